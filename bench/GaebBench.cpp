@@ -3,6 +3,10 @@
 // unit, total, time quota and a two-line short text; the pool has one Monday-to-Friday
 // calendar. Measured: GAEB DA XML (bytes parsed and the tree built) and GAEB 90 (text split
 // into records and the tree built). Prints one line per form; pass sizes as arguments.
+// Then GAEB 90 texts of 2 KB to 64 KB (records read into the tree, then the schedule), in
+// four shapes: a plain bill, sections nested one in the next, one item
+// with a long text, items without totals or texts; each line gives the time per KB, which
+// stays flat while the work grows with the text.
 #include "BaseCalss/formats/GaebRecordText.h"
 #include "BaseCalss/formats/GaebXml.h"
 #include "BaseCalss/model/Pack.h"
@@ -83,6 +87,76 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A GAEB 90 text of at least nBytes in one of the shapes the document bench walks.
+QByteArray BuildShape(int nShape, int nBytes)
+{
+    QStringList lines{Record("00", 63, QStringLiteral("1122PPPP "))};
+    qsizetype nSize = 82;
+    const auto add = [&](const QString& strLine) {
+        lines << strLine;
+        nSize += strLine.size() + 2;
+    };
+    int nItem = 0;
+    if (nShape == 1)
+        add(Record("11", 3, QStringLiteral("01")));
+    while (nSize < nBytes) {
+        switch (nShape) {
+        case 0: // a plain bill: a section of ten items with totals, quotas and texts
+            if (nItem % 10 == 0) {
+                add(Record("11", 3, QStringLiteral("%1").arg(nItem / 10 % 99 + 1, 2, 10, QLatin1Char('0'))));
+                add(Record("12", 3, QStringLiteral("Abschnitt")));
+            }
+            add(Record("21", 3, QStringLiteral("01  %1").arg(nItem % 9999 + 1, 4, 10, QLatin1Char('0'))));
+            add(Record("23", 25, QStringLiteral("000000012500")));
+            add(Record("30", 3, QStringLiteral("000000400")));
+            add(Record("25", 3, QStringLiteral("Mauerwerk KS 24 cm")));
+            if (++nItem % 10 == 0)
+                add(Record("31", 3, QString()));
+            break;
+        case 1: // sections nested one in the next
+            add(Record("11", 3, QStringLiteral("01")));
+            add(Record("12", 3, QStringLiteral("Abschnitt")));
+            break;
+        case 2: // one item with a long text
+            if (nItem++ == 0)
+                add(Record("21", 3, QStringLiteral("01  0001")));
+            add(Record("25", 3, QStringLiteral("Langer Text des Postens, Zeile um Zeile")));
+            break;
+        default: // items without totals or texts
+            add(Record("21", 3, QStringLiteral("01  %1").arg(nItem++ % 9999 + 1, 4, 10, QLatin1Char('0'))));
+            break;
+        }
+    }
+    if (nShape == 1)
+        lines << Record("21", 3, QStringLiteral("01  0001"));
+    lines << Record("99", 3, QString());
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+// GAEB 90 texts growing from 2 KB to 64 KB, per shape: the records read into a new main
+// pack and the pack's schedule rebuilt, as the document's text open does after reading.
+int RunGrowingTexts(CResourceReference* pPool)
+{
+    static const char* const s_shapes[] = {"plain bill", "nested sections", "one long text", "bare items"};
+    for (int nShape = 0; nShape < int(std::size(s_shapes)); ++nShape) {
+        for (int nKb = 2; nKb <= 64; nKb *= 2) {
+            const QString strText = QString::fromLatin1(BuildShape(nShape, nKb * 1024));
+            std::unique_ptr<CPack> pRoot = bench::MakeImportRoot(pPool);
+            const auto start = std::chrono::steady_clock::now();
+            QStringList lines = strText.split(QStringLiteral("\r\n"));
+            ImportBoqRecordText(pRoot.get(), lines, nullptr);
+            const double dRead = Seconds(start);
+            pRoot->RebuildTime(3, true);
+            const double dSeconds = Seconds(start);
+            std::printf(
+                "GAEB 90 text, %-15s %3d KB: %6lld tasks, read %8.4f s, with schedule %8.4f s, %7.2f ms per KB\n",
+                s_shapes[nShape], nKb, qlonglong(pRoot->GetTaskCount()), dRead, dSeconds, dSeconds * 1000.0 / nKb);
+            pRoot->m_pReference = nullptr;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,5 +196,5 @@ int main(int argc, char** argv)
             pRoot->m_pReference = nullptr;
         }
     }
-    return 0;
+    return RunGrowingTexts(pPool.get());
 }

@@ -63,9 +63,15 @@ qint64 ReadMaskedNumber(const QString& strLine, QChar chMask)
     return ReadInteger(Columns(strLine, nFirst + 3, nLast + 3));
 }
 
-void AppendRecordText(QString& strName, const QString& strLine)
+// The texts of the records of one type at the head, each after a blank, appended to the
+// name and normalised once: the same text as normalising after every record, in time that
+// grows with the text, not with its square.
+void AppendRecordTexts(QString& strName, QStringList& lines, QStringView strType)
 {
-    strName = NormalizeGaebText(strName + u' ' + Columns(strLine, 3, 72));
+    QString strText = strName;
+    while (!lines.isEmpty() && RecordType(lines.first()) == strType)
+        strText += u' ' + Columns(lines.takeFirst(), 3, 72);
+    strName = NormalizeGaebText(strText);
 }
 
 void DropUntil(QStringList& lines, QStringView strType1, QStringView strType2)
@@ -93,8 +99,7 @@ void ReadItem(CPack* pMain, QStringList& lines, CPack* pTarget)
         }
     }
     DropUntil(lines, u"25", u"25");
-    while (!lines.isEmpty() && RecordType(lines.first()) == u"25")
-        AppendRecordText(pTask->m_strName, lines.takeFirst());
+    AppendRecordTexts(pTask->m_strName, lines, u"25");
 }
 
 int CountLevel(const CPack* pMain, const CPack* pPack)
@@ -126,8 +131,7 @@ void ReadBoqRecords(CPack* pMain, QStringList& lines, CPack* pPack)
             lines.removeFirst();
         }
         DropUntil(lines, u"12", u"12");
-        while (!lines.isEmpty() && RecordType(lines.first()) == u"12")
-            AppendRecordText(pPack->m_strName, lines.takeFirst());
+        AppendRecordTexts(pPack->m_strName, lines, u"12");
     }
 
     while (!lines.isEmpty()) {

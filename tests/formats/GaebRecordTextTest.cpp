@@ -86,6 +86,7 @@ class CGaebRecordTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEndRecordAtTopLevel);
     CPPUNIT_TEST(testBrokenFilesDoNotCrash);
     CPPUNIT_TEST(testGeneratedBills);
+    CPPUNIT_TEST(testGeneratedLongTexts);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -253,6 +254,45 @@ public:
             CPPUNIT_ASSERT_EQUAL(nTasks, nRead);
             CPPUNIT_ASSERT_DOUBLES_EQUAL(double(nVolume), dVolume, 1e-6);
             CPPUNIT_ASSERT_DOUBLES_EQUAL(double(nCents) / 100.0, dCost, 1e-6);
+        }
+    }
+
+    // An item and a section with many text records of words and runs of blanks: each name
+    // is the records' texts joined by blanks, every run of blanks one blank, trimmed.
+    void testGeneratedLongTexts()
+    {
+        std::mt19937 random(77);
+        for (int nRun = 0; nRun < 30; ++nRun) {
+            QStringList lines{Record("00", {{63, QStringLiteral("11PPPP   ")}}),
+                              Record("11", {{3, QStringLiteral("01")}})};
+            QString strPackText;
+            QString strItemText;
+            const auto text = [&random] {
+                QString strText;
+                const int nWords = int(random() % 6);
+                for (int w = 0; w < nWords; ++w)
+                    strText += QString(int(random() % 4), u' ') + QStringLiteral("w%1").arg(random() % 100);
+                return strText.left(70);
+            };
+            for (int n = 1 + int(random() % 20); n > 0; --n) {
+                const QString strText = text();
+                strPackText += u' ' + strText;
+                lines << Record("12", {{3, strText}});
+            }
+            lines << Record("21", {{3, QStringLiteral("010001")}});
+            for (int n = 1 + int(random() % 200); n > 0; --n) {
+                const QString strText = text();
+                strItemText += u' ' + strText;
+                lines << Record("25", {{3, strText}});
+            }
+            lines << Record("31", {}) << Record("99", {});
+            CPack main;
+            main.m_nId = 1;
+            ImportBoqRecordText(&main, lines, nullptr);
+            const CPack* pPack = main.m_packs.GetHead();
+            CPPUNIT_ASSERT_EQUAL(strPackText.simplified().toStdString(), pPack->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL(strItemText.simplified().toStdString(),
+                                 pPack->m_tasks.GetHead()->m_strName.toStdString());
         }
     }
 };
