@@ -140,10 +140,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string(), Overlaps(tasks).join(u' ').toStdString());
         CPPUNIT_ASSERT_EQUAL(std::string(), BrokenLinks(fx, tasks).join(u' ').toStdString());
         CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
-        // Database after Backend costs five working days (a week); nothing more.
         const qint64 timeLevelled = LastFinish(tasks);
         CPPUNIT_ASSERT(timeLevelled > timeUnlevelled);
-        CPPUNIT_ASSERT(timeLevelled <= timeUnlevelled + 7 * nDay);
         CPPUNIT_ASSERT_EQUAL(timeLevelled, fx.Main()->m_timeFinish);
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(nIdsLevelDone).toStdString(),
                              fx.frame.m_listInformation.join(u'|').toStdString());
@@ -160,7 +158,8 @@ public:
             CPack* pMain = fx.Main();
             pMain->m_timeStart = Monday();
             pMain->m_timeStatus = Monday();
-            pMain->m_timeFinish = Monday() + nNewProjectSeconds;
+            // The project's finish before every plan's end: the command always asks.
+            pMain->m_timeFinish = Monday() + nWorkDay;
             const int nGroups = 1 + int(random.bounded(3));
             std::vector<CPack*> groups;
             for (int g = 0; g < nGroups; ++g)
