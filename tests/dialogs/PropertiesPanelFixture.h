@@ -49,7 +49,12 @@ public:
     {
         pDoc = fx.OpenNew();
         CPack* pRoot = Root();
-        const qint64 tStart = pRoot->GetStartTime();
+        // The tasks start on a Monday, so that moving one a day never lands on a weekend,
+        // whatever day the tests run.
+        const qint64 tNew = pRoot->GetStartTime();
+        const qint64 nWeekday = ((tNew / nDaySeconds) % 7 + 10) % 7; // 0 = Monday (1 Jan 1970 was a Thursday)
+        const qint64 tStart = tNew + ((7 - nWeekday) % 7) * nDaySeconds;
+        pRoot->m_timeStart = tStart;
         for (int n = 0; n < nTasks; ++n)
             pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDaySeconds, 2 * nDaySeconds, false, 0);
         pRoot->RebuildTime(3, true);
