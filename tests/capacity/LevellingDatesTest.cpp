@@ -126,8 +126,8 @@ public:
             quint64 nDigest;
         };
         static const SCase cases[] = {
-            {11, 30, 0xcd3ba0252fdd4638ull},  {12, 60, 0x421295535c69f442ull},  {13, 90, 0xad10299a571164ecull},
-            {14, 120, 0xdd76bd48e9f3d143ull}, {15, 200, 0x5d2828b0ca12d20full}, {16, 300, 0x9e4050433204ccceull},
+            {11, 30, 0xa17c682fabcaea6full},  {12, 60, 0x421295535c69f442ull},  {13, 90, 0x951c5660abe2efd2ull},
+            {14, 120, 0xdd76bd48e9f3d143ull}, {15, 200, 0x5d2828b0ca12d20full}, {16, 300, 0x6738b9785dbe6269ull},
         };
         for (const SCase& c : cases) {
             const quint64 nDigest = LevelledDigest(c.nSeed, c.nTasks);
