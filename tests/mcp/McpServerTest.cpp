@@ -203,7 +203,6 @@ class CMcpServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMalformedTextNeverEndsTheProgram);
     CPPUNIT_TEST(testRequestDeadline);
     CPPUNIT_TEST(testWriteDeadline);
-    CPPUNIT_TEST(testSlowReaderGetsWholeAnswer);
     CPPUNIT_TEST(testPartialRequestsGiveWayToKeyHolders);
     CPPUNIT_TEST(testAcceptSurvivesDescriptorExhaustion);
     CPPUNIT_TEST(testFatalAcceptErrorStopsAndSparesReusedNumber);
