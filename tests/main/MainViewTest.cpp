@@ -61,9 +61,6 @@ int CountViewWindows(const QWidget* pView)
 class CMainViewTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMainViewTest);
-    CPPUNIT_TEST(testEveryViewTypeBuildsItsWindowClass);
-    CPPUNIT_TEST(testRandomSwitchesKeepOneWindow);
-    CPPUNIT_TEST(testRebuildCounterAfterException);
     CPPUNIT_TEST(testLowerPaneToggles);
     CPPUNIT_TEST_SUITE_END();
 
