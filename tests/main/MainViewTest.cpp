@@ -53,7 +53,13 @@ QString ExpectedClass(int nEffective)
 
 int CountViewWindows(const QWidget* pView)
 {
-    return int(pView->findChildren<CBaseWnd*>(Qt::FindDirectChildrenOnly).size());
+    // CBaseWnd has no meta-object of its own, so findChildren<CBaseWnd*> would take any child
+    // widget (the frozen picture too): the cast decides.
+    int nCount = 0;
+    for (const QWidget* pChild : pView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (dynamic_cast<const CBaseWnd*>(pChild))
+            ++nCount;
+    return nCount;
 }
 
 } // namespace
@@ -61,6 +67,9 @@ int CountViewWindows(const QWidget* pView)
 class CMainViewTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMainViewTest);
+    CPPUNIT_TEST(testEveryViewTypeBuildsItsWindowClass);
+    CPPUNIT_TEST(testRandomSwitchesKeepOneWindow);
+    CPPUNIT_TEST(testRebuildCounterAfterException);
     CPPUNIT_TEST(testLowerPaneToggles);
     CPPUNIT_TEST_SUITE_END();
 
