@@ -1,12 +1,15 @@
 #include "platform/TcpSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -20,6 +23,13 @@ sockaddr_in LoopbackAddress(quint16 nPort)
     address.sin_port = htons(nPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return address;
+}
+
+// The bytes in the socket's send queue the peer has not yet acknowledged, -1 when unknown.
+int QueuedToSend(int nSocket)
+{
+    int nQueued = 0;
+    return ::ioctl(nSocket, SIOCOUTQ, &nQueued) == 0 ? nQueued : -1;
 }
 
 // Waits until the socket is ready for the events or the milliseconds have passed; false on
@@ -179,6 +189,10 @@ bool CTcpSocket::SendAllWithin(int nSocket, const char* pData, size_t nSize, int
 bool CTcpSocket::SendAllWhileTaken(int nSocket, const char* pData, size_t nSize, int nStallMilliseconds)
 {
     using Clock = std::chrono::steady_clock;
+    // A full send buffer only becomes writable again once a good part of it has drained, which
+    // a slow reader may take longer for than the stall limit while it keeps taking bytes. So
+    // the wait is cut into slices, and a send queue that shrank meanwhile counts as taken.
+    constexpr int nSliceMs = 100;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nStallMilliseconds);
     size_t nSent = 0;
     while (nSent < nSize) {
@@ -192,9 +206,18 @@ bool CTcpSocket::SendAllWhileTaken(int nSocket, const char* pData, size_t nSize,
             return false;
         if (errno == EINTR)
             continue;
-        const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (nLeft <= 0 || !WaitFor(nSocket, POLLOUT, int(nLeft)))
-            return false;
+        int nQueued = QueuedToSend(nSocket);
+        for (;;) {
+            const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (nLeft <= 0)
+                return false;
+            if (WaitFor(nSocket, POLLOUT, int(std::min<long long>(nLeft, nSliceMs))))
+                break;
+            const int nNow = QueuedToSend(nSocket);
+            if (nNow >= 0 && nNow < nQueued)
+                deadline = Clock::now() + std::chrono::milliseconds(nStallMilliseconds);
+            nQueued = nNow;
+        }
     }
     return true;
 }

@@ -41,8 +41,9 @@ public:
     // Sends every byte within the milliseconds (counted for the whole text); false when a
     // send fails or the time ran out before the last byte left.
     static bool SendAllWithin(int nSocket, const char* pData, size_t nSize, int nMilliseconds);
-    // Sends every byte as long as the peer keeps taking them: false when a send fails or no
-    // byte could leave for the milliseconds (each byte taken starts them again).
+    // Sends every byte as long as the peer keeps taking them: false when a send fails or the
+    // peer took no byte for the milliseconds (each byte taken, also from the kernel's send
+    // queue, starts them again).
     static bool SendAllWhileTaken(int nSocket, const char* pData, size_t nSize, int nStallMilliseconds);
     // Receives time out after the milliseconds (0: never).
     static bool SetReceiveTimeout(int nSocket, unsigned nMilliseconds);

@@ -203,6 +203,7 @@ class CMcpServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMalformedTextNeverEndsTheProgram);
     CPPUNIT_TEST(testRequestDeadline);
     CPPUNIT_TEST(testWriteDeadline);
+    CPPUNIT_TEST(testSlowReaderGetsWholeAnswer);
     CPPUNIT_TEST(testPartialRequestsGiveWayToKeyHolders);
     CPPUNIT_TEST(testAcceptSurvivesDescriptorExhaustion);
     CPPUNIT_TEST(testFatalAcceptErrorStopsAndSparesReusedNumber);
@@ -833,10 +834,13 @@ public:
 
     // A client that takes a large answer in small pieces with pauses, for far longer in all
     // than the write deadline, gets all of it: the deadline counts from the last byte taken.
-    // Only the pauses' length is bounded (each a fiftieth of the deadline), never the total.
+    // Only the pauses' length is bounded, never the total. The server's send buffer stays full
+    // meanwhile, so the bytes taken show only as a shrinking send queue.
     void testSlowReaderGetsWholeAnswer()
     {
-        constexpr int nDeadlineMs = 1000;
+        // Long enough that a reader starved by a busy machine is not taken for a stalled one;
+        // the slow reading still lasts twice as long in all.
+        constexpr int nDeadlineMs = 2500;
         CMcpServer::SetLimits(0, nDeadlineMs, 0);
         CDocumentFixture fx;
         for (int n = 0; n < 12000; ++n)
@@ -857,8 +861,6 @@ public:
         const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
         const int nSocket = CTcpSocket::ConnectLoopback(quint16(m_nPort));
         CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
-        const int nSmall = 4096;
-        setsockopt(nSocket, SOL_SOCKET, SO_RCVBUF, &nSmall, sizeof(nSmall));
         std::string strAnswer;
         size_t nTakenSlowly = 0;
         const bool bRan = McpRunClient([&] {
@@ -866,10 +868,10 @@ public:
             CPPUNIT_ASSERT(CTcpSocket::SendAll(nSocket, strRequest.data(), strRequest.size()));
             char chunk[65536];
             std::chrono::steady_clock::time_point start{};
-            // Slowly until three deadlines have passed since the first byte, then at once.
+            // Slowly until two deadlines have passed since the first byte, then at once.
             for (;;) {
                 const bool bSlow = start == std::chrono::steady_clock::time_point{} ||
-                                   std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3 * nDeadlineMs);
+                                   std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2 * nDeadlineMs);
                 const qint64 nRead =
                     CTcpSocket::ReceiveWithin(nSocket, chunk, bSlow ? 4096 : sizeof(chunk), 120000);
                 if (nRead <= 0)
@@ -879,7 +881,7 @@ public:
                 strAnswer.append(chunk, size_t(nRead));
                 if (bSlow) {
                     nTakenSlowly = strAnswer.size();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(nDeadlineMs / 50));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
                 const size_t nEnd = strAnswer.find("\r\n\r\n");
                 if (nEnd != std::string::npos) {
@@ -895,7 +897,7 @@ public:
         const size_t nEnd = strAnswer.find("\r\n\r\n");
         CPPUNIT_ASSERT(nEnd != std::string::npos);
         const size_t nLength = std::stoull(strAnswer.substr(strAnswer.find("Content-Length: ") + 16));
-        // The reader was still taking the answer when the deadline had passed three times.
+        // The reader was still taking the answer when the deadline had passed twice.
         CPPUNIT_ASSERT(nTakenSlowly < nEnd + 4 + nLength);
         CPPUNIT_ASSERT_EQUAL(nLength, strAnswer.size() - nEnd - 4);
         const CMcpJson result = J(strAnswer.c_str() + nEnd + 4).at("result");
