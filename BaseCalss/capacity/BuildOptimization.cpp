@@ -11,8 +11,8 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
-#include "BaseCalss/pool/ProgressCancel.h"
 #include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/pool/ProgressCancel.h"
 #include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -44,6 +44,8 @@ constexpr double dTolerance = 1.3;
 constexpr double dVolumeRatio = 0.0;
 constexpr double dDurationRatio = 0.0;
 constexpr qint64 timeNoLimit = INT64_MAX;
+// The cycles report up to 1 + this percent; the placement after them the rest up to 99.
+constexpr int nProgressCycles = 65;
 
 // A resource as the tasks' assignments name it: the pool it is looked up in, kind and id.
 using CResourceUse = std::tuple<CResourceReference*, int, int>;
@@ -325,10 +327,20 @@ void CLevelRun::Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads)
     }
     const auto timeBegin = std::chrono::steady_clock::now();
     CLevelRepair repair(m_pPack, m_taskList, std::move(entries), m_timeStatus, timeEnd);
+    // The placement goes on from where the cycles' progress ended, and stops when cancelled.
+    int nShown = -1;
+    repair.SetProgress([this, &nShown](int nShare) {
+        const int nPos = nProgressCycles + 1 + nShare * (98 - nProgressCycles) / 100;
+        if (nPos != nShown)
+            Report(nShown = nPos);
+        return !IsCancelled();
+    });
     {
         COpenFrames open(m_bExtensionAgreed ? m_pPack : nullptr, m_taskList);
         g_levelStatistics.nRepaired = repair.Run();
     }
+    if (repair.IsStopped())
+        return;
     std::vector<SLevelOverload> overloads = repair.GetOverloads();
     g_levelStatistics.dRepairMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - timeBegin).count();
@@ -546,7 +558,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
 
     const qint64 nTasks = m_tasks.GetCount();
     const qint64 nDone = (qint64(nEntry) + 1) * nTasks - m_nCandidates;
-    Report(int(nDone * 65 / (qint64(m_list.GetCount()) * nTasks)) + 1);
+    Report(int(nDone * nProgressCycles / (qint64(m_list.GetCount()) * nTasks)) + 1);
     return true;
 }
 
@@ -623,8 +635,7 @@ void CLevelRun::Place(CTask* p)
     const double dBV = weights.dBackwardVolume;
 
     // The room between the packed free neighbours.
-    const qint64 timeQ =
-        std::max(timeES, BuildFreeStartTime(m_pPack, p, timeNoLimit, m_timeStatus, nullptr, &m_moved));
+    const qint64 timeQ = std::max(timeES, BuildFreeStartTime(m_pPack, p, timeNoLimit, m_timeStatus, nullptr, &m_moved));
     const qint64 timeS =
         std::min(timeLF, BuildFreeFinishTime(m_pPack, p, m_timeStatus, m_timeHorizon, nullptr, &m_moved));
     const qint64 timeStartAtS = p->GetCalendarBalanceStartTime2(timeS, 1);

@@ -441,7 +441,17 @@ std::vector<size_t> CLevelRepair::GetUnitOrder(const std::vector<qint64>& keys) 
     return order;
 }
 
-void CLevelRepair::PlaceOverloaded()
+bool CLevelRepair::Step()
+{
+    ++m_nSteps;
+    if (!m_progress || m_bStopped)
+        return !m_bStopped;
+    const int nShare = int(std::min<size_t>(100, m_nSteps * 100 / std::max<size_t>(1, m_nStepsAll)));
+    m_bStopped = !m_progress(nShare);
+    return !m_bStopped;
+}
+
+bool CLevelRepair::PlaceOverloaded()
 {
     // Keep what fits, in order of start; units that cannot move are kept first.
     std::vector<size_t> keepOrder(m_units.size());
@@ -464,6 +474,8 @@ void CLevelRepair::PlaceOverloaded()
     for (size_t u = 0; u < m_units.size(); ++u)
         starts[u] = m_units[u].members.front()->m_timeStart;
     for (const size_t u : GetUnitOrder(starts)) {
+        if (!Step())
+            return false;
         const bool bLinks = LinksHold(u);
         if ((!bToPlace[u] && bLinks) || !m_units[u].bMovable)
             continue;
@@ -479,6 +491,7 @@ void CLevelRepair::PlaceOverloaded()
         }
         AddDemands(u, 1.0);
     }
+    return true;
 }
 
 std::vector<qint64> CLevelRepair::GetLatestStarts() const
@@ -557,7 +570,7 @@ bool CLevelRepair::FitsWhereItLies(size_t nUnit)
     return Fits(nUnit);
 }
 
-void CLevelRepair::PlaceAll(bool bKeepPlaces)
+bool CLevelRepair::PlaceAll(bool bKeepPlaces)
 {
     m_occupations.assign(m_entries.size(), COccupation());
     for (size_t u = 0; u < m_units.size(); ++u) {
@@ -565,12 +578,15 @@ void CLevelRepair::PlaceAll(bool bKeepPlaces)
             AddDemands(u, 1.0);
     }
     for (const size_t u : GetUnitOrder(GetLatestStarts())) {
+        if (!Step())
+            return false;
         if (!m_units[u].bMovable)
             continue;
         if (!(bKeepPlaces && FitsWhereItLies(u)) && !Place(u, true))
             Place(u, false);
         AddDemands(u, 1.0);
     }
+    return true;
 }
 
 size_t CLevelRepair::CountOverloadDays() const
@@ -617,6 +633,8 @@ int CLevelRepair::Run()
     if (nDaysBest == 0)
         return 0;
     BuildUnits();
+    m_nSteps = 0;
+    m_nStepsAll = 3 * std::max<size_t>(1, m_units.size());
     // The plan as the cycles left it, then with the overloaded tasks placed again, then (while
     // overloads stay) the list schedules, keeping the cycles' places and from the earliest.
     const std::vector<qint64> starts = GetStarts();
@@ -624,18 +642,24 @@ int CLevelRepair::Run()
     for (const CTask* pTask : m_tasks)
         finishes.push_back(pTask->m_timeFinish);
     std::vector<qint64> best = starts;
-    PlaceOverloaded();
-    Consider(nDaysBest, best, finishes);
-    if (nDaysBest > 0) {
+    bool bGoOn = PlaceOverloaded();
+    if (bGoOn)
+        Consider(nDaysBest, best, finishes);
+    if (bGoOn && nDaysBest > 0) {
         RestoreStarts(starts);
-        PlaceAll(true);
-        Consider(nDaysBest, best, finishes);
+        bGoOn = PlaceAll(true);
+        if (bGoOn)
+            Consider(nDaysBest, best, finishes);
     }
-    if (nDaysBest > 0) {
-        PlaceAll(false);
-        Consider(nDaysBest, best, finishes);
+    if (bGoOn && nDaysBest > 0) {
+        bGoOn = PlaceAll(false);
+        if (bGoOn)
+            Consider(nDaysBest, best, finishes);
     }
-    RestoreStarts(best);
+    // Stopped: nothing of the placement stays.
+    RestoreStarts(bGoOn ? best : starts);
+    if (!bGoOn)
+        return 0;
     int nMoved = 0;
     for (size_t i = 0; i < m_tasks.size(); ++i)
         nMoved += m_tasks[i]->m_timeStart != starts[i] ? 1 : 0;

@@ -20,6 +20,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -60,7 +61,12 @@ public:
                  qint64 timeEnd);
 
     // Places the overloaded tasks and those their moves push; returns how many tasks moved.
+    // With a progress set, a run told to stop puts every task back where the cycles left it
+    // and returns 0.
     int Run();
+    // Called with the share done (0 to 100) as the units are placed; false stops the run.
+    void SetProgress(std::function<bool(int)> progress) { m_progress = std::move(progress); }
+    bool IsStopped() const { return m_bStopped; }
     // The overloads left, in entry order, each with its days in ascending order.
     std::vector<SLevelOverload> GetOverloads() const;
 
@@ -126,11 +132,12 @@ private:
     // levelled resources have room.
     bool FitsWhereItLies(size_t nUnit);
     // Keeps every unit that fits where it lies (in order of start) and places the others.
-    void PlaceOverloaded();
+    // False when the run was told to stop.
+    bool PlaceOverloaded();
     // Places every movable unit again, in the order of the links and of the latest starts,
     // against the units that cannot move; with bKeepPlaces a unit that fits where it lies
     // stays there.
-    void PlaceAll(bool bKeepPlaces);
+    bool PlaceAll(bool bKeepPlaces);
     // Takes the plan as it lies when it has fewer overloaded days than the best one so far
     // and no task ends later past its frame than the cycles left it.
     void Consider(size_t& nDaysBest, std::vector<qint64>& best, const std::vector<qint64>& finishes);
@@ -149,4 +156,10 @@ private:
     std::vector<SUnit> m_units;
     std::vector<size_t> m_unitOf;           // per task
     std::vector<COccupation> m_occupations; // per entry
+    // Tells the progress that one more unit of a phase is placed; false when told to stop.
+    bool Step();
+    std::function<bool(int)> m_progress;
+    bool m_bStopped = false;
+    size_t m_nSteps = 0;    // units walked so far, over the three phases
+    size_t m_nStepsAll = 1; // units the three phases walk at most
 };

@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -118,8 +119,9 @@ int Colours(const QImage& image)
 
 // A generated programme of nTasks tasks of one to three days in packs of 100, each worked by
 // Bob or Alice, a link from one of the 20 tasks before to every other task: levelling it runs
-// for seconds.
-void FillProgramme(CPack* pMain, int nTasks)
+// for seconds. With bOverrun the packs are fixed and a day long, as a new pack is left, so
+// their tasks overrun them.
+void FillProgramme(CPack* pMain, int nTasks, bool bOverrun = false)
 {
     QRandomGenerator random(141);
     CPack* pPack = nullptr;
@@ -131,7 +133,8 @@ void FillProgramme(CPack* pMain, int nTasks)
             pPack->m_nId = nId++;
             pPack->m_nReferenceMode = 2;
             pPack->m_timeStart = pMain->m_timeStart;
-            pPack->m_timeFinish = pMain->m_timeFinish;
+            pPack->m_timeFinish = bOverrun ? pMain->m_timeStart + nDay : pMain->m_timeFinish;
+            pPack->m_bFixTime = bOverrun ? 1 : 0;
             pPack->m_pParent = pMain;
             pMain->m_packs.AddTail(pPack);
         }
@@ -198,53 +201,64 @@ public:
         CPPUNIT_ASSERT(!during.isNull());
         CPPUNIT_ASSERT(Colours(during) > 4);
         CPPUNIT_ASSERT(Alike(before, during) > 0.95);
-        // Refused: the project as it was, and the live view back.
-        CPPUNIT_ASSERT(bytes == ProjectBytes(pMain));
+        // Refused: the project as it was (rolled back into a new tree), and the live view back.
+        CPPUNIT_ASSERT(bytes == ProjectBytes(pDoc->m_pBase->m_pMainPack));
         Settle();
-        CPPUNIT_ASSERT(pViewWindow->isVisible());
+        CPPUNIT_ASSERT(fx.View()->GetViewWindow() && fx.View()->GetViewWindow()->isVisible());
     }
 
     void testCancelLeavesProjectAsItWas()
     {
         // The display's Cancel button clicked (or Esc pressed) while levelling works: the
         // input is seen in the middle of the run, the run stops, the project is byte for byte
-        // as it was and no undo step is left.
+        // as it was and no undo step is left. Also after Yes to the extension of a programme
+        // whose fixed packs its tasks overrun, cancelled while the tasks are placed again past
+        // the frames (the share of the progress after the cycles').
         struct SCase {
             const char* pszName;
             bool bEscape;
+            bool bOverrun;
         };
-        const SCase cases[] = {{"Cancel clicked", false}, {"Esc pressed", true}};
+        const SCase cases[] = {{"Cancel clicked", false, false},
+                               {"Esc pressed", true, false},
+                               {"Cancel clicked in the placement after Yes", false, true},
+                               {"Esc pressed in the placement after Yes", true, true}};
         for (const SCase& c : cases) {
             CMainFixture fx;
             CKalmoroDoc* pDoc = fx.OpenNew();
             CPack* pMain = pDoc->m_pBase->m_pMainPack;
             pMain->m_timeStart = Monday();
             pMain->m_timeStatus = Monday();
-            pMain->m_timeFinish = Monday() + 3 * 365 * nDay;
-            FillProgramme(pMain, 2000);
+            // Overrun: the project ends a week after its start, long before its tasks.
+            pMain->m_timeFinish = Monday() + (c.bOverrun ? 7 : 3 * 365) * nDay;
+            FillProgramme(pMain, 2000, c.bOverrun);
             pDoc->BuildLeftTime(pMain);
             fx.RetakePanel();
             fx.Frame()->resize(1200, 800);
             fx.Frame()->show();
             CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
             Settle();
-            const QByteArray bytes = ProjectBytes(pMain);
+            const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
             const qsizetype nUndo = pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount();
 
             int nReports = 0;
             int nPosted = -1;
-            int nReportsAfterPost = 0;
-            CActionPresenter boxes([](const SMessageBoxRequest&) -> qint64 { return IDOK; });
+            int nPercentPosted = -1;
+            int nHighestAfterPost = -1;
+            CActionPresenter boxes([](const SMessageBoxRequest& request) -> qint64 {
+                return request.nMessageId == nIdsLevelExtension ? IDYES : IDOK;
+            });
             {
-                SReportScope hook([&](CMainProgressBar* pProgress, int) {
+                SReportScope hook([&](CMainProgressBar* pProgress, int nPercent) {
                     ++nReports;
                     if (nPosted >= 0) {
-                        ++nReportsAfterPost;
+                        nHighestAfterPost = std::max(nHighestAfterPost, nPercent);
                         return;
                     }
-                    // The cycles run: the display is up (as after its delay); the user's input
-                    // arrives in the window system's queue while the work goes on.
-                    if (nReports < 3)
+                    // The cycles run (or, with overrun packs, the placement after them): the
+                    // display is up (as after its delay); the user's input arrives in the
+                    // window system's queue while the work goes on.
+                    if (c.bOverrun ? nPercent <= 66 : nReports < 3)
                         return;
                     pProgress->ShowPanes();
                     QWidget* pCancel = pProgress->GetCancelButton();
@@ -255,28 +269,43 @@ public:
                     } else {
                         const QPointF point(pCancel->width() / 2.0, pCancel->height() / 2.0);
                         const QPointF global = pCancel->mapToGlobal(point);
-                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonPress, point, global,
-                                                                             Qt::LeftButton, Qt::LeftButton,
-                                                                             Qt::NoModifier));
-                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonRelease, point,
-                                                                             global, Qt::LeftButton, Qt::NoButton,
-                                                                             Qt::NoModifier));
+                        QCoreApplication::postEvent(pCancel,
+                                                    new QMouseEvent(QEvent::MouseButtonPress, point, global,
+                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                        QCoreApplication::postEvent(pCancel,
+                                                    new QMouseEvent(QEvent::MouseButtonRelease, point, global,
+                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
                     }
                     nPosted = nReports;
+                    nPercentPosted = nPercent;
                 });
                 CPPUNIT_ASSERT(fx.View()->ExecuteCommand(CKalmoroViewCommands::nIdBuildOptimization));
             }
             CPPUNIT_ASSERT_MESSAGE(c.pszName, nPosted > 0);
-            // The run stopped at once: no further cycle reported.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, nReportsAfterPost);
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytes == ProjectBytes(pMain));
+            // The run stopped in the phase it was cancelled in (the display lets the input in
+            // within a twentieth of a second; each phase runs for a second and more).
+            if (!c.bOverrun) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, nHighestAfterPost < 66);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests.isEmpty());
+            } else {
+                // Asked once, answered Yes; cancelled while the tasks were placed again.
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), boxes.m_requests.size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nIdsLevelExtension, boxes.m_requests.front().nMessageId);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, nPercentPosted > 66 && nPercentPosted < 99);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, nHighestAfterPost < 99);
+            }
+            // The run rolled back: the document holds a new tree, the same as before.
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytes == ProjectBytes(pDoc->m_pBase->m_pMainPack));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount());
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests.isEmpty());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, LoadResourceString(nIdsLevelCancelled).toStdString(),
-                                         fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo).toStdString());
-            CPPUNIT_ASSERT_MESSAGE(c.pszName,
-                                   fx.Frame()->GetStatusBar()->GetElement(CMainProgressBar::nIdCancelButton) == nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                c.pszName, LoadResourceString(nIdsLevelCancelled).toStdString(),
+                fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo).toStdString());
+            CPPUNIT_ASSERT_MESSAGE(
+                c.pszName, fx.Frame()->GetStatusBar()->GetElement(CMainProgressBar::nIdCancelButton) == nullptr);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !pDoc->IsCommandOpen());
+            // The window goes on: its view shows again.
+            Settle();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.View()->GetViewWindow() && fx.View()->GetViewWindow()->isVisible());
         }
     }
 };
