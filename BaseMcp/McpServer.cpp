@@ -40,9 +40,9 @@ unsigned g_nPort = 0;
 std::thread g_acceptThread;
 std::string g_strBearerKey;
 
-// The listener's descriptor and the last error, under their own lock: the accept thread
-// closes the listener when it ends and sets the kept value to INVALID in the same step, so
-// that Stop never shuts a number down that may by then belong to another socket.
+// The listener's descriptor, the bearer key and the last error, under their own lock: the
+// accept thread closes the listener when it ends and sets the kept value to INVALID in the
+// same step, so that Stop never shuts a number down that may by then belong to another socket.
 std::mutex g_mutexListen;
 std::condition_variable g_stopped;
 int g_nListenSocket = CTcpSocket::INVALID;
@@ -122,6 +122,14 @@ bool SameInConstantTime(const std::string& strGiven, const std::string& strExpec
     return nDifference == 0;
 }
 
+// The key of the running listener, copied under its lock: a restart with a new key writes it
+// while connection threads of the earlier run may still check a request against it.
+std::string BearerKey()
+{
+    std::lock_guard<std::mutex> lock(g_mutexListen);
+    return g_strBearerKey;
+}
+
 // The key is always required: an empty one is replaced by 32 random hexadecimal digits,
 // kept in the user's owner-only settings.
 QString EnsureApiKey()
@@ -185,7 +193,11 @@ bool CMcpServer::Start(unsigned nPort, bool bCommandLine)
     const QString strKey = EnsureApiKey();
     if (strKey.isEmpty())
         return false;
-    g_strBearerKey = strKey.toStdString();
+    {
+        // Connection threads of an earlier run may still be reading the key.
+        std::lock_guard<std::mutex> lock(g_mutexListen);
+        g_strBearerKey = strKey.toStdString();
+    }
     const int nListen = CTcpSocket::ListenLoopback(quint16(nPort));
     if (nListen == CTcpSocket::INVALID)
         return false;
@@ -261,7 +273,7 @@ bool CMcpServer::IsCommandLineStart()
 
 bool CMcpServer::UsesKey(const QString& strKey)
 {
-    return g_bRunning && strKey.toStdString() == g_strBearerKey;
+    return g_bRunning && strKey.toStdString() == BearerKey();
 }
 
 QString CMcpServer::LastError()
@@ -274,7 +286,8 @@ size_t CMcpServer::ConnectionCount(size_t* pnPartial)
 {
     std::lock_guard<std::mutex> lock(g_mutexSockets);
     if (pnPartial)
-        *pnPartial = size_t(std::count_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; }));
+        *pnPartial =
+            size_t(std::count_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; }));
     return g_sockets.size();
 }
 
@@ -308,7 +321,8 @@ void CMcpServer::AcceptThread(int nListenSocket)
             }
             // The listener cannot be used any more: the server no longer runs. Its clients
             // are woken; Stop or the next Start clean up.
-            const QString strError = CMcpText::Format(34722, QString::fromLocal8Bit(CTcpSocket::ErrorText(nError).c_str()));
+            const QString strError =
+                CMcpText::Format(34722, QString::fromLocal8Bit(CTcpSocket::ErrorText(nError).c_str()));
             {
                 std::lock_guard<std::mutex> lock(g_mutexListen);
                 g_strLastError = strError;
@@ -357,7 +371,8 @@ bool CMcpServer::Admit(int nSocket)
     if (g_sockets.size() >= size_t(g_nMaxConnections.load())) {
         // The oldest partial connection gives up its slot: it is woken and ends, its thread
         // closes the socket. Served connections keep theirs.
-        const auto itOldest = std::find_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; });
+        const auto itOldest =
+            std::find_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; });
         if (itOldest == g_sockets.end())
             return false;
         CTcpSocket::Shutdown(itOldest->nSocket);
@@ -398,8 +413,8 @@ struct CMcpServer::SConnection {
 
     int nSocket;
     bool bServed = false;
-    std::string strBuffer;         // received bytes not yet used
-    Clock::time_point deadline{};  // by when the current request must be whole
+    std::string strBuffer;        // received bytes not yet used
+    Clock::time_point deadline{}; // by when the current request must be whole
 
     bool Receive(Clock::time_point until)
     {
@@ -416,8 +431,8 @@ EMcpReadResult CMcpServer::ReadRequest(SConnection& connection, SMcpHttpRequest&
 {
     // A served connection may wait idle for its next request; the request itself, and every
     // wait of a partial connection, has the request deadline.
-    if (connection.bServed && connection.strBuffer.empty()
-        && !connection.Receive(Clock::now() + std::chrono::milliseconds(IDLE_CONNECTION_MS)))
+    if (connection.bServed && connection.strBuffer.empty() &&
+        !connection.Receive(Clock::now() + std::chrono::milliseconds(IDLE_CONNECTION_MS)))
         return mcpReadFailed;
     connection.deadline = Clock::now() + std::chrono::milliseconds(g_nRequestDeadlineMs.load());
     size_t nHeaderEnd = std::string::npos;
@@ -428,7 +443,8 @@ EMcpReadResult CMcpServer::ReadRequest(SConnection& connection, SMcpHttpRequest&
         if (connection.strBuffer.size() > MCP_HTTP_MAX_HEADER || !connection.Receive(connection.deadline))
             return mcpReadFailed;
     }
-    const EMcpReadResult result = McpParseHttpHeader(connection.strBuffer.substr(0, nHeaderEnd), request, nContentLength);
+    const EMcpReadResult result =
+        McpParseHttpHeader(connection.strBuffer.substr(0, nHeaderEnd), request, nContentLength);
     connection.strBuffer.erase(0, nHeaderEnd + 4);
     return result;
 }
@@ -490,7 +506,7 @@ bool CMcpServer::Authorized(const std::string& strAuthorization)
     const size_t nKey = strAuthorization.find_first_not_of(' ', strScheme.size());
     if (nKey == strScheme.size() || nKey == std::string::npos)
         return false;
-    return SameInConstantTime(strAuthorization.substr(nKey), g_strBearerKey);
+    return SameInConstantTime(strAuthorization.substr(nKey), BearerKey());
 }
 
 int CMcpServer::CheckAccess(const SMcpHttpRequest& request)
@@ -598,10 +614,9 @@ std::string CMcpServer::CreateSession()
     // A full table gives up its least recently used session: clients that never end their
     // sessions must not lock every other client out for half an hour.
     if (g_sessions.size() >= size_t(MaxSessions())) {
-        const auto itOldest = std::min_element(g_sessions.begin(), g_sessions.end(),
-                                               [](const SMcpSession& a, const SMcpSession& b) {
-                                                   return a.nLastUsed < b.nLastUsed;
-                                               });
+        const auto itOldest =
+            std::min_element(g_sessions.begin(), g_sessions.end(),
+                             [](const SMcpSession& a, const SMcpSession& b) { return a.nLastUsed < b.nLastUsed; });
         CMcpTools::DialogModeReset(QString::fromLatin1(itOldest->strId.c_str()));
         g_sessions.erase(itOldest);
     }
@@ -661,8 +676,7 @@ std::string CMcpServer::HandleJsonRpc(const SMcpHttpRequest& request, int& nStat
     // Text that is no JSON, or a string outside a call's arguments that holds an unpaired
     // surrogate, is a parse error; inside the arguments the validator refuses it by its path.
     CMcpJson message;
-    if (strBody.empty() || !McpJsonParse(strBody, message)
-        || McpJsonHasSurrogate(message, ArgumentsOf(message))) {
+    if (strBody.empty() || !McpJsonParse(strBody, message) || McpJsonHasSurrogate(message, ArgumentsOf(message))) {
         nStatus = 400;
         return ErrorBody(NullId(), -32700, 34200, MCP_ERR_PARSE_ERROR);
     }
@@ -735,8 +749,8 @@ std::string CMcpServer::HandleJsonRpc(const SMcpHttpRequest& request, int& nStat
         }
         if (strMethod == "tools/call")
             return HandleToolsCall(id, params, request.strSessionId);
-        return ToUtf8(McpJsonRpcError(id, -32601, CMcpText::Format(34211, McpQString(strMethod)),
-                                      MCP_ERR_UNKNOWN_METHOD));
+        return ToUtf8(
+            McpJsonRpcError(id, -32601, CMcpText::Format(34211, McpQString(strMethod)), MCP_ERR_UNKNOWN_METHOD));
     } catch (...) {
         return ErrorBody(id, -32603, 34212, MCP_ERR_INTERNAL_ERROR);
     }
@@ -819,7 +833,8 @@ std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& para
         return ToUtf8(McpJsonRpcError(id, -32603, CMcpText::Format(34220, request.strInternalError),
                                       MCP_ERR_OUTPUT_SCHEMA_VIOLATION, request.strName));
     const bool bFailed = !request.strError.isEmpty();
-    const QString strErrorCode = bFailed && request.strErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : request.strErrorCode;
+    const QString strErrorCode =
+        bFailed && request.strErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : request.strErrorCode;
     // The result is written once (by the handler itself where it writes text) and spliced in
     // twice: as structured content and, escaped, as the text item; neither it nor the answer
     // around it is copied. Its buffer starts with room for what the last result took, so
