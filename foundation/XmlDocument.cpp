@@ -6,6 +6,7 @@
 #include "foundation/XmlFileError.h"
 #include "foundation/XmlPlainParser.h"
 #include "foundation/XmlPrivate.h"
+#include "foundation/XmlStoredText.h"
 #include "foundation/XmlWriter.h"
 #include "platform/FileAccess.h"
 #include "platform/RegularFile.h"
@@ -520,20 +521,30 @@ QByteArray CheckedContentLength(QByteArray bytes)
 }
 } // namespace
 
-QByteArray XmlContentUtf8(QStringView str)
+namespace
 {
-    const auto isForbidden = [](QChar ch) {
-        const char16_t c = ch.unicode();
-        return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
-    };
-    if (std::none_of(str.begin(), str.end(), isForbidden))
-        return CheckedContentLength(str.toUtf8());
+bool IsUnstorable(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
+}
+} // namespace
+
+QString XmlStoredText(QStringView str)
+{
     QString strClean;
     strClean.reserve(str.size());
     for (QChar ch : str)
-        if (!isForbidden(ch))
+        if (!IsUnstorable(ch))
             strClean.append(ch);
-    return CheckedContentLength(strClean.toUtf8());
+    return strClean;
+}
+
+QByteArray XmlContentUtf8(QStringView str)
+{
+    if (std::none_of(str.begin(), str.end(), IsUnstorable))
+        return CheckedContentLength(str.toUtf8());
+    return CheckedContentLength(XmlStoredText(str).toUtf8());
 }
 
 bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strName)

@@ -6,6 +6,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/StaticTables.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlStoredText.h"
 
 namespace
 {
@@ -119,8 +120,12 @@ QString FormatCalendarText(const CXmlNode& calendar)
            + u' ' + ReplaceInsert1(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), DoubleToText(dHours));
 }
 
-QString QuoteXPathLiteral(QStringView strText)
+QString QuoteXPathLiteral(QStringView strValue)
 {
+    // Matches the value as an element keeps it: what XML cannot carry (a NUL, say) is left
+    // out there, and would end or break the expression here.
+    const QString strStored = XmlStoredText(strValue);
+    const QStringView strText = strStored;
     if (!strText.contains(u'\''))
         return u'\'' + strText.toString() + u'\'';
     if (!strText.contains(u'"'))

@@ -24,9 +24,10 @@ QString FormatCustomerText(const CXmlNode& item, int nBase);         // firm, bl
 // A calendar element: "<id> <name> " and string 31532 with its weekly working hours.
 QString FormatCalendarText(const CXmlNode& calendar);
 
-// An XPath string literal that denotes exactly strText, whatever quotes it holds
-// ('...', "..." or a concat() of both kinds).
-QString QuoteXPathLiteral(QStringView strText);
+// An XPath string literal that selects a value stored as strValue, whatever quotes it holds
+// ('...', "..." or a concat() of both kinds); the characters a stored value leaves out
+// (XmlStoredText) are left out of the literal too.
+QString QuoteXPathLiteral(QStringView strValue);
 
 // The XPath of the kind's pool items that match a search text (words joined by "and", each
 // matched, with its case, against the start of a word of the items' "search" attribute) and an extra

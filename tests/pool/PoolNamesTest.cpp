@@ -24,6 +24,7 @@ class CPoolNamesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCostRangeText);
     CPPUNIT_TEST(testBuildPoolSearchXPath);
     CPPUNIT_TEST(testQuoteXPathLiteral);
+    CPPUNIT_TEST(testQuotedLiteralSelectsStoredValue);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -165,6 +166,59 @@ public:
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("'a\"b'")), Std(QuoteXPathLiteral(u"a\"b")));
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("\"it's\"")), Std(QuoteXPathLiteral(u"it's")));
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("concat('a', \"'\", '\"b')")), Std(QuoteXPathLiteral(u"a'\"b")));
+    }
+
+    // Each value, stored as an attribute, is found by its quoted literal, in the document
+    // and in the same document saved and read again; its neighbours are not.
+    void testQuotedLiteralSelectsStoredValue()
+    {
+        static const char16_t szNul[] = {u'a', 0, u'b'};
+        static const char16_t szNulQuotes[] = {u'\'', 0, u'"', u'x', 0};
+        static const char16_t szNulOnly[] = {0};
+        const struct {
+            const char* pszName;
+            QString strValue;
+        } cases[] = {
+            {"plain", QStringLiteral("Berlin")},
+            {"apostrophe", QStringLiteral("it's")},
+            {"double quote", QStringLiteral("5\" pipe")},
+            {"both kinds", QStringLiteral("a'\"b")},
+            {"both kinds at the ends", QStringLiteral("'\"'\"")},
+            {"apostrophes in a row", QStringLiteral("''x''")},
+            {"nul", QString::fromUtf16(szNul, 3)},
+            {"nul between quotes of both kinds", QString::fromUtf16(szNulQuotes, 5)},
+            {"nul alone", QString::fromUtf16(szNulOnly, 1)},
+            {"other control characters", QStringLiteral("x\x01y\x1Fz'")},
+            {"non-characters", QString::fromUtf16(u"a\uFFFEb\uFFFF\"'")},
+            {"tab and line end", QStringLiteral("a\tb\nc")},
+            {"brackets and operators", QStringLiteral("] | //*[1] or '1'='1")},
+        };
+        CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document, u"items");
+        const CXmlNode root = document.GetDocumentElement();
+        for (const auto& c : cases) {
+            const CXmlNode item = document.CreateElement(u"item");
+            item.SetAttribute(u"name", c.strValue);
+            root.AppendChild(item);
+        }
+        CXmlDocument reloaded = CXmlDocument::Create();
+        InitDocumentXML(reloaded);
+        CPPUNIT_ASSERT(reloaded.LoadBytes(document.SaveToBytes()));
+        for (const CXmlDocument& doc : {document, reloaded}) {
+            const CXmlNodeList items = doc.GetDocumentElement().SelectNodes(u"item");
+            CPPUNIT_ASSERT_EQUAL(int(std::size(cases)), items.GetLength());
+            for (int i = 0; i < int(std::size(cases)); ++i) {
+                const QString strXPath = QStringLiteral("item[ @name = %1 ]").arg(QuoteXPathLiteral(cases[i].strValue));
+                CXmlNodeList found;
+                try {
+                    found = doc.GetDocumentElement().SelectNodes(strXPath);
+                } catch (const CXmlError& error) {
+                    CPPUNIT_FAIL(std::string(cases[i].pszName) + ": " + Std(error.GetDescription()));
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(cases[i].pszName, 1, found.GetLength());
+                CPPUNIT_ASSERT_MESSAGE(cases[i].pszName, found.GetItem(0).GetRaw() == items.GetItem(i).GetRaw());
+            }
+        }
     }
 };
 
