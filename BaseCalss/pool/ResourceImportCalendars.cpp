@@ -120,7 +120,9 @@ int LoadCalendarSourceDocument(const QString& strPath, CXmlDocument& document, Q
         InitDocumentXML(document);
         if (!document.Load(strFile)) {
             const CXmlParseError& error = document.GetParseError();
-            strError = CMcpText::Format(34602, strPath, error.nLine, error.strReason);
+            // A file that cannot be read at all (missing, a pipe, a folder) has no line.
+            strError = error.nLine > 0 ? CMcpText::Format(34602, strPath, error.nLine, error.strReason)
+                                       : CMcpText::Format(34603, strPath, error.strReason);
             return 0;
         }
         const CXmlNode root = document.GetDocumentElement();

@@ -6,7 +6,12 @@
 #include "foundation/McpText.h"
 #include "foundation/XmlHelpers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -161,6 +166,12 @@ public:
         const QString strMalformed = qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/xml/malformed.xml");
         const QString strMissing = SourcePath("no-such-source.xml");
         const QString strUrl = QStringLiteral("http://holidays.example.com/calendar.xml");
+        // Special files and folders are refused before a line is read.
+        QTemporaryDir dir;
+        const QString strFifo = dir.filePath(QStringLiteral("pipe.xml"));
+        CPPUNIT_ASSERT_EQUAL(0, ::mkfifo(QFile::encodeName(strFifo).constData(), 0600));
+        const QString strFolder = dir.filePath(QStringLiteral("folder.xml"));
+        CPPUNIT_ASSERT(QDir().mkdir(strFolder));
         const struct {
             const char* pszName;
             QString strPath;
@@ -173,7 +184,9 @@ public:
             {"network address refused", strUrl, 0, 34604},
             {"no calendar", SourcePath("calendar-source-empty.xml"), 0, 34605},
             {"malformed", strMalformed, 0, 34602},
-            {"missing file", strMissing, 0, 34602},
+            {"missing file", strMissing, 0, 34603},
+            {"fifo", strFifo, 0, 34603},
+            {"folder", strFolder, 0, 34603},
         };
         for (const auto& c : cases) {
             CXmlDocument document;
@@ -189,6 +202,9 @@ public:
             CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": " + Std(strError), strError.startsWith(strPrefix));
             if (c.nMessage != 34601)
                 CPPUNIT_ASSERT_MESSAGE(c.pszName, strError.contains(c.strPath));
+            // A line is named only where the text was read up to it.
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": " + Std(strError), !strError.contains(u"line 0"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage == 34602, strError.contains(u"line "));
         }
     }
 
