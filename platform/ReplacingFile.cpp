@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,11 +75,98 @@ QString CReplacingFile::TargetOf(const QString& strPath)
     return info.absoluteFilePath();
 }
 
+namespace
+{
+// The process id in a temporary file's name ".<name>.<pid>-<n>.tmp", 0 when the name is
+// not of that form.
+pid_t TemporaryOwner(const char* pszName)
+{
+    const QByteArrayView name(pszName);
+    static constexpr QByteArrayView suffix(".tmp");
+    if (name.size() < 8 || name[0] != '.' || !name.endsWith(suffix))
+        return 0;
+    const QByteArrayView stem = name.first(name.size() - suffix.size());
+    const qsizetype nDash = stem.lastIndexOf('-');
+    const qsizetype nDot = nDash > 0 ? stem.first(nDash).lastIndexOf('.') : -1;
+    // A name of at least one character before the pid.
+    if (nDot < 2)
+        return 0;
+    const auto allDigits = [](QByteArrayView digits) {
+        return !digits.isEmpty() && digits.size() <= 10 &&
+               std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    const QByteArrayView pid = stem.sliced(nDot + 1, nDash - nDot - 1);
+    if (!allDigits(pid) || !allDigits(stem.sliced(nDash + 1)))
+        return 0;
+    const qint64 nPid = pid.toLongLong();
+    return nPid > 0 && nPid <= std::numeric_limits<pid_t>::max() ? pid_t(nPid) : 0;
+}
+
+// The file name of a process's program ("" when it cannot be read), without the mark of a
+// program file replaced while it runs.
+QByteArray ProgramName(const QByteArray& exeLink)
+{
+    char szPath[4096];
+    const ssize_t nLength = ::readlink(exeLink.constData(), szPath, sizeof szPath - 1);
+    if (nLength <= 0)
+        return QByteArray();
+    QByteArray path(szPath, nLength);
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Whether a write of process nPid may still be going on: the process runs and is this
+// program (or cannot be told apart from it).
+bool MayStillWrite(pid_t nPid)
+{
+    if (nPid == ::getpid())
+        return true;
+    if (::kill(nPid, 0) != 0 && errno == ESRCH)
+        return false;
+    static const QByteArray s_self = ProgramName(QByteArrayLiteral("/proc/self/exe"));
+    const QByteArray other = ProgramName("/proc/" + QByteArray::number(qint64(nPid)) + "/exe");
+    if (other.isEmpty()) {
+        // Unreadable: another user's process (kept), or one that has just ended.
+        return ::kill(nPid, 0) == 0 || errno != ESRCH;
+    }
+    return s_self.isEmpty() || other == s_self;
+}
+} // namespace
+
+int CReplacingFile::RemoveStaleTemporaries(const QByteArray& folder)
+{
+    DIR* pDir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!pDir)
+        return 0;
+    const int nFolder = ::dirfd(pDir);
+    int nRemoved = 0;
+    while (const dirent* pEntry = ::readdir(pDir)) {
+        const pid_t nPid = TemporaryOwner(pEntry->d_name);
+        if (nPid == 0)
+            continue;
+        struct stat info {
+        };
+        if (::fstatat(nFolder, pEntry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || MayStillWrite(nPid))
+            continue;
+        if (::unlinkat(nFolder, pEntry->d_name, 0) == 0)
+            ++nRemoved;
+    }
+    ::closedir(pDir);
+    return nRemoved;
+}
+
 int CReplacingFile::CreateTemporary(const QByteArray& target, QByteArray& temporary)
 {
     const qsizetype nSlash = target.lastIndexOf('/');
     const QByteArray folder = nSlash >= 0 ? target.left(nSlash + 1) : QByteArray();
     const QByteArray name = nSlash >= 0 ? target.mid(nSlash + 1) : target;
+    {
+        const int nError = errno;
+        RemoveStaleTemporaries(folder);
+        errno = nError;
+    }
     static std::atomic<unsigned> s_nCounter = 0;
     for (int nTry = 0; nTry < 100; ++nTry) {
         temporary = folder + '.' + name + '.' + QByteArray::number(qint64(::getpid())) + '-' +

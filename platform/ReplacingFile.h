@@ -39,8 +39,14 @@ public:
     // device).
     static int CheckReplaceable(const QByteArray& target);
     // A new file beside the target, created exclusively; its name in temporary. -1 with
-    // errno set on failure.
+    // errno set on failure. The temporary files that writes of ended processes left in the
+    // folder go first (RemoveStaleTemporaries).
     static int CreateTemporary(const QByteArray& target, QByteArray& temporary);
+    // Removes the temporary files of this kind (".<name>.<pid>-<n>.tmp", regular files of
+    // this user) whose process no longer runs or is another program; a write killed on
+    // the way leaves one. Files of this process and of other running copies of the program
+    // stay, as does anything else in the folder. The number removed.
+    static int RemoveStaleTemporaries(const QByteArray& folder);
     // Every byte, retrying interrupted calls; false with errno set.
     static bool WriteAll(int fd, const char* pData, qsizetype nSize);
     // The target's mode and owner given to the temporary file (nothing when no target),
