@@ -9,13 +9,12 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/SamplePool.h"
+#include "BaseCalss/document/ServerTestCase.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
-#include "platform/MemFile.h"
 #include "platform/ui/WindowMessage.h"
-#include "server/ApiClient.h"
 #include "views/BaseWnd.h"
 #include "views/ViewMessages.h"
 
@@ -31,7 +30,6 @@ constexpr int nIdsColumnWarning1 = 25868;
 constexpr int nIdsColumnWarning2 = 25869;
 constexpr int nIdsStepTimeRaised = 25950;
 constexpr int nIdsStructureMismatch = 31535;
-constexpr qint64 nTestCaseGrowBytes = 524288;
 
 bool IsTableViewType(int nType)
 {
@@ -132,12 +130,7 @@ qintptr CKalmoroView::OnLoadTestCase()
         return 0;
     if (m_pDocument->m_nProjectId == -1)
         return m_pDocument->LoadTestCase() ? 1 : 0;
-    CMemFile file(nTestCaseGrowBytes);
-    if (!g_apiClient.GetAttachment(m_pDocument->m_nClientId, m_pDocument->m_nProjectId, -1, m_pDocument->m_nVersionId,
-                                   file))
-        return 0;
-    file.Seek(0, CFile::begin);
-    return m_pDocument->TestCase(file) ? 1 : 0;
+    return LoadDBTestCase(*m_pDocument) ? 1 : 0;
 }
 
 qintptr CKalmoroView::OnCheckStructure()

@@ -33,6 +33,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"server-answer", &FuzzServerAnswer},
         {"element-clipboard", &FuzzClipboardPayload},
         {"standin-seeds", &FuzzStandInSeeds},
+        {"test-case", &FuzzTestCase},
     };
     return s_targets;
 }

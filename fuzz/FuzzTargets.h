@@ -46,3 +46,4 @@ void FuzzMcpRequest(const QByteArray& data);
 void FuzzServerAnswer(const QByteArray& data);
 void FuzzClipboardPayload(const QByteArray& data);
 void FuzzStandInSeeds(const QByteArray& data);
+void FuzzTestCase(const QByteArray& data);

@@ -222,3 +222,15 @@ bool CSisServerDocumentClient::DeleteDmsDocument(int nClientId, int nProjectId, 
 {
     return g_apiClient.DeleteDmsDocument(nClientId, nProjectId, nDocumentId);
 }
+
+bool CSisServerDocumentClient::SetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment,
+                                             CMemFile& file)
+{
+    return g_apiClient.SetAttachment(nClientId, nProjectId, nPortfolioId, nAttachment, file);
+}
+
+bool CSisServerDocumentClient::GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment,
+                                             CMemFile& file)
+{
+    return g_apiClient.GetAttachment(nClientId, nProjectId, nPortfolioId, nAttachment, file);
+}

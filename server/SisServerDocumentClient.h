@@ -62,4 +62,6 @@ public:
                                  const QString& strDescription) override;
     bool GetDmsDocument(int nClientId, int nProjectId, int nDocumentId, CFile& file) override;
     bool DeleteDmsDocument(int nClientId, int nProjectId, int nDocumentId) override;
+    bool SetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file) override;
+    bool GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file) override;
 };

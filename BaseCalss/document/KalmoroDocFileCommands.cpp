@@ -3,6 +3,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ServerTestCase.h"
 #include "foundation/TraceScope.h"
 
 void CKalmoroDoc::SaveWithKind(int nKind, int nReplace)
@@ -62,6 +63,8 @@ void CKalmoroDoc::OnSaveTestCase()
     CTraceScope trace(u"CKalmoroDoc::OnSaveTestCase");
     if (m_pBase->m_typeSource == nTypeSourceProject)
         OnFileSaveTestCase();
+    else if (m_pBase->m_typeSource == CBase::nTypeSourceFileDB)
+        OnDBTestCaseSave(*this);
 }
 
 void CKalmoroDoc::OnFileExportXLS(bool bCtrlHeld)

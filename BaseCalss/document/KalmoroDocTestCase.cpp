@@ -1,13 +1,17 @@
 // Self-test case files: a tcs archive (view, saved view, command to replay and the capacity
-// data the view showed) with the project beside it in "<name>.tcs.kpj". Replaying puts the
-// project back, shows the view, replays the command and, in self-test mode, compares the
-// capacity data with what the program computes now into g_nTestResult.
+// data the view showed) with the project beside it in "<name>.tcs.kpj" (and, for a server
+// project, the server's project XML in "<name>.tcs.xml"). A server project may keep the
+// archive as its attachment instead. Replaying puts the project back, shows the view,
+// replays the command and, in self-test mode, compares the capacity data with what the
+// program computes now into g_nTestResult.
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/ServerDocumentClient.h"
+#include "BaseCalss/document/ServerTestCase.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/document/TestCaseHost.h"
 #include "BaseCalss/document/TimeLine.h"
@@ -21,8 +25,13 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/SisConnectionSettings.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlError.h"
+#include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveException.h"
 #include "platform/DiskFile.h"
 #include "platform/Exception.h"
 #include "platform/MemFile.h"
@@ -43,8 +52,12 @@ constexpr int nViewFavorit = 15;
 constexpr int nFirstViewCommand = 11140;
 constexpr int nLastViewCommand = 11159;
 constexpr int nSelectFavoritCommand = 15100;
+constexpr int nLastSelectFavoritCommand = 15199;
 // The framework's command message: the view routes its parameter as a command id.
 constexpr int nMsgCommand = 0x0111;
+// The kind of a server project's attachment that holds its test case.
+constexpr int nAttachmentTestCase = 1;
+constexpr qint64 nTestCaseGrowBytes = 512 * 1024;
 
 bool IsCapacityView(int nView)
 {
@@ -59,6 +72,23 @@ int EffectiveView(const CPack* pMain, int nView, int nFavorit)
     if (nFavorit < 0 || nFavorit >= pMain->m_arrFavorit.GetSize())
         return nView;
     return pMain->m_arrFavorit.GetAt(nFavorit)->m_typeControl;
+}
+
+// The shown view and the index of the shown saved view (-1 for none).
+std::pair<int, int> ShownView(const CBase& base)
+{
+    int nFavorit = -1;
+    if (base.m_typeControl == nViewFavorit && base.m_pFavorit)
+        nFavorit = int(base.m_pMainPack->m_arrFavorit.Find(base.m_pFavorit));
+    return {base.m_typeControl, nFavorit};
+}
+
+void WriteTestCaseArchive(CArchive& ar, const CPack* pMain, int nView, int nFavorit, int nCommand,
+                          CResourceInfos* pInfos)
+{
+    ar << nTestCaseSchema << qint32(nView) << qint32(nFavorit) << qint32(nCommand);
+    if (IsCapacityView(EffectiveView(pMain, nView, nFavorit)) && pInfos)
+        pInfos->SerializeInfos(ar, nullptr);
 }
 
 QString SideFilePath(const QString& strPath, const char16_t* pszExtension)
@@ -99,15 +129,25 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveTestCase");
     CPack* pMain = m_pBase->m_pMainPack;
-    const int nView = m_pBase->m_typeControl;
-    int nFavorit = -1;
-    if (nView == nViewFavorit && m_pBase->m_pFavorit)
-        nFavorit = int(pMain->m_arrFavorit.Find(m_pBase->m_pFavorit));
+    const auto [nView, nFavorit] = ShownView(*m_pBase);
     if (!IsCapacityView(EffectiveView(pMain, nView, nFavorit))) {
         ReportMessage(nIdsWrongView, MB_ICONWARNING, QString());
         return false;
     }
     const int nCommand = ChooseTestCaseCommand();
+    // A server project: the server's project XML beside it as well; none when the fetch fails.
+    QByteArray bytesServerXml;
+    if (m_nClientId != -1 && m_nProjectId != -1 && m_nVersionId != -1) {
+        CServerDocumentClient* pClient = GetServerDocumentClient();
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        try {
+            if (pClient && pClient->GetProject(m_nClientId, m_nProjectId, -1, document))
+                bytesServerXml = document.SaveToBytes();
+        } catch (const CXmlError& error) {
+            theLogger.Log(1000, u"Test case: the server project is not kept beside it: %s", error.GetDescription());
+        }
+    }
 
     const qsizetype nFavoritIndex = m_pBase->GetFavoritIndex();
     CCommandHistory::CCommand snapshot(nKindTestCase, m_pBase->GetCommandState(), nullptr);
@@ -132,18 +172,17 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
 
         CMemFile testCase(CCommandHistory::nFileGrowBytes);
         CArchive ar(&testCase, CArchive::store);
-        ar << nTestCaseSchema << qint32(nView) << qint32(nFavorit) << qint32(nCommand);
-        if (IsCapacityView(EffectiveView(pMain, nView, nFavorit)) && m_pBase->m_pResourceInfos)
-            m_pBase->m_pResourceInfos->SerializeInfos(ar, nullptr);
+        WriteTestCaseArchive(ar, pMain, nView, nFavorit, nCommand, m_pBase->m_pResourceInfos);
         ar.Close();
         bytesCase = testCase.GetData();
     } catch (const CException& error) {
         theLogger.Log(1000, u"Test case %s not written: %s", strPath, error.GetErrorMessage());
     }
-    // Both files or a message that names the one that failed and why.
+    // Every file or a message that names the one that failed and why.
     QString strWriteError;
     for (const auto& [strFile, bytes] :
-         {std::pair(SideFilePath(strPath, u".kpj"), bytesProject), std::pair(strPath, bytesCase)}) {
+         {std::pair(SideFilePath(strPath, u".kpj"), bytesProject),
+          std::pair(SideFilePath(strPath, u".xml"), bytesServerXml), std::pair(strPath, bytesCase)}) {
         if (bytes.isEmpty() || !strWriteError.isEmpty())
             continue;
         if (const int nError = WriteFileReplacingErrno(strFile, bytes))
@@ -170,6 +209,60 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
         return false;
     }
     return bytesProject.size() > 0 && bytesCase.size() > 0;
+}
+
+bool OnDBTestCaseSave(CKalmoroDoc& doc)
+{
+    CTraceScope trace(u"CKalmoroDoc::OnDBTestCaseSave");
+    const CBase& base = *doc.m_pBase;
+    const CPack* pMain = base.m_pMainPack;
+    const auto [nView, nFavorit] = ShownView(base);
+    if (!IsCapacityView(EffectiveView(pMain, nView, nFavorit))) {
+        doc.McpMessageBox(nIdsWrongView, MB_ICONWARNING);
+        return false;
+    }
+    const int nCommand = ChooseTestCaseCommand();
+    CMemFile file(nTestCaseGrowBytes);
+    try {
+        CArchive ar(&file, CArchive::store);
+        WriteTestCaseArchive(ar, pMain, nView, nFavorit, nCommand, base.m_pResourceInfos);
+        ar.Close();
+    } catch (const CException& error) {
+        theLogger.Log(1000, u"Test case of server project %d not written: %s", doc.m_nProjectId,
+                      error.GetErrorMessage());
+        return false;
+    }
+    file.SeekToBegin();
+    CServerDocumentClient* pClient = GetServerDocumentClient();
+    if (!pClient ||
+        !pClient->SetAttachment(g_nClientId, doc.m_nProjectId, doc.m_nPortfolioId, nAttachmentTestCase, file)) {
+        theLogger.Log(1000, u"Test case of server project %d not stored", doc.m_nProjectId);
+        return false;
+    }
+    return true;
+}
+
+bool LoadDBTestCase(CKalmoroDoc& doc)
+{
+    CTraceScope trace(u"CKalmoroDoc::LoadDBTestCase");
+    bool bResult = false;
+    CMemFile file(nTestCaseGrowBytes);
+    CServerDocumentClient* pClient = GetServerDocumentClient();
+    if (pClient &&
+        pClient->GetAttachment(doc.m_nClientId, doc.m_nProjectId, doc.m_nPortfolioId, nAttachmentTestCase, file)) {
+        try {
+            bResult = doc.TestCase(file);
+        } catch (const CException& error) {
+            theLogger.Log(1000, u"Test case of server project %d not read: %s", doc.m_nProjectId,
+                          error.GetErrorMessage());
+        }
+    }
+    if (!bResult && g_bTestMode) {
+        g_nTestResult = 1;
+        if (CTestCaseHost* pHost = GetTestCaseHost())
+            pHost->CloseMainWindow();
+    }
+    return bResult;
 }
 
 bool CKalmoroDoc::LoadTestCase()
@@ -231,6 +324,13 @@ bool CKalmoroDoc::TestCase(CFile& file)
     ar >> nSchema;
     ar.SetSchema(quint32(nSchema));
     ar >> nView >> nFavorit;
+    CPack* pMain = m_pBase->m_pMainPack;
+    // A saved view is selected by its command, one of a block of a hundred: an index that
+    // names none of the project's saved views is a damaged file.
+    if (nView == nViewFavorit && nFavorit != -1 &&
+        (nFavorit < 0 || nFavorit > nLastSelectFavoritCommand - nSelectFavoritCommand ||
+         nFavorit >= pMain->m_arrFavorit.GetSize()))
+        ar.ThrowException(CArchiveException::badIndex, QStringLiteral("saved view %1").arg(nFavorit));
     if (nView != nViewFavorit || nFavorit == -1)
         SendViewMessage(CDocumentView::nMsgChangeControl, quint64(nView));
     else
@@ -243,7 +343,7 @@ bool CKalmoroDoc::TestCase(CFile& file)
         if (m_pView)
             m_pView->PumpOneMessage();
     }
-    CPack* pMain = m_pBase->m_pMainPack;
+    pMain = m_pBase->m_pMainPack;
     const bool bCapacity = IsCapacityView(EffectiveView(pMain, nView, nFavorit));
     if (bCapacity) {
         CMapShapes mapShapes;

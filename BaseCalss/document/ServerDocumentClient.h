@@ -13,6 +13,7 @@
 
 class CArrayDBDocument;
 class CFile;
+class CMemFile;
 class CXmlDocument;
 
 class CServerDocumentClient
@@ -88,6 +89,11 @@ public:
                                          const QString& strDescription) = 0;
     virtual bool GetDmsDocument(int nClientId, int nProjectId, int nDocumentId, CFile& file) = 0;
     virtual bool DeleteDmsDocument(int nClientId, int nProjectId, int nDocumentId) = 0;
+
+    // Attachments of a project (nPortfolioId -1) or portfolio, by kind (1: the self-test
+    // case): the whole file stored, or the stored one read into the file.
+    virtual bool SetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file) = 0;
+    virtual bool GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file) = 0;
 };
 
 // The registered implementation, not owned; nullptr while none is registered.

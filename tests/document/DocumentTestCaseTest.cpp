@@ -2,15 +2,22 @@
 // beside them, and replaying them into g_nTestResult.
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/TestCaseHost.h"
+#include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/MessageBox.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+#include "platform/MemFile.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <QFileInfo>
+
+#include <limits>
+#include <utility>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -109,6 +116,7 @@ class CDocumentTestCaseTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReplayEqualGivesZero);
     CPPUNIT_TEST(testAlteredExpectationGivesOne);
     CPPUNIT_TEST(testMissingProjectGivesOne);
+    CPPUNIT_TEST(testSavedViewIndexChecked);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -206,6 +214,66 @@ public:
         CPPUNIT_ASSERT(!replay.bLoaded);
         CPPUNIT_ASSERT_EQUAL(1, replay.nResult);
         CPPUNIT_ASSERT_EQUAL(1, replay.nClosed);
+    }
+
+    // The saved view of a test case is selected by command 15100 + index only when the
+    // project has that saved view; any other index refuses the file before anything is
+    // shown (the largest would overflow the command id).
+    void testSavedViewIndexChecked()
+    {
+        constexpr int nMsgCommand = 0x0111;
+        const int nChange = CDocumentView::nMsgChangeControl;
+        const struct {
+            const char* pszName;
+            qint32 nView;
+            qint32 nIndex;
+            int nMessage; // 0: refused
+            quint64 nParam;
+        } cases[] = {
+            {"capacity view", 6, -1, nChange, 6},
+            {"no saved view", 15, -1, nChange, 15},
+            {"first saved view", 15, 0, nMsgCommand, 15100},
+            {"second saved view", 15, 1, nMsgCommand, 15101},
+            {"index of other views ignored", 6, 5, nChange, 6},
+            {"one past the saved views", 15, 2, 0, 0},
+            {"past the command block", 15, 100, 0, 0},
+            {"largest index", 15, std::numeric_limits<qint32>::max(), 0, 0},
+            {"negative", 15, -2, 0, 0},
+            {"smallest index", 15, std::numeric_limits<qint32>::min(), 0, 0},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            for (const int nType : {2, nEmployeeCapacityView}) {
+                auto* pFavorit = new CFavorit;
+                pFavorit->m_typeControl = nType;
+                fx.Main()->m_arrFavorit.Add(pFavorit);
+            }
+            QList<std::pair<int, quint64>> sent;
+            fx.view.m_onSend = [&sent](int nMessage, quint64 wParam) { sent.append({nMessage, wParam}); };
+            // Head, no command, capacity data without rows.
+            CMemFile file(4096);
+            {
+                CArchive ar(&file, CArchive::store);
+                ar << qint32(127) << c.nView << c.nIndex << qint32(0);
+                ar << qint32(0) << qint32(6) << qint32(6) << qint32(0) << qint32(0);
+                ar.Close();
+            }
+            bool bRefused = false;
+            try {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.doc.TestCase(file));
+            } catch (const CArchiveException&) {
+                bRefused = true;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage == 0, bRefused);
+            if (bRefused) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, sent.isEmpty());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), sent.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage, sent[0].first);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nParam, sent[0].second);
+        }
     }
 };
 

@@ -5,14 +5,22 @@
 #include "server/RestV2Client.h"
 #include "server/SisSession.h"
 
+#include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/DBPortfolioProjects.h"
+#include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/document/ServerDocumentDialogs.h"
+#include "BaseCalss/document/ServerTestCase.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseCalss/document/TestCaseHost.h"
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
 #include "foundation/ResourceStrings.h"
@@ -21,6 +29,8 @@
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/XmlHelpers.h"
+#include "platform/MemFile.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -32,7 +42,10 @@ template <> struct CppUnit::assertion_traits<QString> {
     static std::string toString(const QString& x) { return "\"" + x.toStdString() + "\""; }
 };
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -125,6 +138,44 @@ std::string LinkJson(const QString& strStart, const QString& strFinish, qint64 n
            ",\"delayRelative\":0,\"rgbColor\":0,\"bold\":false,\"confirmed\":" + (bConfirmed ? "true" : "false") + "}";
 }
 
+// The employees of the fixture pool the test-case projects are staffed with.
+constexpr int nEmployeeAnna = 1201;
+constexpr int nEmployeeBen = 1401;
+constexpr int nEmployeeCapacityView = 6;
+
+void ShowEmployees(CDocumentFixture& fx)
+{
+    fx.Base()->m_pFilterResource->AddResource(typeResourceEmployee, nEmployeeAnna, 1);
+    fx.Base()->m_pFilterResource->AddResource(typeResourceEmployee, nEmployeeBen, 1);
+}
+
+// The view of a replay: switching the view type builds the capacity data as the main view
+// does.
+void BuildCapacityOnSwitch(CDocumentFixture& fx)
+{
+    fx.view.m_onSend = [&fx](int nMessage, quint64 wParam) {
+        if (nMessage == CDocumentView::nMsgChangeControl) {
+            fx.Base()->m_typeControl = int(wParam);
+            fx.doc.UpdateResourceInfos(true);
+        }
+    };
+}
+
+class CClosingTestCaseHost : public CTestCaseHost
+{
+public:
+    CClosingTestCaseHost() : m_pPrevious(SetTestCaseHost(this)) {}
+    ~CClosingTestCaseHost() override { SetTestCaseHost(m_pPrevious); }
+    CClosingTestCaseHost(const CClosingTestCaseHost&) = delete;
+    CClosingTestCaseHost& operator=(const CClosingTestCaseHost&) = delete;
+    void RunSelfTestSuites() override {}
+    void CloseMainWindow() override { ++m_nClosed; }
+    int m_nClosed = 0;
+
+private:
+    CTestCaseHost* m_pPrevious;
+};
+
 CTask* AddPlainTask(CDocumentFixture& fx, CPack* pParent, qint64 nId, qint64 timeStart, qint64 timeFinish)
 {
     CTask* pTask = fx.model.AddTask(pParent, nId, timeStart, 0);
@@ -149,6 +200,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
+    CPPUNIT_TEST(testTestCaseKeptWithServerProject);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -779,6 +831,95 @@ private:
     int m_nFolderId = -1;
     bool m_bSavedAdjust = false;
     bool m_bSavedNotes = false;
+
+    // Saving a test case of a server project: command 11280 stores the archive as the
+    // project's attachment (outside a capacity view it refuses and stores nothing); the file
+    // form keeps the server's project XML beside the archive, and a replay whose project
+    // file is missing loads the project from it. Each replay in self-test mode gives 0.
+    void testTestCaseKeptWithServerProject()
+    {
+        const int nSavedResult = g_nTestResult;
+        g_nLastCommandId = 0;
+        CDocumentFixture fx;
+        fx.BuildProject();
+        AddTestAssignment(fx.Task(13), typeResourceEmployee, nEmployeeAnna, 8 * nHour);
+        AddTestAssignment(fx.Task(12), typeResourceEmployee, nEmployeeBen, 8 * nHour);
+        AddTestAssignment(fx.Task(11), typeResourceEmployee, nEmployeeBen, 8 * nHour);
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnDBSave();
+        const int nProjectId = fx.doc.m_nProjectId;
+        CPPUNIT_ASSERT(nProjectId > 0);
+        CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
+        ShowEmployees(fx);
+
+        // In the Gantt chart: refused, nothing stored.
+        fx.Base()->m_typeControl = 2;
+        fx.doc.OnSaveTestCase();
+        CPPUNIT_ASSERT(fx.journal.m_entries.contains(QStringLiteral("box 25877")));
+        CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/attachments/"));
+
+        fx.Base()->m_typeControl = nEmployeeCapacityView;
+        fx.doc.UpdateResourceInfos(true);
+        CPPUNIT_ASSERT(fx.Base()->m_pResourceInfos && fx.Base()->m_pResourceInfos->GetSize() > 0);
+        fx.doc.OnSaveTestCase();
+        CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "POST", "/attachments/1"));
+        CMemFile stored;
+        CPPUNIT_ASSERT(g_apiClient.GetAttachment(g_nClientId, nProjectId, -1, 1, stored));
+        const QByteArray bytes = stored.GetData();
+        CPPUNIT_ASSERT(bytes.size() > 16);
+        const qint32* pHead = reinterpret_cast<const qint32*>(bytes.constData());
+        CPPUNIT_ASSERT_EQUAL(qint32(127), pHead[0]);
+        CPPUNIT_ASSERT_EQUAL(qint32(nEmployeeCapacityView), pHead[1]);
+        CPPUNIT_ASSERT_EQUAL(qint32(-1), pHead[2]);
+
+        // The file form beside the server project.
+        QTemporaryDir folder;
+        const QString strPath = folder.filePath(QStringLiteral("case.tcs"));
+        CPPUNIT_ASSERT(fx.doc.SaveTestCase(strPath));
+        const QString strXml = strPath + QStringLiteral(".xml");
+        CPPUNIT_ASSERT(QFileInfo::exists(strXml));
+        const CXmlDocument side = CXmlDocument::Create();
+        InitDocumentXML(side);
+        CPPUNIT_ASSERT(side.Load(strXml));
+        CPPUNIT_ASSERT_EQUAL(fx.doc.m_nVersionId, GetAttributIntXML(side.GetDocumentElement(), u"version_id", -1));
+        CPPUNIT_ASSERT(QFile::remove(strPath + QStringLiteral(".kpj")));
+
+        {
+            // Replayed from the server.
+            CDocumentFixture replay;
+            CClosingTestCaseHost host;
+            CPPUNIT_ASSERT(replay.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Project"), -1, -1, 1,
+                                                      6, 0, 0, 0));
+            ShowEmployees(replay);
+            BuildCapacityOnSwitch(replay);
+            g_bTestMode = true;
+            g_nTestResult = -1;
+            const bool bLoaded = LoadDBTestCase(replay.doc);
+            const int nResult = g_nTestResult;
+            g_bTestMode = false;
+            CPPUNIT_ASSERT(bLoaded);
+            CPPUNIT_ASSERT_EQUAL(0, nResult);
+            CPPUNIT_ASSERT_EQUAL(1, host.m_nClosed);
+        }
+        {
+            // Replayed from the file, its project read from the server's XML.
+            CDocumentFixture replay;
+            CClosingTestCaseHost host;
+            replay.doc.SetPathName(strPath, false);
+            ShowEmployees(replay);
+            BuildCapacityOnSwitch(replay);
+            g_bTestMode = true;
+            g_nTestResult = -1;
+            const bool bLoaded = replay.doc.LoadTestCase();
+            const int nResult = g_nTestResult;
+            g_bTestMode = false;
+            CPPUNIT_ASSERT(bLoaded);
+            CPPUNIT_ASSERT_EQUAL(0, nResult);
+            CPPUNIT_ASSERT(replay.Task(12) != nullptr);
+        }
+        g_nTestResult = nSavedResult;
+    }
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDocumentServerTest, "Server");
