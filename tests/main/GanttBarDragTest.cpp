@@ -38,8 +38,9 @@ struct SDragScene {
         CPPUNIT_ASSERT(pPane);
     }
     // A task without successors nor a glued predecessor, shown in the chart, with a pixel of
-    // its bar away from its handles.
-    CTask* FreeTask(QPoint& point) const
+    // its bar away from its handles and room for a drag of nRoom pixels to the right inside
+    // the pane (beyond its edge the pane would scroll by itself).
+    CTask* FreeTask(QPoint& point, int nRoom) const
     {
         CTasks tasks;
         g.Base()->m_pMainPack->GetAllTasks(tasks);
@@ -54,7 +55,7 @@ struct SDragScene {
             SendWindowMessage(g.fx.View(), CKalmoroView::nMsgShowShape, quintptr(pTask), 0);
             g.Settle();
             point = BarPoint(*pTask);
-            if (point.x() >= 0 && point.x() + 100 < pPane->width())
+            if (point.x() >= 0 && point.x() + nRoom < pPane->width() && point.y() < pPane->height())
                 return pTask;
         }
         return nullptr;
@@ -111,7 +112,7 @@ public:
         g_settings.bTooltips[9] = true;
         SDragScene scene(13, 3600);
         QPoint from;
-        CTask* pTask = scene.FreeTask(from);
+        CTask* pTask = scene.FreeTask(from, 140);
         CPPUNIT_ASSERT(pTask);
         const qint64 nId = pTask->m_nId;
         QTest::mousePress(scene.pPane, Qt::LeftButton, Qt::NoModifier, from);
@@ -165,12 +166,12 @@ public:
         };
         for (const auto& c : cases) {
             SDragScene scene(c.nLevel, c.nStep);
+            const int dx = int(double(c.nLater) / CConfig::GetSecondsPerPixel(c.nLevel) + 0.5);
             QPoint from;
-            CTask* pTask = scene.FreeTask(from);
+            CTask* pTask = scene.FreeTask(from, dx);
             CPPUNIT_ASSERT(pTask);
             const qint64 nId = pTask->m_nId;
             const qint64 tStart = pTask->GetStartTime();
-            const int dx = int(double(c.nLater) / CConfig::GetSecondsPerPixel(c.nLevel) + 0.5);
             QTest::mousePress(scene.pPane, Qt::LeftButton, Qt::NoModifier, from);
             for (int i = 1; i <= 4; ++i)
                 scene.Move(from + QPoint(dx * i / 4, 0));
