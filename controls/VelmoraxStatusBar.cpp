@@ -235,8 +235,19 @@ bool CVelmoraxStatusBar::RemoveElement(unsigned nId)
     // A group's container goes with its last element.
     if (std::none_of(m_elements.begin(), m_elements.end(),
                      [pWidget](const SElement& e) { return e.pWidget == pWidget; })) {
+        // QStatusBar::removeWidget may hide the widget after the removed one instead of it
+        // (the element that follows in the bar: the first of the extended area after the
+        // last of the main area); every other element keeps its state.
+        std::vector<std::pair<QWidget*, bool>> states;
+        for (const SElement& element : m_elements)
+            states.emplace_back(element.pWidget, element.pWidget->isHidden());
         removeWidget(pWidget);
         delete pWidget;
+        for (const auto& [pOther, bHidden] : states) {
+            if (pOther->isHidden() != bHidden)
+                pOther->setVisible(!bHidden);
+        }
+        RequestFit();
     }
     return true;
 }

@@ -42,7 +42,7 @@ struct SSeen {
     CMainFixture* pFixture = nullptr;
     QPushButton* pButton = nullptr;
     CPaintCounter* pPaints = nullptr;
-    std::vector<int> reports;  // the percentages reported
+    std::vector<int> reports;   // the percentages reported
     std::vector<int> barValues; // the status bar's progress bar at each report (-1: none)
     int nPaintsAsked = -1;      // the button's paints when its repaint was asked
     int nPaintsDuring = -1;     // the button's paints at the last report
@@ -142,6 +142,9 @@ public:
         CPPUNIT_ASSERT_EQUAL_MESSAGE("no click carried out during the export", 0, nClicksAtEnd);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("no click carried out afterwards", 0, nClicks);
         CPPUNIT_ASSERT(StatusProgressBar(fx) == nullptr);
+        // The bar's other elements stay as they were: the view buttons show.
+        for (const unsigned nId : {11142u, 11144u, 11152u})
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), pStatus->GetElement(nId)->isVisible());
         QFile file(strPath);
         CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

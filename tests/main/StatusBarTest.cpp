@@ -13,6 +13,7 @@
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -20,6 +21,9 @@
 #include <QToolButton>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CStatusBarTest : public CppUnit::TestFixture
 {
@@ -32,6 +36,7 @@ class CStatusBarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIndicatorTexts);
     CPPUNIT_TEST(testEnableRules);
     CPPUNIT_TEST(testPassWithoutChangeWritesNothing);
+    CPPUNIT_TEST(testRemovedElementLeavesOthersShown);
     CPPUNIT_TEST_SUITE_END();
 
     static CVelmoraxStatusBar* Bar(const CMainFixture& fx) { return fx.Frame()->GetStatusBar(); }
@@ -338,6 +343,50 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, pRouter->UpdateUI());
         CPPUNIT_ASSERT_EQUAL(QString("Read-only"), Bar(fx)->GetPaneText(11412));
         CPPUNIT_ASSERT_EQUAL(0, pRouter->UpdateUI());
+    }
+
+    // Dynamic elements (a progress display's) come and go: every other element keeps its
+    // state, the view buttons of the extended area after the main area's last element too.
+    void testRemovedElementLeavesOthersShown()
+    {
+        struct SCase {
+            const char* pszName;
+            std::vector<unsigned> added; // dynamic elements added at the main area's end
+            unsigned nRemoved;
+        };
+        const SCase cases[] = {
+            {"the last of one", {32890}, 32890},
+            {"the last of two", {32899, 32890}, 32890},
+            {"the first of two", {32899, 32890}, 32899},
+            {"the last of three", {32899, 32890, 32898}, 32898},
+        };
+        for (const SCase& c : cases) {
+            CMainFixture fx;
+            fx.OpenNew();
+            fx.Frame()->resize(1400, 700);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            CVelmoraxStatusBar* pBar = Bar(fx);
+            for (const unsigned nId : c.added)
+                pBar->AddDynamicElement(nId, new QLabel(QStringLiteral("x")), QString());
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            std::vector<std::pair<unsigned, bool>> before;
+            for (const unsigned nId : pBar->GetElementIds()) {
+                if (nId != c.nRemoved)
+                    before.emplace_back(nId, pBar->GetElement(nId)->isVisible());
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBar->GetElement(11142)->isVisible());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBar->RemoveElement(c.nRemoved));
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBar->GetElement(c.nRemoved) == nullptr);
+            for (const auto& [nId, bVisible] : before) {
+                const std::string strCase = std::string(c.pszName) + ", element " + std::to_string(nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bVisible, pBar->GetElement(nId)->isVisible());
+            }
+            fx.Frame()->hide();
+        }
     }
 };
 
