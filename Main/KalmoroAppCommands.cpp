@@ -5,12 +5,14 @@
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroDocManager.h"
 #include "Main/KalmoroDocTemplate.h"
 #include "Main/MainFrm.h"
 #include "Main/MainFrmServerDialogs.h"
 #include "controls/FileDialog.h"
+#include "controls/HelpTarget.h"
 #include "dialogs/PortfolioDialog.h"
 #include "dialogs/QPTDialog.h"
 #include "foundation/DefaultFolders.h"
@@ -214,7 +216,32 @@ QString CKalmoroAppCommands::GetDefaultExtension(int nKind)
     }
 }
 
-QString CKalmoroAppCommands::GetInitialFolder(int nKind, bool bOpen)
+QString CKalmoroAppCommands::GetDocumentFolder(const CKalmoroDoc* pDoc)
+{
+    const QString strPath = pDoc ? pDoc->GetPathName() : QString();
+    if (strPath.isEmpty() || !QFileInfo(strPath).isAbsolute())
+        return QString();
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    return QFileInfo(strFolder).isDir() ? strFolder : QString();
+}
+
+QString CKalmoroAppCommands::GetExportName(const CKalmoroDoc* pDoc)
+{
+    if (!pDoc)
+        return QString();
+    QString strName = QFileInfo(pDoc->GetPathName()).completeBaseName();
+    if (strName.isEmpty() && pDoc->m_pBase && pDoc->m_pBase->m_pMainPack)
+        strName = pDoc->m_pBase->m_pMainPack->m_strName;
+    strName = strName.trimmed();
+    for (QChar& c : strName) {
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+            c == u'|' || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    return strName;
+}
+
+QString CKalmoroAppCommands::GetInitialFolder(int nKind, bool bOpen, const CKalmoroDoc* pDoc)
 {
     switch (nKind) {
     case 2:
@@ -223,6 +250,8 @@ QString CKalmoroAppCommands::GetInitialFolder(int nKind, bool bOpen)
         [[fallthrough]];
     case 0:
     case 12:
+        if (const QString strOpen = GetDocumentFolder(pDoc); !strOpen.isEmpty())
+            return strOpen;
         return s_strProjectFolder.isEmpty() ? g_strPathProjects : s_strProjectFolder;
     case 1:
         return g_strPathTemplates;
@@ -248,7 +277,7 @@ int CKalmoroAppCommands::OpenFileDialog(QString& strPath, unsigned nFlags, bool 
         m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
     CFileDialog dialog(bOpen, GetDefaultExtension(nKind), strPath,
                        CFileDialog::OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | nFlags, GetFilter(nKind, bOpen), pParent);
-    dialog.SetInitialFolder(GetInitialFolder(nKind, bOpen));
+    dialog.SetInitialFolder(GetInitialFolder(nKind, bOpen, GetDocument()));
     if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
         return IDCANCEL;
     strPath = dialog.GetPathName();
@@ -372,8 +401,12 @@ void CKalmoroAppCommands::OpenHelpAddress(unsigned nIndex)
 {
     // The address is a text of the resource module; the desktop opens it, never a shell.
     const QString strAddress = LoadResourceString(nIdsFirstHelpAddress + nIndex);
-    if (CMainFrameLink* pFrame = GetMainFrameLink(); pFrame && !strAddress.isEmpty())
-        pFrame->ShellOpen(strAddress);
+    CMainFrameLink* pFrame = GetMainFrameLink();
+    if (!pFrame || strAddress.isEmpty())
+        return;
+    // Without a browser the desktop opens nothing: the user learns where the page is.
+    if (pFrame->ShellOpen(strAddress) <= 32)
+        CHelpTarget::ReportNotOpened(strAddress);
 }
 
 void CKalmoroAppCommands::OnResetSettings()

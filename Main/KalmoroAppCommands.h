@@ -76,7 +76,14 @@ public:
     // The dialog's filter in the program's form, its default extension and its folder.
     static QString GetFilter(int nKind, bool bOpen);
     static QString GetDefaultExtension(int nKind);
-    static QString GetInitialFolder(int nKind, bool bOpen);
+    // A project's dialogs start in the open project's folder when it has a file, else
+    // in the folder chosen last in this run, else in the projects setting.
+    static QString GetInitialFolder(int nKind, bool bOpen, const CKalmoroDoc* pDoc = nullptr);
+    // The folder of the document's file; empty for a project without a local file.
+    static QString GetDocumentFolder(const CKalmoroDoc* pDoc);
+    // The name an export of the document proposes: its file's name without the extension,
+    // else the project's name; characters no file name holds become "_".
+    static QString GetExportName(const CKalmoroDoc* pDoc);
     // The project and portfolio folders chosen in this run are forgotten.
     static void ForgetFolders();
 

@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "Main/KalmoroAppCommands.h"
 #include "Main/MainFrm.h"
 #include "controls/FileDialog.h"
 #include "controls/RibbonBar.h"
@@ -277,8 +278,11 @@ void CKalmoroView::OnTableStructure()
 void CKalmoroView::OnTableExportExcel()
 {
     CTraceScope trace(u"CKalmoroView::OnTableExportExcel");
-    CFileDialog dialog(false, QStringLiteral(".xls"), QString(), CFileDialog::OFN_OVERWRITEPROMPT,
+    // The workbook goes beside the project, named after it.
+    CFileDialog dialog(false, QStringLiteral(".xls"), CKalmoroAppCommands::GetExportName(m_pDocument),
+                       CFileDialog::OFN_OVERWRITEPROMPT,
                        QStringLiteral("Microsoft Excel Format (*.xls)|*.xls|All Files (*.*)|*.*||"), this);
+    dialog.SetInitialFolder(CKalmoroAppCommands::GetInitialFolder(0, false, m_pDocument));
     if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
         return;
     // A written workbook is named in the status bar; a failure was reported by the export.

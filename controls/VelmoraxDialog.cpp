@@ -1,24 +1,20 @@
 #include "controls/VelmoraxDialog.h"
 
 #include "controls/DialogTemplateLoader.h"
+#include "controls/HelpTarget.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/MessageBox.h"
-#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
-#include <QUrl>
+#include <QKeyEvent>
 
 namespace
 {
-constexpr int kHelpMissingMessage = 26631;
-
 QIcon LoadDialogIcon(int nIconId)
 {
     for (const QString& strSuffix : {QStringLiteral(".png"), QStringLiteral(".ico"), QStringLiteral(".svg")}) {
@@ -92,15 +88,7 @@ void CVelmoraxDialog::ShowHelp()
 
 void CVelmoraxDialog::OpenHelpTarget(int nHelpId)
 {
-    if (nHelpId == -1)
-        return;
-    const QString strTarget = LoadResourceString(unsigned(nHelpId));
-    if (strTarget.isEmpty()) {
-        VelmMessageBoxId(kHelpMissingMessage, MB_ICONERROR, nHelpId);
-        return;
-    }
-    const QUrl url = QFileInfo::exists(strTarget) ? QUrl::fromLocalFile(strTarget) : QUrl::fromUserInput(strTarget);
-    QDesktopServices::openUrl(url);
+    CHelpTarget::Open(nHelpId);
 }
 
 bool CVelmoraxDialog::OnCmdMsg(int nId, int nCode)
@@ -173,6 +161,15 @@ bool CVelmoraxDialog::event(QEvent* pEvent)
             return true;
         default:
             break;
+        }
+    }
+    if (pEvent->type() == QEvent::KeyPress) {
+        // F1 is the Help button's key, also where the dialog shows no Help button.
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() == Qt::Key_F1 && pKey->modifiers() == Qt::NoModifier) {
+            pKey->accept();
+            ShowHelp();
+            return true;
         }
     }
     return QDialog::event(pEvent);

@@ -15,6 +15,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
@@ -646,6 +647,15 @@ bool CVelmoraxPropertySheet::event(QEvent* pEvent)
         const bool bDone = QDialog::event(pEvent);
         CSheetScreenFit::Fit(*this);
         return bDone;
+    }
+    if (pEvent->type() == QEvent::KeyPress) {
+        // F1 is the Help button's key, on every page.
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() == Qt::Key_F1 && pKey->modifiers() == Qt::NoModifier) {
+            pKey->accept();
+            ShowHelp();
+            return true;
+        }
     }
     return QDialog::event(pEvent);
 }

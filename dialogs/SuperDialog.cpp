@@ -117,7 +117,6 @@ bool g_bConflictCheckSlow = false;
 
 namespace
 {
-constexpr unsigned nIdsHelpMissing = 26631;
 constexpr int nImageNone = 999;
 constexpr int nKindIconSize = 32;
 constexpr unsigned nKindImageList = 15216;
@@ -1565,12 +1564,8 @@ void CSuperDialog::OnHelp()
     CBasePage* pPage = GetActivePage();
     if (!pPage)
         return;
-    const int nHelpId = pPage->GetHelpId();
-    const QString strTarget = nHelpId > 0 ? LoadResourceString(unsigned(nHelpId)) : QString();
-    if (strTarget.isEmpty())
-        VelmMessageBoxId(int(nIdsHelpMissing), MB_ICONERROR, nHelpId);
-    else
-        OpenHelpTarget(nHelpId);
+    // The panel's Help is always there: a page without a help id names the program's help.
+    OpenHelpTarget(std::max(pPage->GetHelpId(), 0));
 }
 
 void CSuperDialog::keyPressEvent(QKeyEvent* pEvent)

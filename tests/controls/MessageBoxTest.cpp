@@ -328,10 +328,10 @@ public:
         CPPUNIT_ASSERT(dialog.Create());
         dialog.GetButton(IDHELP)->click();
         CPPUNIT_ASSERT(!dialog.IsEnded());
-        // The box has no help target of its own: the missing help is reported.
+        // The box has no help target of its own: the user is told where the help is.
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(26631, presenter.m_requests.first().nMessageId);
-        CPPUNIT_ASSERT_EQUAL(MB_ICONERROR, presenter.m_requests.first().nFlags);
+        CPPUNIT_ASSERT_EQUAL(MB_ICONINFORMATION, presenter.m_requests.first().nFlags);
         dialog.GetButton(IDCANCEL)->click();
         CPPUNIT_ASSERT_EQUAL(IDCANCEL, dialog.GetEndResult());
     }
@@ -479,13 +479,14 @@ public:
         VelmMessageBox(QStringLiteral("Load error at 100% in %s: %n"), MB_OK);
         VelmMessageBoxText(QStringLiteral("%s%s%s"), MB_OK);
         VelmMessageBox(QStringLiteral("%d of %s"), MB_OK, 3, "tasks");
-        VelmMessageBoxId(26631, MB_ICONERROR, 77);
+        VelmMessageBoxId(26631, MB_ICONINFORMATION, QStringLiteral("site 77"));
         VelmMessageBoxLink(24900, 24890, 24860, MB_OK);
         CPPUNIT_ASSERT_EQUAL(qsizetype(5), presenter.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(std::string("Load error at 100% in %s: %n"), Std(presenter.m_requests.at(0).strText));
         CPPUNIT_ASSERT_EQUAL(std::string("%s%s%s"), Std(presenter.m_requests.at(1).strText));
         CPPUNIT_ASSERT_EQUAL(std::string("3 of tasks"), Std(presenter.m_requests.at(2).strText));
-        CPPUNIT_ASSERT_EQUAL(Std(FormatText(LoadResourceString(26631), 77)), Std(presenter.m_requests.at(3).strText));
+        CPPUNIT_ASSERT_EQUAL(Std(FormatText(LoadResourceString(26631), QStringLiteral("site 77"))),
+                             Std(presenter.m_requests.at(3).strText));
         CPPUNIT_ASSERT(presenter.m_requests.at(3).strText.contains(QStringLiteral("77")));
         CPPUNIT_ASSERT_EQUAL(26631, presenter.m_requests.at(3).nMessageId);
         CPPUNIT_ASSERT_EQUAL(Std(LoadResourceString(24890)), Std(presenter.m_requests.at(4).strLinkCaption));
@@ -607,7 +608,8 @@ public:
                     CPPUNIT_ASSERT_MESSAGE(c.pszName, pScroll->verticalScrollBar()->maximum() > 0);
                     CPPUNIT_ASSERT_MESSAGE(c.pszName, pScroll->geometry().bottom() < pOk->geometry().top());
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, box.GetTextControl()->height(),
-                                                 pScroll->verticalScrollBar()->maximum() + pScroll->viewport()->height());
+                                                 pScroll->verticalScrollBar()->maximum() +
+                                                     pScroll->viewport()->height());
                     if (box.GetLinkControl())
                         CPPUNIT_ASSERT_MESSAGE(c.pszName, box.rect().contains(box.GetLinkControl()->geometry()));
                     if (box.GetOptionControl())

@@ -1,17 +1,23 @@
 #include "tests/RecordingMessageBoxPresenter.h"
 
 #include "controls/DialogTemplateLoader.h"
+#include "controls/HelpTarget.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxDialog.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QUrl>
+
+#include <functional>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -83,19 +89,55 @@ public:
         withoutHelp.ShowHelp();
         CPPUNIT_ASSERT(presenter.m_requests.isEmpty());
 
-        // A help id without a target is reported with the id.
-        CVelmoraxDialog missing(0, nullptr, 987654);
-        missing.ShowHelp();
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
-        CPPUNIT_ASSERT_EQUAL(26631, presenter.m_requests.first().nMessageId);
-        CPPUNIT_ASSERT_EQUAL(MB_ICONERROR, presenter.m_requests.first().nFlags);
-        CPPUNIT_ASSERT(presenter.m_requests.first().strText.contains(QStringLiteral("987654")));
-
-        // The help command reaches it as well.
-        CPPUNIT_ASSERT(missing.Create());
-        SendWindowMessage(&missing, WM_COMMAND, CVelmoraxDialog::kHelpCommandId, 0);
-        CPPUNIT_ASSERT_EQUAL(qsizetype(2), presenter.m_requests.size());
-        CPPUNIT_ASSERT(!missing.IsEnded());
+        // The help address of the resource module stands in for a topic that has a page.
+        const QString strAddress = LoadResourceString(CHelpTarget::kHelpAddressId);
+        enum EInput { helpCommand, helpKey };
+        const struct {
+            const char* pszName;
+            int nHelpId;
+            bool bDesktopOpens;
+            EInput input;
+            int nMessage; // 0: no box
+            quint32 nIcon;
+        } cases[] = {
+            {"no page, Help button", 987654, true, helpCommand, 26631, MB_ICONINFORMATION},
+            {"no page, F1", 987654, true, helpKey, 26631, MB_ICONINFORMATION},
+            {"page opens", CHelpTarget::kHelpAddressId, true, helpCommand, 0, 0},
+            {"page opens by F1", CHelpTarget::kHelpAddressId, true, helpKey, 0, 0},
+            {"no browser", CHelpTarget::kHelpAddressId, false, helpCommand, 26632, MB_ICONEXCLAMATION},
+            {"no browser, F1", CHelpTarget::kHelpAddressId, false, helpKey, 26632, MB_ICONEXCLAMATION},
+        };
+        const std::function<bool(const QUrl&)> fnDesktop = CHelpTarget::DesktopOpen();
+        for (const auto& c : cases) {
+            QStringList listOpened;
+            CHelpTarget::DesktopOpen() = [&listOpened, &c](const QUrl& url) {
+                listOpened.append(url.toString());
+                return c.bDesktopOpens;
+            };
+            presenter.m_requests.clear();
+            CVelmoraxDialog dialog(0, nullptr, c.nHelpId);
+            CPPUNIT_ASSERT(dialog.Create());
+            if (c.input == helpCommand)
+                SendWindowMessage(&dialog, WM_COMMAND, CVelmoraxDialog::kHelpCommandId, 0);
+            else {
+                // The key goes where the focus is and travels up to the dialog.
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+                QCoreApplication::sendEvent(dialog.focusWidget() ? dialog.focusWidget() : &dialog, &key);
+            }
+            CHelpTarget::DesktopOpen() = fnDesktop;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !dialog.IsEnded());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nMessage ? 1 : 0), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nHelpId == 987654 ? 0 : 1), listOpened.size());
+            if (!c.nMessage)
+                continue;
+            const SMessageBoxRequest& request = presenter.m_requests.first();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage, request.nMessageId);
+            // A plain word: the icon asked for, never the internal id, always where the help is.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nIcon, request.nFlags & MB_ICONMASK);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !request.strText.contains(QString::number(c.nHelpId)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, request.strText.contains(strAddress));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !request.strText.contains(QStringLiteral("help id")));
+        }
     }
 
     void testCommandsAndMessages()

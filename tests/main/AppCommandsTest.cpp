@@ -42,6 +42,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,28 @@ private:
     bool m_bOk;
 };
 
+// Notes the folder and the proposed name of the first file dialog that shows.
+class CFileDialogWatch : public QObject
+{
+public:
+    CFileDialogWatch() { qApp->installEventFilter(this); }
+    ~CFileDialogWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        auto* pDialog = pEvent->type() == QEvent::Show ? qobject_cast<QFileDialog*>(pObject) : nullptr;
+        if (!pDialog || m_nShown++ > 0)
+            return false;
+        m_strFolder = pDialog->directory().absolutePath();
+        if (auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            m_strFileName = pName->text();
+        return false;
+    }
+
+    int m_nShown = 0;
+    QString m_strFolder;
+    QString m_strFileName;
+};
+
 void CollectUUIDs(const CPack* pPack, std::set<QString>& uuids)
 {
     uuids.insert(pPack->GetUUID());
@@ -117,6 +140,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNewFromTemplateShowsTheTemplateDialog);
     CPPUNIT_TEST(testRecentFilesOpen);
     CPPUNIT_TEST(testFileKeysAndQuickSave);
+    CPPUNIT_TEST(testFileDialogsStartBesideTheProject);
     CPPUNIT_TEST(testOpenKeepsTheMaximisedWindow);
     CPPUNIT_TEST_SUITE_END();
 
@@ -402,6 +426,22 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszAddress, app.Run(c.nId));
             CPPUNIT_ASSERT(QStringList{QStringLiteral("shell open ") + strAddress} == journal.From());
             CPPUNIT_ASSERT(app.listStarted.isEmpty());
+        }
+        // Without a browser the desktop opens nothing: the user is told so and where the page is.
+        const struct {
+            const char* pszName;
+            qint64 nShellResult;
+            int nMessage; // 0: no box
+        } shells[] = {{"opened", 42, 0}, {"no browser", 2, 26632}, {"no association", 31, 26632}};
+        for (const auto& c : shells) {
+            CRecordingMessageBoxPresenter presenter;
+            desktop.m_nShellResult = c.nShellResult;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(11298));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nMessage ? 1 : 0), presenter.m_requests.size());
+            if (!c.nMessage)
+                continue;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage, presenter.m_requests.first().nMessageId);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, presenter.m_requests.first().strText.contains(LoadResourceString(24795)));
         }
     }
 
@@ -712,6 +752,59 @@ public:
         }
     }
 
+    // Ctrl+O and the table's Excel export show their file dialog in the open project's
+    // folder, the export proposing the project's name; a project without a file starts in
+    // the projects folder.
+    void testFileDialogsStartBesideTheProject()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        enum EInput { keyOpen, exportExcel };
+        const struct {
+            const char* pszName;
+            EInput input;
+            bool bSaved;
+            const char* pszFolder; // "": the projects folder
+            const char* pszFileName;
+        } cases[] = {{"Ctrl+O, saved project", keyOpen, true, "keep", ""},
+                     {"Ctrl+O, new project", keyOpen, false, "", ""},
+                     {"Excel, saved project", exportExcel, true, "keep", "first"},
+                     {"Excel, new project", exportExcel, false, "", "Plan 7_8"}};
+        for (const auto& c : cases) {
+            CAppFixture app;
+            if (c.bSaved) {
+                app.Commands().OpenHereOrNew(strFirst);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
+            } else {
+                app.Doc()->m_pBase->m_pMainPack->m_strName = QStringLiteral("Plan 7/8");
+            }
+            CMainFrame* pFrame = app.fx.Frame();
+            pFrame->resize(1400, 900);
+            pFrame->show();
+            QApplication::setActiveWindow(pFrame);
+            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+            if (c.input == exportExcel)
+                app.fx.View()->ChangeControl(6);
+            app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            // The dialog is looked at as it shows and left with Cancel.
+            g_nTestModeDialogOk = 0;
+            CFileDialogWatch watch;
+            if (c.input == keyOpen)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+            else
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(11389));
+            QApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, watch.m_nShown);
+            const QString strFolder = *c.pszFolder ? QFileInfo(strFirst).absolutePath() : g_strPathProjects;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strFolder), SamePath(watch.m_strFolder));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszFileName), watch.m_strFileName);
+            app.Doc()->SetModifiedFlag(false);
+        }
+    }
+
     // Ctrl+S, Ctrl+O, Ctrl+N and F1 pressed in the window, and the quick-access toolbar's
     // Save clicked on a project never saved, do what their commands do.
     void testFileKeysAndQuickSave()
@@ -773,13 +866,20 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, int(app.listStarted.size()));
                 CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.front().isEmpty());
                 break;
-            case keyHelp:
+            case keyHelp: {
                 journal.Clear();
+                // Also F1 on a machine without a browser: the message names where the help is.
+                CRecordingMessageBoxPresenter presenter;
+                desktop.m_nShellResult = 2;
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
                 QApplication::processEvents();
                 CPPUNIT_ASSERT(QStringList{QStringLiteral("shell open ") + LoadResourceString(24795)} ==
                                journal.From());
+                CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
+                CPPUNIT_ASSERT_EQUAL(26632, presenter.m_requests.first().nMessageId);
+                CPPUNIT_ASSERT(presenter.m_requests.first().strText.contains(LoadResourceString(24795)));
                 break;
+            }
             }
             app.Doc()->SetModifiedFlag(false);
         }

@@ -281,21 +281,31 @@ public:
 
     void testHelpOfEachPage()
     {
-        // No help target in the module: each page names its own id in message 26631.
+        // No help target in the module: each page's Help button and F1 say plainly that the
+        // topic has no page and where the help is, without the page's internal id.
         const int arrIds[] = {21974, 21976, 21978, 21982, 21972, 21970};
         SOptions o;
         for (int nPage = 0; nPage < 6; ++nPage) {
             o.Show(nPage);
             CPPUNIT_ASSERT_EQUAL(arrIds[nPage], o.pSheet->GetActiveHelpId());
-            CRecordingMessageBoxPresenter boxes;
-            QTest::mouseClick(o.pSheet->GetButton(CVelmoraxPropertySheet::IDHELP + CVelmoraxPropertySheet::kKitOffset),
-                              Qt::LeftButton);
-            Settle();
-            CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
-            CPPUNIT_ASSERT_EQUAL(26631, boxes.m_requests[0].nMessageId);
-            CPPUNIT_ASSERT_EQUAL(MB_ICONERROR, boxes.m_requests[0].nFlags & MB_ICONMASK);
-            CPPUNIT_ASSERT(boxes.m_requests[0].strText.contains(QString::number(arrIds[nPage])));
-            CPPUNIT_ASSERT_EQUAL(0, o.pSheet->GetEndResult());
+            for (const bool bKey : {false, true}) {
+                CRecordingMessageBoxPresenter boxes;
+                if (bKey) {
+                    QWidget* pFocus = QApplication::focusWidget();
+                    QTest::keyClick(pFocus && pFocus->window() == o.pSheet.get() ? pFocus : o.pSheet.get(), Qt::Key_F1);
+                } else {
+                    QTest::mouseClick(
+                        o.pSheet->GetButton(CVelmoraxPropertySheet::IDHELP + CVelmoraxPropertySheet::kKitOffset),
+                        Qt::LeftButton);
+                }
+                Settle();
+                CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+                CPPUNIT_ASSERT_EQUAL(26631, boxes.m_requests[0].nMessageId);
+                CPPUNIT_ASSERT_EQUAL(MB_ICONINFORMATION, boxes.m_requests[0].nFlags & MB_ICONMASK);
+                CPPUNIT_ASSERT(!boxes.m_requests[0].strText.contains(QString::number(arrIds[nPage])));
+                CPPUNIT_ASSERT(boxes.m_requests[0].strText.contains(LoadResourceString(24795)));
+                CPPUNIT_ASSERT_EQUAL(0, o.pSheet->GetEndResult());
+            }
         }
     }
 
