@@ -707,6 +707,26 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
 
 void CResourcePage::WriteCounter()
 {
+    // Counted from the rows, so that records typed in, deleted or grouped since the last
+    // rebuild count as the rebuild would count them: the blocks and the item rows.
+    if (m_pList) {
+        int nGroups = 0;
+        int nItems = 0;
+        bool bBlockOpen = false;
+        for (int nRow = 0; nRow < m_pList->GetRowCount(); ++nRow) {
+            const QString strId = m_pList->GetItemString(nRow, 0);
+            if (strId.isEmpty() || strId == u"*") {
+                bBlockOpen = false;
+                continue;
+            }
+            ++nItems;
+            if (!bBlockOpen)
+                ++nGroups;
+            bBlockOpen = true;
+        }
+        m_nGroupCount = nGroups;
+        m_nItemCount = nItems;
+    }
     m_strCount = QStringLiteral("%1/%2").arg(m_nGroupCount).arg(m_nItemCount);
     if (auto* pCount = dynamic_cast<QLabel*>(FindItem(IDC_COUNT)))
         pCount->setText(m_strCount);

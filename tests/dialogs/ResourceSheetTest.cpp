@@ -172,6 +172,7 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRunnerHandsBackTheCopyOnOk);
     CPPUNIT_TEST(testRowsGroupsAndCounter);
     CPPUNIT_TEST(testEmptyKindShowsOnlyTheNewRecordRow);
+    CPPUNIT_TEST(testCounterFollowsEveryEdit);
     CPPUNIT_TEST(testFilterMatchesWordStartsWithCase);
     CPPUNIT_TEST(testFilterAndSortAgainstPlainModel);
     CPPUNIT_TEST(testDescendingIdSortKeepsItemsAscending);
@@ -336,6 +337,61 @@ public:
         CPPUNIT_ASSERT(!::GetDlgItem(pPage, CResourcePage::IDC_DELETE)->isEnabled());
         CPPUNIT_ASSERT(!::GetDlgItem(pPage, CResourcePage::IDC_NEW)->isEnabled());
         CPPUNIT_ASSERT(::GetDlgItem(pPage, CResourcePage::IDC_DELETE_ALL)->isEnabled());
+    }
+
+    // The counter under the list reads as a rebuild of the list would read after every edit:
+    // people and materials typed into the new-record row, an item added to a block, an item
+    // and a whole group deleted.
+    void testCounterFollowsEveryEdit()
+    {
+        enum EEdit { typeNew, addToBlockAbove, deleteRow, deleteGroup };
+        const struct {
+            const char* pszName;
+            int nKind;
+            EEdit edit;
+            const char* pszText;
+        } cases[] = {{"person 1", 2, typeNew, "Kalk"},
+                     {"person 2", 2, typeNew, "Moor"},
+                     {"person 3", 2, typeNew, "Lind"},
+                     {"person deleted", 2, deleteRow, ""},
+                     {"material", 3, typeNew, "Gravel"},
+                     {"material 2", 3, typeNew, "Sand"},
+                     {"role in a block", 0, addToBlockAbove, ""},
+                     {"role group deleted", 0, deleteGroup, ""}};
+        CSheetFixture fixture(strCalendars + strRecords);
+        // No employee refers to the roles, so a role group may go.
+        for (CXmlNode employee :
+             fixture.m_pSheet->m_reference.GetNodeList(QStringLiteral("employees/employee_group/employee")))
+            SetAttributStringXML(employee, u"idref_employee_role", QString());
+        for (const auto& c : cases) {
+            CResourcePage* pPage = fixture.ShowKind(c.nKind);
+            CVelmoraxListCtrlExt* pList = pPage->GetList();
+            const int nLast = pList->GetRowCount() - 1;
+            switch (c.edit) {
+            case typeNew:
+                CSheetFixture::TypeIntoCell(pPage, nLast, c.nKind == 2 ? 2 : 1, QString::fromUtf8(c.pszText));
+                break;
+            case addToBlockAbove:
+                pList->m_nEditItem = 2;
+                pPage->ResourceChange(false, -1);
+                break;
+            case deleteRow:
+                pList->SetSelectedItem(nLast - 2);
+                QTest::mouseClick(dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourcePage::IDC_DELETE)),
+                                  Qt::LeftButton);
+                break;
+            case deleteGroup:
+                pList->SetSelectedItem(0);
+                pList->m_nEditItem = 0;
+                pPage->OnDeleteGroup();
+                break;
+            }
+            CSheetFixture::Pump();
+            const QString strShown = dynamic_cast<QLabel*>(::GetDlgItem(pPage, CResourcePage::IDC_COUNT))->text();
+            pPage->ReloadItems(-1, true);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, S(pPage->m_strCount), S(strShown));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !strShown.startsWith(QStringLiteral("0/")));
+        }
     }
 
     void testEmptyKindShowsOnlyTheNewRecordRow()
