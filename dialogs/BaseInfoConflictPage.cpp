@@ -11,10 +11,64 @@
 #include "foundation/TraceScope.h"
 #include "foundation/WeekNumber.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace
 {
+// The font the list draws its cells in, and the room a cell's text leaves to its borders.
+QFont CellFont()
+{
+    QFont font = QApplication::font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(12);
+    return font;
+}
+constexpr int nCellPadding = 10;
+// The header's sort mark beside a title.
+constexpr int nTitleExtra = 24;
+
+// Each shown column as wide as its title and its widest text; the name column takes what is
+// left of the page, so that no text is cut while the page has room and no room stays empty.
+// Runs while the list is shown (a hidden page has no width to share).
+void FitColumnsToContents(CVelmoraxListCtrlExt& list, int nFillColumn)
+{
+    if (!list.isVisible() || list.viewport()->width() <= 0)
+        return;
+    int nAvailable = list.viewport()->width();
+    if (!list.verticalScrollBar()->isVisible())
+        nAvailable -= list.GetScrollBarReserve();
+    const QFontMetrics metricsCell(CellFont());
+    const QFontMetrics metricsTitle(list.horizontalHeader()->font());
+    QList<int> arrWidths(list.GetColumnCountExt(), 0);
+    int nOthers = 0;
+    for (int c = 0; c < list.GetColumnCountExt(); ++c) {
+        CVelmoraxListCtrlExt::CColumn* pColumn = list.GetColumn(c);
+        if (!pColumn || !pColumn->m_bVisible)
+            continue;
+        int nNeed = metricsTitle.horizontalAdvance(pColumn->m_strTitle) + nTitleExtra;
+        for (int nRow = 0; nRow < list.GetRowCount(); ++nRow)
+            nNeed = std::max(nNeed, metricsCell.horizontalAdvance(list.GetItemString(nRow, c)) + nCellPadding);
+        arrWidths[c] = nNeed;
+        if (c != nFillColumn)
+            nOthers += nNeed;
+    }
+    if (nFillColumn >= 0 && nFillColumn < arrWidths.size() && list.IsColumnVisible(nFillColumn))
+        arrWidths[nFillColumn] = std::max(arrWidths[nFillColumn], nAvailable - nOthers);
+    for (int c = 0; c < arrWidths.size(); ++c) {
+        if (arrWidths[c] <= 0)
+            continue;
+        list.GetColumn(c)->m_nWidth = arrWidths[c];
+        list.SetColumnWidth(c, arrWidths[c]);
+    }
+    list.UpdateColumnTooltips();
+}
+
 using L = CVelmoraxListCtrlExt;
 
 struct SLayout {
@@ -138,7 +192,13 @@ bool CBaseInfoConflictPage::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::Hide)
         StoreLayout();
-    return CBasePage::event(pEvent);
+    const bool bDone = CBasePage::event(pEvent);
+    // Shown or resized, the page shares its width again among the columns.
+    if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Resize) && m_bCreated) {
+        if (auto* pList = Item<CVelmoraxListCtrlExt>(IDC_LIST))
+            FitColumnsToContents(*pList, COL_NAME);
+    }
+    return bDone;
 }
 
 CPack* CBaseInfoConflictPage::CurrentPack(const CSuperDialog* pSuperDialog)
@@ -255,7 +315,7 @@ void CBaseInfoConflictPage::Load()
                                  FormatSignedValue(RoundDouble(pTask->GetMachineBalance(nullptr), 2)));
         }
     }
-    pList->StretchColumnToClient(COL_NAME);
+    FitColumnsToContents(*pList, COL_NAME);
     pList->Resort();
     if (g_bConflictCheckSlow && m_pSuperDialog)
         m_pSuperDialog->SetPageTabImage(this, pList->GetRowCount() > 0 ? 2 : 999);

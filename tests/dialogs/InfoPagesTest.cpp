@@ -18,6 +18,8 @@
 #include "tests/AssignmentFixture.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
 
@@ -75,6 +77,7 @@ class CInfoPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExternalLinks);
     CPPUNIT_TEST(testGlobalPortfolioRows);
     CPPUNIT_TEST(testConflictTabImagesOfGeneratedProjects);
+    CPPUNIT_TEST(testConflictColumnsHoldTheirTexts);
     CPPUNIT_TEST(testGoToShapeNamesTheShapeByItsId);
     CPPUNIT_TEST_SUITE_END();
 
@@ -97,6 +100,61 @@ public:
 
     // Late tasks: the project's own tasks first, then a task three levels down; a double
     // click shows the selected task in the panel, none selected does nothing.
+    // A conflict page with room to spare cuts no text: every shown column holds its title and
+    // its cells, whatever widths an earlier run stored, and the name column takes the room
+    // that is left, so none of the page stays empty.
+    void testConflictColumnsHoldTheirTexts()
+    {
+        const QString strCramped = QStringLiteral("40,30,40,30,30,30,30,30,40,30,30,40,30,30,30,30,");
+        const struct {
+            const char* pszName;
+            const char* pszWidths; // stored widths: "" none, "cramped"
+            int nFrameWidth;
+        } cases[] = {
+            {"first run", "", 1400}, {"cramped widths stored", "cramped", 1400}, {"wide window", "cramped", 1900}};
+        const QString strWidthsBefore = g_settings.ColumnWidths.InfoConflictPercentPage;
+        for (const auto& c : cases) {
+            g_settings.ColumnWidths.InfoConflictPercentPage = *c.pszWidths ? strCramped : QString();
+            CPanelProject p(3);
+            p.fx.Frame()->resize(c.nFrameWidth, 800);
+            CPack* pRoot = p.Root();
+            const QStringList names = {QStringLiteral("Frontend implementation and review"), QStringLiteral("Backend"),
+                                       QStringLiteral("Database migration")};
+            for (int n = 0; n < 3; ++n)
+                p.Task(n)->m_strName = names[n];
+            pRoot->m_timeStatus = pRoot->m_timeStart + 10 * CPanelProject::nDaySeconds;
+            p.pDoc->m_pBase->m_pLineControl->m_time = pRoot->m_timeStatus;
+            p.fx.RetakePanel();
+            p.pDoc->DialogInfo(0);
+            ShowPage(p, p.Panel()->GetConflictPage(1));
+            p.Settle();
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(CBaseInfoConflictPage::IDC_LIST);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pList && pList->isVisible());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 3, pList->GetRowCount());
+            // The cells are drawn in the program's font at 12 pixels, 4 pixels in from each border.
+            QFont font = QApplication::font();
+            if (font.pixelSize() <= 0)
+                font.setPixelSize(12);
+            const QFontMetrics metrics(font);
+            int nNeeded = 0;
+            for (int nColumn = 0; nColumn < pList->GetColumnCountExt(); ++nColumn) {
+                if (!pList->IsColumnVisible(nColumn))
+                    continue;
+                const int nWidth = pList->GetColumnWidth(nColumn);
+                for (int nRow = 0; nRow < pList->GetRowCount(); ++nRow) {
+                    const QString strText = pList->GetItemString(nRow, nColumn);
+                    const std::string strWhere = std::string(c.pszName) + ": \"" + strText.toStdString() + "\" in " +
+                                                 std::to_string(nWidth) + " px";
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, metrics.horizontalAdvance(strText) + 8 <= nWidth);
+                }
+                nNeeded += nWidth;
+            }
+            // The columns reach the list's right edge (the room of a scroll bar aside).
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nNeeded >= pList->viewport()->width() - pList->GetScrollBarReserve());
+        }
+        g_settings.ColumnWidths.InfoConflictPercentPage = strWidthsBefore;
+    }
+
     void testLateTasksDeepTaskAfterDirectOnesAndDoubleClick()
     {
         CPanelProject p(0);
@@ -405,8 +463,8 @@ public:
             p.Panel()->GoToShape(nTarget);
             CTask* pOther = nullptr;
             if (between != EBetween::nothing) {
-                CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgDeleteTask,
-                                                                   quintptr(nTarget), 0));
+                CPPUNIT_ASSERT_EQUAL(
+                    qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgDeleteTask, quintptr(nTarget), 0));
                 CPPUNIT_ASSERT(p.Root()->GetShapeById(nTarget) == nullptr);
             }
             if (between == EBetween::deletedAndAnotherMade) {
