@@ -116,9 +116,9 @@ bool SearchLink(const CSerial& link, QPoint point, int nViewType, double dSecond
     const int nHalf = g_settings.Editor.nSensitivity / 2;
     const int nDx = int(dSecondsPerPixel * nHalf);
     return link.HitTestLine(QPoint(point.x(), point.y() - nHalf), QPoint(point.x(), point.y() + nHalf), nViewType,
-                        CChartFixture::Origin()) ||
+                            CChartFixture::Origin()) ||
            link.HitTestLine(QPoint(point.x() - nDx, point.y()), QPoint(point.x() + nDx, point.y()), nViewType,
-                        CChartFixture::Origin());
+                            CChartFixture::Origin());
 }
 
 // Everything of a context's state a painter could leave changed.
@@ -137,7 +137,11 @@ QString StateText(const CDC& dc)
                           .arg(dc.GetBkColor())
                           .arg(dc.GetMapMode());
     const QRect rectClip = dc.GetClipBox();
-    strText += QStringLiteral(" clip %1,%2,%3,%4").arg(rectClip.x()).arg(rectClip.y()).arg(rectClip.width()).arg(rectClip.height());
+    strText += QStringLiteral(" clip %1,%2,%3,%4")
+                   .arg(rectClip.x())
+                   .arg(rectClip.y())
+                   .arg(rectClip.width())
+                   .arg(rectClip.height());
     const QPoint pointDevice = dc.LPtoDP(QPoint(100, 100));
     strText += QStringLiteral(" lp %1,%2").arg(pointDevice.x()).arg(pointDevice.y());
     if (QPainter* pPainter = dc.GetPainter()) {
@@ -172,6 +176,8 @@ class CPainterTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPainterTest);
     CPPUNIT_TEST(testRectangles);
     CPPUNIT_TEST(testHitTestTable);
+    CPPUNIT_TEST(testVarianceCorridorAndMarkers);
+    CPPUNIT_TEST(testMilestoneAndPackOutlines);
     CPPUNIT_TEST(testLinkRoute);
     CPPUNIT_TEST(testPaintersRestoreTheContext);
     CPPUNIT_TEST(testRenderedZoomLevels);
@@ -284,6 +290,172 @@ public:
         CPPUNIT_ASSERT(!fx.m_pTask1->HitTestStart(QPoint(200, 200), 0, 0));
     }
 
+    void testVarianceCorridorAndMarkers()
+    {
+        CDrawSettings settings;
+        CChartFixture fx;
+        constexpr int nViewVariance = 3;
+        const qint64 nMilestone = (4 * 24 + 17) * 3600;
+        RECT rect;
+        // Time variance rows are 2 x 12 + 7 = 31 high: a task reaches a fifth of the row above
+        // and below its middle line, a milestone a quarter, widened by min(31 / 8, 5) + 1.
+        fx.m_pTask1->GetRect(rect, nViewVariance, CShape::nRectWhole, fx.Origin(), true);
+        CPPUNIT_ASSERT_EQUAL(46 - 6, int(rect.top));
+        CPPUNIT_ASSERT_EQUAL(46 + 6 + 1, int(rect.bottom));
+        fx.m_pMilestone->GetRect(rect, nViewVariance, CShape::nRectWhole, fx.Origin(), false);
+        CPPUNIT_ASSERT_EQUAL(108 - 7, int(rect.top));
+        CPPUNIT_ASSERT_EQUAL(108 + 7 + 1 + 1, int(rect.bottom));
+        CPPUNIT_ASSERT_EQUAL(int(nMilestone - 4 * 3600), int(rect.left));
+        CPPUNIT_ASSERT_EQUAL(int(nMilestone + 5 * 3600), int(rect.right));
+        CPPUNIT_ASSERT_EQUAL(4, fx.m_pMilestone->GetMilestoneSize(nViewVariance));
+
+        // Corridor band: 16 pixels in per level below the first, as wide as the view's left pane.
+        fx.m_fx.Root()->GetConfig()->m_arrControlConfig[nViewGantt].m_nWidthLeft = 250;
+        fx.m_pPack->m_nCorridorTop = 40;
+        fx.m_pPack->m_nCorridorBottom = 120;
+        fx.m_pPack->GetRect(rect, nViewGantt, CShape::nRectCorridor, 0, false);
+        CPPUNIT_ASSERT_EQUAL(0, int(rect.left));
+        CPPUNIT_ASSERT_EQUAL(250, int(rect.right));
+        CPPUNIT_ASSERT_EQUAL(40, int(rect.top));
+        CPPUNIT_ASSERT_EQUAL(120, int(rect.bottom));
+        fx.m_pTask1->GetRect(rect, nViewGantt, CShape::nRectCorridor, 0, false);
+        CPPUNIT_ASSERT_EQUAL(16, int(rect.left));
+        CheckPackCorridorHits(fx);
+
+        // Markers of cross-project links: 4 pixels each way of an end, 8 above the bar's top.
+        // Task 11 lies at [28800, 147600), its bar (with the band) from y 22.
+        struct SCase {
+            const char* pszName;
+            bool bPreviousMissing;
+            bool bNextMissing;
+            QPoint point;
+            bool bExpected;
+        };
+        static const SCase cases[] = {
+            {"no missing end", false, false, QPoint(28800, 18), false},
+            {"start marker", true, false, QPoint(28800 - 4 * 3600, 14), true},
+            {"left of the start marker", true, false, QPoint(28800 - 4 * 3600 - 1, 14), false},
+            {"start marker ends at the bar's top", true, false, QPoint(28800, 22), false},
+            {"above the start marker", true, false, QPoint(28800, 13), false},
+            {"finish end without its flag", true, false, QPoint(147600, 18), false},
+            {"finish marker", false, true, QPoint(147600 + 4 * 3600 - 1, 18), true},
+            {"right of the finish marker", false, true, QPoint(147600 + 4 * 3600, 18), false},
+        };
+        for (const SCase& c : cases) {
+            fx.m_pTask1->m_bDBPreviousMissing = c.bPreviousMissing ? 1 : 0;
+            fx.m_pTask1->m_bDBNextMissing = c.bNextMissing ? 1 : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bExpected,
+                                         fx.m_pTask1->HitTestDBSerialMarker(c.point, nViewGantt, fx.Origin()));
+        }
+        fx.m_pPack->m_bDBPreviousMissing = 1;
+        CPPUNIT_ASSERT_MESSAGE("never a pack",
+                               !fx.m_pPack->HitTestDBSerialMarker(QPoint(28800 - 3600, 5), nViewGantt, fx.Origin()));
+
+        // The time-scale strip: half a crowd height (10 pixels) each way of the milestone,
+        // between y 9 and 19, both open.
+        const int x = int(nMilestone);
+        CPPUNIT_ASSERT(fx.m_pMilestone->HitTestMilestone(QPoint(x + 35999, 10), nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT(!fx.m_pMilestone->HitTestMilestone(QPoint(x + 36000, 10), nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT(fx.m_pMilestone->HitTestMilestone(QPoint(x - 35999, 18), nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT(!fx.m_pMilestone->HitTestMilestone(QPoint(x, 9), nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT(!fx.m_pMilestone->HitTestMilestone(QPoint(x, 19), nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT_MESSAGE("not in the network", !fx.m_pMilestone->HitTestMilestone(QPoint(x, 10), 0, fx.Origin()));
+        CPPUNIT_ASSERT_MESSAGE("not a milestone",
+                               !fx.m_pTask1->HitTestMilestone(QPoint(28800, 10), nViewGantt, fx.Origin()));
+    }
+
+    // The corridor tests need an open parent; the button is the square 8..24 across and
+    // u..2u down from the corridor's top (u = 16 at scale 1).
+    static void CheckPackCorridorHits(CChartFixture& fx)
+    {
+        fx.m_fx.Root()->m_bExpanded = 1;
+        CPPUNIT_ASSERT(fx.m_pPack->HitTestCorridor(QPoint(100, 40), nViewGantt, false));
+        CPPUNIT_ASSERT(!fx.m_pPack->HitTestCorridor(QPoint(100, 120), nViewGantt, false));
+        CPPUNIT_ASSERT(fx.m_pPack->HitTestCorridorButton(QPoint(8, 56), nViewGantt, false));
+        CPPUNIT_ASSERT(fx.m_pPack->HitTestCorridorButton(QPoint(23, 71), nViewGantt, false));
+        CPPUNIT_ASSERT(!fx.m_pPack->HitTestCorridorButton(QPoint(24, 60), nViewGantt, false));
+        CPPUNIT_ASSERT(!fx.m_pPack->HitTestCorridorButton(QPoint(10, 55), nViewGantt, false));
+        fx.m_fx.Root()->m_bExpanded = 0;
+        CPPUNIT_ASSERT_MESSAGE("closed parent", !fx.m_pPack->HitTestCorridor(QPoint(100, 40), nViewGantt, false));
+        // A corridor below 0 gives no rectangle.
+        fx.m_pPack->m_nCorridorTop = -1;
+        RECT rect;
+        fx.m_pPack->GetRect(rect, nViewGantt, CShape::nRectCorridor, 0, false);
+        CPPUNIT_ASSERT_EQUAL(-1, int(rect.left));
+        CPPUNIT_ASSERT_EQUAL(-1, int(rect.bottom));
+    }
+
+    // The recorded calls of single bars at an hour a pixel with the origin at x 0.
+    void testMilestoneAndPackOutlines()
+    {
+        CDrawSettings settings;
+        g_settings.colorrefPercent = RGB(0, 200, 0);
+        CChartFixture fx;
+        const RECT rectClip{-100000, 0, 1000 * 3600, 2000};
+        const QString strPercent = CRecordingDC::FormatColour(g_settings.colorrefPercent);
+        const auto draw = [&](const CShape& shape) {
+            CRecordingDC dc;
+            shape.Draw(dc, QPoint(0, 0), &rectClip, nViewGantt, fx.Origin(), nullptr);
+            return dc.GetCalls();
+        };
+        const auto only = [](const QStringList& calls, const QString& strName) {
+            QStringList found;
+            for (const QString& strCall : calls) {
+                if (strCall.startsWith(strName + u'('))
+                    found << strCall;
+            }
+            return found;
+        };
+
+        // Milestone 13 at x 113 in row 3 (middle 70), half-size 5: a completed one has its
+        // lower half painted again in the percent colour, one at 0.99 has not.
+        fx.m_pMilestone->m_dPercent = 1.0;
+        QStringList polygons = only(draw(*fx.m_pMilestone), QStringLiteral("Polygon"));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), polygons.size());
+        CPPUNIT_ASSERT(polygons[0].startsWith(QStringLiteral("Polygon(113,65;118,70;113,75;108,70)")));
+        CPPUNIT_ASSERT(polygons[1].startsWith(QStringLiteral("Polygon(118,70;113,75;108,70)")));
+        CPPUNIT_ASSERT(polygons[1].endsWith(QStringLiteral("brush=") + strPercent));
+        fx.m_pMilestone->m_dPercent = 0.99;
+        polygons = only(draw(*fx.m_pMilestone), QStringLiteral("Polygon"));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), polygons.size());
+        CPPUNIT_ASSERT(!polygons[0].endsWith(QStringLiteral("brush=") + strPercent));
+
+        // A pack of one hour (x 8 to 10) in row 5 (middle 110, above 5, below 4): its end
+        // points meet at the middle x 9 and never cross it.
+        CPack* pNarrow = fx.m_fx.AddPack(fx.m_fx.Root(), 20, fx.Origin() + 8 * 3600, fx.Origin() + 9 * 3600);
+        pNarrow->m_nRow = 5;
+        pNarrow->m_timeLastFinish = pNarrow->m_timeFinish;
+        struct SCase {
+            const char* pszName;
+            bool bFixed;
+            const char* pszPolygon;
+        };
+        static const SCase cases[] = {
+            {"points at the ends", false, "Polygon(8,106;9,106;9,117;9,113;9,113;8,117)"},
+            {"points inside the ends", true, "Polygon(8,106;9,106;9,113;9,117;9,113;9,113;9,117;8,113)"},
+        };
+        for (const SCase& c : cases) {
+            pNarrow->m_bFixTime = c.bFixed ? 1 : 0;
+            const QStringList calls = draw(*pNarrow);
+            polygons = only(calls, QStringLiteral("Polygon"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), polygons.size());
+            CPPUNIT_ASSERT_MESSAGE(Std(polygons[0]), polygons[0].startsWith(QString::fromLatin1(c.pszPolygon)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, only(calls, QStringLiteral("LineTo")).isEmpty());
+        }
+
+        // A subtree ending four hours after the pack: the overrun line at y - 3 back to the
+        // bar's end and the tick at x3 - 1, in the deadline pen.
+        pNarrow->m_bFixTime = 0;
+        pNarrow->m_timeLastFinish = pNarrow->m_timeFinish + 4 * 3600;
+        const QString strPen = QStringLiteral(" pen=0/1/") + CRecordingDC::FormatColour(RGB(255, 0, 0));
+        const QStringList lines = only(draw(*pNarrow), QStringLiteral("LineTo"));
+        CPPUNIT_ASSERT_EQUAL(
+            Std(QStringLiteral("LineTo(10,107)") + strPen + u'|' + QStringLiteral("LineTo(13,112)") + strPen),
+            Std(lines.join(u'|')));
+        // A task never shows one.
+        CPPUNIT_ASSERT(only(draw(*fx.m_pTask2), QStringLiteral("LineTo")).isEmpty());
+    }
+
     void testLinkRoute()
     {
         CDrawSettings settings;
@@ -350,7 +522,8 @@ public:
             {"pack bar", [&] { fx.m_pPack->Draw(dc, pointScroll, &rectGantt, nViewGantt, tOrigin, nullptr); }},
             {"milestone", [&] { fx.m_pMilestone->Draw(dc, pointScroll, &rectGantt, nViewGantt, tOrigin, nullptr); }},
             {"far bar", [&] { fx.m_pFar->Draw(dc, pointScroll, &rectGantt, nViewGantt, tOrigin, nullptr); }},
-            {"Gantt network box", [&] {
+            {"Gantt network box",
+             [&] {
                  const RECT rectAll{-100000, -1000, 10000000, 1000};
                  fx.m_pTask1->Draw(dc, pointScroll, &rectAll, 1, tOrigin, nullptr);
              }},
@@ -411,7 +584,8 @@ public:
                 const int y = geometry.GetRowMiddle(pTask->m_nRow);
                 const int x = geometry.TimeToPixel(pTask->m_timeStart);
                 const int nInk = FirstInk(image, y);
-                VELM_ASSERT_PAINT(image, Std(strName + QStringLiteral(" bar start")).c_str(), nInk >= x - 1 && nInk <= x + 1);
+                VELM_ASSERT_PAINT(image, Std(strName + QStringLiteral(" bar start")).c_str(),
+                                  nInk >= x - 1 && nInk <= x + 1);
             }
             // The pack's bar starts at its start too.
             const int xPack = geometry.TimeToPixel(fx.m_pPack->m_timeStart);
@@ -428,8 +602,8 @@ public:
             const int nSize = fx.m_pMilestone->GetMilestoneSize(nViewGantt);
             const int nMilestoneInk = FirstInk(image, yMilestone);
             VELM_ASSERT_PAINT(image, Std(strName + QStringLiteral(" milestone")).c_str(),
-                              image.pixel(xMilestone, yMilestone) != 0xFFFFFFFF && nMilestoneInk >= xMilestone - nSize - 1 &&
-                                  nMilestoneInk <= xMilestone - nSize + 1);
+                              image.pixel(xMilestone, yMilestone) != 0xFFFFFFFF &&
+                                  nMilestoneInk >= xMilestone - nSize - 1 && nMilestoneInk <= xMilestone - nSize + 1);
         }
     }
 
