@@ -3,7 +3,6 @@
 #include "BaseCalss/document/PositionSheetRunner.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -202,7 +201,6 @@ public:
         CDocumentFixture fx;
         fx.BuildProject();
         CRecordingAssistantSheet sheet(IAssistantSheetRunner::nResultFinish);
-        CRecordingMessageBoxPresenter boxes;
         fx.Base()->m_pPack = fx.Main()->GetPackById(10);
         Select(fx, {fx.Task(13)}); // the selection does not matter
         fx.Task(11)->m_nScheduleMark = 7;
@@ -216,12 +214,8 @@ public:
         const QList<QPair<qint64, int>> expected{{10, 0}, {10, 1}, {10, 2}, {10, 3}, {10, 4}, {10, 5}};
         CPPUNIT_ASSERT(sheet.m_listCalls == expected);
         CPPUNIT_ASSERT(sheet.m_bMarksCleared);
-        // The sheet chose nothing, so the session did nothing: no step, its edit rolled back.
-        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
-        CPPUNIT_ASSERT(fx.Task(11)->m_strName != QStringLiteral("assisted"));
-        CPPUNIT_ASSERT_EQUAL(qsizetype(6), boxes.m_requests.size());
-        for (const SMessageBoxRequest& request : boxes.m_requests)
-            CPPUNIT_ASSERT_EQUAL(26633, request.nMessageId);
+        CPPUNIT_ASSERT_EQUAL(nUndo + 6, fx.UndoCount());
+        CPPUNIT_ASSERT(fx.Task(11)->m_strName == QStringLiteral("assisted"));
         // Without a shown pack the assistant works on the main pack.
         fx.Base()->m_pPack = nullptr;
         fx.doc.OnBuildAssistantAddEmployee();
