@@ -19,15 +19,6 @@
 
 namespace
 {
-// The C run-time's decimal conversion: leading blanks and a sign, digits up to the first
-// other character, 0 without digits; clamped to 32 bits.
-int RuntimeTextToInt(const QString& strText)
-{
-    const QByteArray text = strText.toLatin1();
-    const long long n = std::strtoll(text.constData(), nullptr, 10);
-    return int(std::clamp<long long>(n, INT_MIN, INT_MAX));
-}
-
 // One entry of a layout text: empty is 0; otherwise an optional sign and decimal digits,
 // nothing else. False for anything else, which makes the whole text unusable.
 bool ParseLayoutEntry(const QString& strPiece, int& nValue)
@@ -90,7 +81,7 @@ CVelmoraxListCtrlExt::CColumn::~CColumn() = default;
 
 int CVelmoraxListCtrlExt::CColumn::TextToInt(const QString& strText) const
 {
-    return RuntimeTextToInt(strText);
+    return ReadLeadingInt(strText);
 }
 
 double CVelmoraxListCtrlExt::CColumn::TextToDouble(const QString& strText) const

@@ -47,9 +47,8 @@ namespace
 // (the engine rounds millions of times per pass).
 double PowerOfTen(int n)
 {
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (n >= 0 && n < static_cast<int>(std::size(powers)))
         return powers[n];
     return std::pow(10.0, n);
@@ -74,6 +73,23 @@ QString DoubleToText(double x)
     while (strText.endsWith(u'0'))
         strText.chop(1);
     return WithoutNegativeZero(strText);
+}
+
+int ReadLeadingInt(QStringView strText)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype i = 0;
+    while (i < strText.size() && isBlank(strText[i]))
+        ++i;
+    bool bNegative = false;
+    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-'))
+        bNegative = strText[i++] == u'-';
+    constexpr qint64 nLimit = qint64(std::numeric_limits<int>::max()) + 1;
+    qint64 nValue = 0;
+    for (; i < strText.size() && strText[i] >= u'0' && strText[i] <= u'9'; ++i)
+        nValue = std::min(nValue * 10 + (strText[i].unicode() - u'0'), nLimit);
+    return static_cast<int>(std::clamp<qint64>(bNegative ? -nValue : nValue, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 double ParseDecimalText(QStringView strText)

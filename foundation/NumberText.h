@@ -13,6 +13,10 @@ double RoundDouble(double x, int nDecimals);
 // The general number text: up to 15 significant digits, no trailing zeros, never an
 // exponent form (0.00001 stays 0.00001; 1e15 gives its sixteen digits and a point).
 QString DoubleToText(double x);
+// The C run-time's text-to-integer conversion (atoi, _wtoi): leading white space and a sign,
+// decimal digits up to the first other character; 0 without digits; a value beyond the
+// 32-bit range gives the nearest limit.
+int ReadLeadingInt(QStringView strText);
 // Reads the longest number at the start of the text (blanks skipped); every "," counts as
 // ".". 0.0 when the text holds no number or one outside the range of a double.
 double ParseDecimalText(QStringView strText);

@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtil.h"
 #include "foundation/Format.h"
+#include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
 
 #include <QFile>
@@ -287,28 +288,6 @@ bool ValueBytes(const QVariant& value, QByteArray& bytes)
     return false;
 }
 
-// The run-time library's text-to-integer conversion: leading blanks, a sign, digits up to
-// the first other character; no digits give 0, overflow gives the nearest limit.
-int TextToInt(QStringView strText)
-{
-    qsizetype i = 0;
-    while (i < strText.size() && (strText[i] == u' ' || (strText[i] >= u'\t' && strText[i] <= u'\r')))
-        ++i;
-    bool bNegative = false;
-    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-')) {
-        bNegative = strText[i] == u'-';
-        ++i;
-    }
-    qint64 nValue = 0;
-    for (; i < strText.size() && strText[i] >= u'0' && strText[i] <= u'9'; ++i) {
-        nValue = nValue * 10 + (strText[i].unicode() - u'0');
-        if (nValue > qint64(INT_MAX) + 1)
-            nValue = qint64(INT_MAX) + 1;
-    }
-    if (bNegative)
-        return nValue > INT_MAX ? INT_MIN : -int(nValue);
-    return nValue > INT_MAX ? INT_MAX : int(nValue);
-}
 } // namespace
 
 CRegistryKey::CRegistryKey() = default;
@@ -549,7 +528,7 @@ bool CRegistryKey::ReadIntArray(const QString& strName, QList<quint32>& array)
         return true;
     array.clear();
     for (QStringView strItem : QStringView(strText).split(u'#'))
-        array.append(quint32(TextToInt(strItem)));
+        array.append(quint32(ReadLeadingInt(strItem)));
     return true;
 }
 
@@ -642,6 +621,6 @@ void IntMapFromText(const QString& strText, QMap<int, int>& map)
             if (nValueEnd >= 0)
                 strValue = strValue.left(nValueEnd);
         }
-        map.insert(TextToInt(strKey), TextToInt(strValue));
+        map.insert(ReadLeadingInt(strKey), ReadLeadingInt(strValue));
     }
 }

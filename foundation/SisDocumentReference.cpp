@@ -1,6 +1,7 @@
 #include "foundation/SisDocumentReference.h"
 
 #include "foundation/Format.h"
+#include "foundation/NumberText.h"
 #include "platform/InvalidArgException.h"
 
 #include <QStringList>
@@ -20,25 +21,6 @@ QString KindWord(int nKind)
     return QString::fromUtf16(g_arrKindWords[nKind]);
 }
 
-// _wtoi: blanks, an optional sign, decimal digits; the value saturates instead of wrapping.
-int TextToInt(const QString& strText)
-{
-    qsizetype i = 0;
-    while (i < strText.size() && (strText[i] == u' ' || (strText[i] >= u'\t' && strText[i] <= u'\r')))
-        ++i;
-    bool bNegative = false;
-    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-'))
-        bNegative = strText[i++] == u'-';
-    qint64 nValue = 0;
-    for (; i < strText.size() && strText[i] >= u'0' && strText[i] <= u'9'; ++i) {
-        nValue = nValue * 10 + (strText[i].unicode() - u'0');
-        if (nValue > qint64(INT_MAX) + 1)
-            nValue = qint64(INT_MAX) + 1;
-    }
-    if (bNegative)
-        return static_cast<int>(-nValue);
-    return static_cast<int>(qMin(nValue, qint64(INT_MAX)));
-}
 } // namespace
 
 QString FormatSisDocumentReference(const QString& strServerAddress, int nKind, int nClientId, int nDocumentId,
@@ -71,7 +53,7 @@ QString GetSisDocumentReferencePart(const QString& strServerAddress, const QStri
 
 int GetSisDocumentReferenceNumber(const QString& strServerAddress, const QString& strReference, int nIndex)
 {
-    return TextToInt(GetSisDocumentReferencePart(strServerAddress, strReference, nIndex));
+    return ReadLeadingInt(GetSisDocumentReferencePart(strServerAddress, strReference, nIndex));
 }
 
 int ParseSisDocumentKind(const QString& strKind)

@@ -1,5 +1,7 @@
 #include "foundation/TextSplit.h"
 
+#include "foundation/NumberText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -25,34 +27,6 @@ template <typename AddPiece> int ForEachPiece(STextTokenizer& tokenizer, AddPiec
     return nCount;
 }
 
-bool IsCSpace(QChar ch)
-{
-    return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\v' || ch == u'\f' || ch == u'\r';
-}
-
-quint32 ReadInteger(QStringView piece)
-{
-    qsizetype i = 0;
-    while (i < piece.size() && IsCSpace(piece[i]))
-        ++i;
-    bool bNegative = false;
-    if (i < piece.size() && (piece[i] == u'-' || piece[i] == u'+')) {
-        bNegative = piece[i] == u'-';
-        ++i;
-    }
-    qint64 nValue = 0;
-    const qint64 nLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
-    for (; i < piece.size() && piece[i] >= u'0' && piece[i] <= u'9'; ++i) {
-        nValue = nValue * 10 + (piece[i].unicode() - u'0');
-        if (nValue > nLimit)
-            nValue = nLimit;
-    }
-    if (bNegative)
-        nValue = -nValue;
-    if (nValue > std::numeric_limits<qint32>::max())
-        nValue = std::numeric_limits<qint32>::max();
-    return quint32(qint32(nValue));
-}
 } // namespace
 
 QList<QStringView> SplitTextUpToEmpty(QStringView strText, QChar chSeparator)
@@ -82,7 +56,7 @@ int SplitTextToList(STextTokenizer& tokenizer, QStringList& list)
 int SplitTextToNumbers(STextTokenizer& tokenizer, QList<quint32>& numbers)
 {
     numbers.clear();
-    return ForEachPiece(tokenizer, [&](QStringView piece) { numbers.append(ReadInteger(piece)); });
+    return ForEachPiece(tokenizer, [&](QStringView piece) { numbers.append(quint32(ReadLeadingInt(piece))); });
 }
 
 QString EllipsizeTextToWidth(const QString& strText, int& nPosition, int nMaxWidth, bool bEllipsis,

@@ -1,6 +1,7 @@
 #include "foundation/VelmCommandLineInfo.h"
 
 #include "foundation/Logger.h"
+#include "foundation/NumberText.h"
 #include "foundation/ProgramFolders.h"
 
 namespace
@@ -57,7 +58,8 @@ void CVelmCommandLineInfo::ParseParam(const QString& strParam, bool bSwitch, boo
     } else if (strParam.startsWith(QStringLiteral("e:"))) {
         m_nPerformanceLimit = LeadingNumber(strParam.mid(2));
     } else if (strParam.startsWith(QStringLiteral("l:"))) {
-        theLogger.m_nLevel = int(LeadingNumber(strParam.mid(2)));
+        // Read as atoi reads it: "-1" is a threshold that lets every level through.
+        theLogger.m_nLevel = ReadLeadingInt(strParam.mid(2));
         theLogger.m_strPath = GetProgramDataFolder() + QStringLiteral("/Kalmoro.log");
         theLogger.m_nCount = 0;
     } else if (strParam == u"z") {

@@ -58,26 +58,6 @@ int NormalizeDatedListText(QString& strText)
     return static_cast<int>(arrItems.size());
 }
 
-int ReadLeadingInt(QStringView strText)
-{
-    qsizetype nPos = 0;
-    while (nPos < strText.size() && strText[nPos].isSpace())
-        ++nPos;
-    bool bNegative = false;
-    if (nPos < strText.size() && (strText[nPos] == u'+' || strText[nPos] == u'-'))
-        bNegative = strText[nPos++] == u'-';
-    qint64 nValue = 0;
-    for (; nPos < strText.size() && strText[nPos] >= u'0' && strText[nPos] <= u'9'; ++nPos) {
-        nValue = nValue * 10 + (strText[nPos].unicode() - u'0');
-        if (nValue > qint64(std::numeric_limits<int>::max()) + 1)
-            nValue = qint64(std::numeric_limits<int>::max()) + 1;
-    }
-    if (bNegative)
-        nValue = -nValue;
-    return static_cast<int>(
-        std::clamp<qint64>(nValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 double ReadLeadingDouble(QStringView strText)
 {
     qsizetype nPos = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
-// Reading the column texts of pool record imports: ids, numbers and dated lists.
+// Reading the column texts of pool record imports: ids, numbers (ReadLeadingInt of the
+// number texts) and dated lists.
+#include "foundation/NumberText.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,9 +17,6 @@ QString GetFirstWord(QStringView strText);
 // number of items; 0 when the text is not such a list or holds no item.
 int NormalizeDatedListText(QString& strText);
 
-// The C run-time's atoi: leading white space and a sign, digits up to the first other
-// character; 0 without digits; saturates at the 32-bit range.
-int ReadLeadingInt(QStringView strText);
 // The C run-time's strtod in the "C" locale: the longest leading decimal number (point
 // only, optional exponent); 0 without one.
 double ReadLeadingDouble(QStringView strText);

@@ -1,15 +1,16 @@
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
 
+#include <climits>
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QLocale>
 
 #include <clocale>
 #include <cmath>
-#include <random>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 
 namespace
@@ -61,6 +62,7 @@ class CNumberTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDotLocale);
     CPPUNIT_TEST(testCommaLocale);
     CPPUNIT_TEST(testParseDecimalText);
+    CPPUNIT_TEST(testReadLeadingInt);
     CPPUNIT_TEST(testTextHelpers);
     CPPUNIT_TEST_SUITE_END();
 
@@ -207,6 +209,34 @@ public:
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, ParseDecimalText(c.pszText));
+    }
+
+    // Every integer text the program reads the run-time library's way goes through this one
+    // reader: switches, registry lists, server references, list cells, import columns.
+    void testReadLeadingInt()
+    {
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszText;
+            int nExpected;
+        };
+        static const SCase cases[] = {
+            {"digits", u"42", 42},
+            {"blanks and tab before", u" \t 42abc", 42},
+            {"negative", u"-1", -1},
+            {"plus", u"+7", 7},
+            {"sign alone", u"-", 0},
+            {"blank after the sign ends it", u"- 5", 0},
+            {"no digits", u"x5", 0},
+            {"empty", u"", 0},
+            {"largest", u"2147483647", INT_MAX},
+            {"beyond the largest", u"99999999999999999999", INT_MAX},
+            {"smallest", u"-2147483648", INT_MIN},
+            {"beyond the smallest", u"-99999999999999999999", INT_MIN},
+            {"decimal point ends it", u"3.9", 3},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ReadLeadingInt(c.pszText));
     }
 
     void testTextHelpers()

@@ -83,8 +83,9 @@ public:
         }
     }
 
-    // "l:N" switches the trace on at once, into the data folder's log, without a box; "l:"
-    // alone gives level 0.
+    // "l:N" switches the trace on at once, into the data folder's log, without a box; the
+    // number is read as atoi reads it, so "l:" alone gives level 0 and "l:-1" a threshold
+    // that lets every level through.
     void testTraceSwitch()
     {
         const int nLevel = theLogger.m_nLevel;
@@ -95,7 +96,12 @@ public:
             QString strArgument;
             int nLevel;
         };
-        const SCase cases[] = {{"l:7", QStringLiteral("-l:7"), 7}, {"l: alone", QStringLiteral("-l:"), 0}};
+        const SCase cases[] = {{"l:7", QStringLiteral("-l:7"), 7},
+                               {"l: alone", QStringLiteral("-l:"), 0},
+                               {"negative lets every level through", QStringLiteral("-l:-1"), -1},
+                               {"signed", QStringLiteral("-l:+6"), 6},
+                               {"no number", QStringLiteral("-l:x5"), 0},
+                               {"digits up to the first other character", QStringLiteral("-l:8x"), 8}};
         for (const SCase& item : cases) {
             theLogger.m_nCount = 42;
             CVelmCommandLineInfo info;
