@@ -16,10 +16,10 @@
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/AssistantSheetRunner.h"
-#include "dialogs/InfoPortfolioPage.h"
-#include "dialogs/PoolConnectDialogsRunner.h"
 #include "dialogs/ImportSheetRunner.h"
+#include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/MSPDialogRunner.h"
+#include "dialogs/PoolConnectDialogsRunner.h"
 #include "dialogs/PositionSheetRunner.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "dialogs/SuperDialog.h"
@@ -34,6 +34,7 @@
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/MessageWnd.h"
+#include "platform/ui/ThemeMetrics.h"
 #include "server/RestV2Client.h"
 #include "server/SisSession.h"
 
@@ -87,17 +88,16 @@ QString CKalmoroApp::LocaleShortDateFormat()
 
 void CKalmoroApp::LoadWindowPlacementDpi()
 {
-    g_dDpiScaleX = 1.0;
-    g_dDpiScaleY = 1.0;
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nDpiX = pScreen ? qRound(pScreen->logicalDotsPerInchX()) : 96;
     const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
     theLogger.Log(4000, u"< %s-%d", QStringLiteral("CKalmoroApp::LoadWindowPlacement_DPI_X"), nDpiX);
     theLogger.Log(4000, u"< %s-%d", QStringLiteral("CKalmoroApp::LoadWindowPlacement_DPI_Y"), nDpiY);
-    if (nDpiY > 96)
-        g_dDpiScaleX = g_dDpiScaleY = nDpiY / 96.0;
-    else if (nDpiX > 96)
-        g_dDpiScaleX = g_dDpiScaleY = nDpiX / 96.0;
+    const double dFactor = CThemeMetrics::DpiFactorOf(nDpiX, nDpiY);
+    g_dDpiScaleX = g_dDpiScaleY = dFactor;
+    // The charts' and the dialogs' sizes scale by the same factor.
+    g_settings.dDpiFactor = dFactor;
+    g_settings.dDpiFactorDialog = dFactor;
 }
 
 void CKalmoroApp::LoadConnection(CStartupService& startup)
@@ -166,7 +166,8 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         // and the run ends as failed.
         CVelmCommandLineInfo commandLine;
         commandLine.ParseCommandLine(listArguments);
-        if (commandLine.m_bTestMode || commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive)) {
+        if (commandLine.m_bTestMode ||
+            commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive)) {
             std::fprintf(stderr, "%s\n", module.Message().toLocal8Bit().constData());
             g_bTestMode = true;
             g_nTestResult = 1;

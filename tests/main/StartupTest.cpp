@@ -10,12 +10,15 @@
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/document/StartupService.h"
 #include "BaseCalss/files/LockExt.h"
 #include "foundation/ServerLockClient.h"
 #include "foundation/ServerPoolClient.h"
+#include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
+#include "platform/ui/ThemeMetrics.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QFile>
@@ -67,9 +70,27 @@ class CStartupTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEndOfSessionGivesLocksBack);
     CPPUNIT_TEST(testGlobalKeysPostToTheView);
     CPPUNIT_TEST(testStartPreparesTheServerClient);
+    CPPUNIT_TEST(testScaleFactorsFollowTheScreen);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // The window placement step sets every scale factor from the screen's resolution: the
+    // document's, the charts' and the dialogs' factors are one and the same number.
+    void testScaleFactorsFollowTheScreen()
+    {
+        const double dChart = g_settings.dDpiFactor;
+        const double dDialog = g_settings.dDpiFactorDialog;
+        g_settings.dDpiFactor = 3.0;
+        g_settings.dDpiFactorDialog = 3.0;
+        CKalmoroApp::LoadWindowPlacementDpi();
+        const double dScreen = CThemeMetrics::GetDpiFactor();
+        const double dFactors[] = {g_dDpiScaleX, g_dDpiScaleY, g_settings.dDpiFactor, g_settings.dDpiFactorDialog};
+        g_settings.dDpiFactor = dChart;
+        g_settings.dDpiFactorDialog = dDialog;
+        for (double dFactor : dFactors)
+            CPPUNIT_ASSERT_EQUAL(dScreen, dFactor);
+    }
+
     void testShellCommandOpensTheFile()
     {
         CApplicationPoolScope pool;
