@@ -22,6 +22,7 @@
 #include "foundation/RecentFileAndURLList.h"
 #include "foundation/ResourceData.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/CommandRouter.h"
 
@@ -37,28 +38,6 @@ bool g_bSelfTestMode = false;
 
 namespace
 {
-// The subfolders of the reports folder by folder index.
-const char* const s_reportFolders[] = {
-    "/Scheduler",
-    "/Scheduler",
-    "/Resource/EmployeeRole",
-    "/Resource/Team",
-    "/Resource/Employee",
-    "/Resource/Material",
-    "/Resource/MachineRole",
-    "/Resource/Machine",
-    "/Capacity/Employee",
-    "/Capacity/Machine",
-    "/Task",
-    "/Reference/Calendar",
-    "/Reference/EmployeeRole",
-    "/Reference/Team",
-    "/Reference/Employee",
-    "/Reference/Material",
-    "/Reference/MachineRole",
-    "/Reference/Machine",
-};
-
 struct SSingleList {
     unsigned nElement;
     int nFolder;
@@ -326,9 +305,9 @@ QString ReadTemplateText(const QString& strPath)
 
 QString CMainFrame::GetReportFolder(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= int(std::size(s_reportFolders)))
+    if (nIndex < 0 || nIndex >= g_nReportFolderCount)
         return QString();
-    return g_strPathReports + QString::fromLatin1(s_reportFolders[nIndex]);
+    return g_strPathReports + g_strReportFolders[nIndex].toString();
 }
 
 int CMainFrame::AppendReportTemplates(QMenu* pMenu, const QString& strFolder, unsigned nFirst, unsigned nLast)

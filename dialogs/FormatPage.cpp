@@ -5,6 +5,7 @@
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
 
 namespace
@@ -27,42 +28,8 @@ const QStringList& CFormatPage::GetFieldCodes()
 {
     static const QStringList codes = [] {
         QStringList list;
-        for (const char* psz : {"name",
-                                "long_name",
-                                "parent_name",
-                                "top_parent_name",
-                                "all_parent_name",
-                                "project_name",
-                                "project_category",
-                                "project_status",
-                                "project_customer",
-                                "project_priority",
-                                "project_code",
-                                "code",
-                                "start_time",
-                                "start_date",
-                                "start_date_day_monthname_year",
-                                "start_date_day_monthname",
-                                "finish_time",
-                                "finish_date",
-                                "finish_date_day_monthname_year",
-                                "finish_date_day_monthname",
-                                "reserve_start_time",
-                                "reserve_start_date",
-                                "reserve_finish_time",
-                                "reserve_finish_date",
-                                "physical_volume",
-                                "labour_intensity",
-                                "duration",
-                                "percent"})
-            list.append(u'%' + QString::fromLatin1(psz) + u'%');
-        for (int n = 1; n <= 20; ++n)
-            list.append(QStringLiteral("%user_field_%1%").arg(n));
-        for (const char* psz : {"extra_cost", "person_cost", "material_cost", "machine_role_cost", "all_cost",
-                                "payment_cost", "payment_delay", "payment_date", "resource_employee_roles",
-                                "resource_teams", "resource_employees", "resource_employees_full", "resource_materials",
-                                "resource_machine_roles", "resource_machines", "resource_machines_full"})
-            list.append(u'%' + QString::fromLatin1(psz) + u'%');
+        for (const QStringView strPlaceholder : g_strLabelPlaceholders)
+            list.append(strPlaceholder.toString());
         return list;
     }();
     return codes;
@@ -70,19 +37,13 @@ const QStringList& CFormatPage::GetFieldCodes()
 
 QString CFormatPage::GetFieldDescription(int nRow)
 {
-    static constexpr unsigned arrFirst[] = {26300, 26301, 26302, 26303, 26304, 26352,
-                                            26349, 26350, 26354, 26351, 26353, 26348};
-    if (nRow < 0 || nRow >= nFieldCodes)
+    const unsigned nId = GetLabelPlaceholderDescriptionId(nRow);
+    if (nId == 0)
         return QString();
-    if (nRow < 12)
-        return LoadResourceString(arrFirst[nRow]);
-    if (nRow < 28)
-        return LoadResourceString(unsigned(26305 + nRow - 12));
-    if (nRow < 48)
-        return LoadResourceString(26330).replace(QStringLiteral("%d"), QString::number(nRow - 27));
-    if (nRow < 56)
-        return LoadResourceString(unsigned(26331 + nRow - 48));
-    return LoadResourceString(unsigned(26340 + nRow - 56));
+    // The twenty user fields share one description, formatted with the field's number.
+    if (nId == 26330)
+        return LoadResourceString(nId).replace(QStringLiteral("%d"), QString::number(nRow - 27));
+    return LoadResourceString(nId);
 }
 
 QList<int> CFormatPage::Groups() const

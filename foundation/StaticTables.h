@@ -15,7 +15,7 @@
 
 inline constexpr int g_nUrlPrefixCount = 11;
 inline constexpr QStringView g_strUrlPrefixes[g_nUrlPrefixCount] = {
-    u"http://", u"https://", u"ftp://",      u"mailto:",     u"news://", u"file://",
+    u"http://",   u"https://",  u"ftp://",      u"mailto:", u"news://", u"file://",
     u"telnet://", u"gopher://", u"prospero://", u"wais://", u"nntp://",
 };
 
@@ -27,16 +27,16 @@ inline constexpr QStringView g_strPoolCalendars = u"calendars";
 inline constexpr QStringView g_strPoolCalendarPath = u"calendars/calendar";
 
 inline constexpr QStringView g_strPoolContainers[g_nPoolTableSize] = {
-    u"employee_roles", u"teams", u"employees", u"materials", u"machine_roles",
-    u"machines", u"categorys", u"statuses", u"customers",
+    u"employee_roles", u"teams",     u"employees", u"materials", u"machine_roles",
+    u"machines",       u"categorys", u"statuses",  u"customers",
 };
 inline constexpr QStringView g_strPoolGroups[g_nPoolTableSize] = {
-    u"employee_role_group", u"team_group", u"employee_group", u"material_group", u"machine_role_group",
-    u"machine_group", u"category_group", u"status_group", u"customer_group",
+    u"employee_role_group", u"team_group",     u"employee_group", u"material_group", u"machine_role_group",
+    u"machine_group",       u"category_group", u"status_group",   u"customer_group",
 };
 inline constexpr QStringView g_strPoolItems[g_nPoolTableSize] = {
-    u"employee_role", u"team", u"employee", u"material", u"machine_role",
-    u"machine", u"category", u"status", u"customer",
+    u"employee_role", u"team",     u"employee", u"material", u"machine_role",
+    u"machine",       u"category", u"status",   u"customer",
 };
 inline constexpr QStringView g_strPoolItemXPaths[g_nPoolTableSize] = {
     u"employee_roles/employee_role_group/employee_role",
@@ -75,8 +75,9 @@ inline constexpr QStringView g_strPoolGroupAttributes[g_nPoolTableSize] = {
     u"name",
 };
 inline constexpr QStringView g_strPoolGroupKeyAttributes[g_nPoolTableSize] = {
-    u"name", u"name", u"first_name,last_name", u"name", u"name", u"name", u"name", u"name",
-    u"name,url,street_address,postal_code,city,state_province,country",
+    u"name", u"name", u"first_name,last_name",
+    u"name", u"name", u"name",
+    u"name", u"name", u"name,url,street_address,postal_code,city,state_province,country",
 };
 inline constexpr QStringView g_strPoolItemAttributes[g_nPoolTableSize] = {
     u"code,rang,cost,notes",
@@ -104,8 +105,7 @@ inline constexpr const QStringView (&g_strItemDataAttributes)[g_nPoolTableSize] 
 
 // One rule of the parent-id table: every element that the XPath selects gets the
 // attribute, holding the "id" of the element that many levels above it.
-struct SParentIdRule
-{
+struct SParentIdRule {
     int nLevels;
     QStringView strAttribute;
     QStringView strXPath;
@@ -208,28 +208,29 @@ inline constexpr QStringView g_strLabelPlaceholders[g_nLabelPlaceholderCount] = 
 // formatted with the field's number); 0 outside 0-63.
 unsigned GetLabelPlaceholderDescriptionId(int nIndex);
 
-// --- report subfolders, appended to the reports folder ---
+// --- report subfolders, appended to the reports folder (the report lists "*.lst" and the
+// report tree "Tree.l2e" lie in them) ---
 
 inline constexpr int g_nReportFolderCount = 18;
 inline constexpr QStringView g_strReportFolders[g_nReportFolderCount] = {
-    u"\\Scheduler",
-    u"\\Scheduler",
-    u"\\Resource\\EmployeeRole",
-    u"\\Resource\\Team",
-    u"\\Resource\\Employee",
-    u"\\Resource\\Material",
-    u"\\Resource\\MachineRole",
-    u"\\Resource\\Machine",
-    u"\\Capacity\\Employee",
-    u"\\Capacity\\Machine",
-    u"\\Task",
-    u"\\Reference\\Calendar",
-    u"\\Reference\\EmployeeRole",
-    u"\\Reference\\Team",
-    u"\\Reference\\Employee",
-    u"\\Reference\\Material",
-    u"\\Reference\\MachineRole",
-    u"\\Reference\\Machine",
+    u"/Scheduler",
+    u"/Scheduler",
+    u"/Resource/EmployeeRole",
+    u"/Resource/Team",
+    u"/Resource/Employee",
+    u"/Resource/Material",
+    u"/Resource/MachineRole",
+    u"/Resource/Machine",
+    u"/Capacity/Employee",
+    u"/Capacity/Machine",
+    u"/Task",
+    u"/Reference/Calendar",
+    u"/Reference/EmployeeRole",
+    u"/Reference/Team",
+    u"/Reference/Employee",
+    u"/Reference/Material",
+    u"/Reference/MachineRole",
+    u"/Reference/Machine",
 };
 
 // --- the delimited-text import page: its settings' value names and defaults ---

@@ -1,10 +1,9 @@
 #include "server/ExternalLinks.h"
 
+#include "foundation/StaticTables.h"
+
 namespace
 {
-const char16_t* const g_arrSchemes[] = {u"http://", u"https://", u"ftp://",    u"mailto:", u"news://", u"file://",
-                                        u"telnet://", u"gopher://", u"prospero://", u"wais://", u"nntp://"};
-
 bool IsSeparator(QChar ch)
 {
     return ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u' ';
@@ -32,8 +31,7 @@ void CExternalLinks::ParseText(const QString& strText)
             strWord += strText[i];
             continue;
         }
-        for (const char16_t* pszScheme : g_arrSchemes) {
-            const QStringView scheme(pszScheme);
+        for (const QStringView scheme : g_strUrlPrefixes) {
             if (!strWord.startsWith(scheme))
                 continue;
             if (strWord.size() > scheme.size() && strWord[scheme.size()] == u'"') {
