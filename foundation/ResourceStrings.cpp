@@ -38,10 +38,13 @@ QString FormatResourceStringV(unsigned nId, std::span<const CFormatArg> args)
 
 QString FormatResourceString1(unsigned nFormatId, unsigned nInsertId)
 {
-    const QString strFormat = LoadResourceString(nFormatId);
-    const QString strInsert = LoadResourceString(nInsertId);
+    return FormatNumberedInserts(LoadResourceString(nFormatId), {LoadResourceString(nInsertId)});
+}
+
+QString FormatNumberedInserts(const QString& strFormat, const QStringList& arrInserts)
+{
     QString strResult;
-    strResult.reserve(strFormat.size() + strInsert.size());
+    strResult.reserve(strFormat.size());
     for (qsizetype i = 0; i < strFormat.size(); ++i) {
         if (strFormat[i] != u'%' || i + 1 >= strFormat.size()) {
             strResult += strFormat[i];
@@ -52,12 +55,15 @@ QString FormatResourceString1(unsigned nFormatId, unsigned nInsertId)
             ++i;
             continue;
         }
-        // A numbered insert: "%" and up to two digits; only insert 1 is given.
+        // "%" and up to two digits.
         qsizetype nEnd = i + 1;
-        while (nEnd < strFormat.size() && nEnd < i + 3 && strFormat[nEnd] >= u'0' && strFormat[nEnd] <= u'9')
+        int nNumber = 0;
+        while (nEnd < strFormat.size() && nEnd < i + 3 && strFormat[nEnd] >= u'0' && strFormat[nEnd] <= u'9') {
+            nNumber = nNumber * 10 + (strFormat[nEnd].unicode() - u'0');
             ++nEnd;
-        if (strFormat.mid(i + 1, nEnd - i - 1) == u"1") {
-            strResult += strInsert;
+        }
+        if (nNumber >= 1 && nNumber <= arrInserts.size()) {
+            strResult += arrInserts[nNumber - 1];
             i = nEnd - 1;
         } else {
             strResult += strFormat[i];

@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -33,3 +34,7 @@ template <typename... Args> QString FormatResourceString(unsigned nId, const Arg
 // The text of nFormatId with the text of nInsertId put in for each numbered insert "%1"
 // ("%%" gives "%"; other inserts stay as they are). The insert is not scanned again.
 QString FormatResourceString1(unsigned nFormatId, unsigned nInsertId);
+// The message formatting with numbered inserts: "%1" to "%99" take the inserts in order,
+// "%%" gives "%", an insert number without an insert stays as it is. Inserts are not
+// scanned again, so a task name holding "%2" stays as it is.
+QString FormatNumberedInserts(const QString& strFormat, const QStringList& arrInserts);

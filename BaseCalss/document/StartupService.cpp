@@ -1,5 +1,7 @@
 #include "BaseCalss/document/StartupService.h"
 
+#include "BaseCalss/model/EnumTexts.h"
+
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/files/MemMapFile.h"
@@ -75,16 +77,7 @@ void CStartupService::SetUpTrace()
 
 QString CStartupService::GetLanguageCode(quint16 nLanguage)
 {
-    switch (nLanguage) {
-    case 1031:
-        return QStringLiteral("de");
-    case 1033:
-        return QStringLiteral("en");
-    case 1049:
-        return QStringLiteral("ru");
-    default:
-        return QString();
-    }
+    return ::GetLanguageCode(nLanguage).toLower();
 }
 
 void CStartupService::ReadVersionValues()

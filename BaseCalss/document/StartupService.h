@@ -67,6 +67,7 @@ public:
     static void WriteNextReviewTime(qint64 timeNext);
     // Whether the program runs as a packaged application installed from a store: never here.
     static bool IsStoreInstallation() { return false; }
+    // The language's code in lower case ("de", "en", "ru"; empty for any other language).
     static QString GetLanguageCode(quint16 nLanguage);
     // The maker's cloud service and its sample project.
     static const QString& CloudAddress();

@@ -1,10 +1,10 @@
 #include "BaseCalss/model/EnumTexts.h"
 
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/model/Task.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DisplayFormats.h"
 #include "foundation/Format.h"
@@ -60,38 +60,6 @@ QString TextOfIndex(std::span<const unsigned> arrIds, int nIndex)
     if (nIndex < 0 || std::size_t(nIndex) >= arrIds.size())
         return QString();
     return LoadResourceString(arrIds[std::size_t(nIndex)]);
-}
-
-// The message formatting with numbered inserts: "%1" to "%99" take the inserts, "%%" gives
-// "%". Inserts are not scanned again, so a task name with "%2" in it stays as it is.
-QString FormatNumberedInserts(const QString& strFormat, const QStringList& arrInserts)
-{
-    QString strResult;
-    strResult.reserve(strFormat.size());
-    for (qsizetype i = 0; i < strFormat.size(); ++i) {
-        if (strFormat[i] != u'%' || i + 1 >= strFormat.size()) {
-            strResult += strFormat[i];
-            continue;
-        }
-        if (strFormat[i + 1] == u'%') {
-            strResult += u'%';
-            ++i;
-            continue;
-        }
-        qsizetype nEnd = i + 1;
-        int nNumber = 0;
-        while (nEnd < strFormat.size() && nEnd < i + 3 && strFormat[nEnd] >= u'0' && strFormat[nEnd] <= u'9') {
-            nNumber = nNumber * 10 + (strFormat[nEnd].unicode() - u'0');
-            ++nEnd;
-        }
-        if (nNumber >= 1 && nNumber <= arrInserts.size()) {
-            strResult += arrInserts[nNumber - 1];
-            i = nEnd - 1;
-        } else {
-            strResult += strFormat[i];
-        }
-    }
-    return strResult;
 }
 
 QString TaskNumberName(CTask* pTask)

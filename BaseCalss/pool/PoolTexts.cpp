@@ -35,31 +35,9 @@ QString GroupBlankItemText(const CXmlNode& item, int nBase, QStringView strAttri
 {
     if (item.IsNull())
         return QString();
-    const QString strText = IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name") + u' '
-                            + GetAttributStringXML(item, strAttribute);
+    const QString strText = IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name") + u' ' +
+                            GetAttributStringXML(item, strAttribute);
     return strText.trimmed();
-}
-
-// The text with every "%1" replaced by the insert and "%%" by "%".
-QString ReplaceInsert1(const QString& strFormat, const QString& strInsert)
-{
-    QString strResult;
-    for (qsizetype i = 0; i < strFormat.size(); ++i) {
-        if (strFormat[i] == u'%' && i + 1 < strFormat.size()) {
-            if (strFormat[i + 1] == u'1') {
-                strResult += strInsert;
-                ++i;
-                continue;
-            }
-            if (strFormat[i + 1] == u'%') {
-                strResult += u'%';
-                ++i;
-                continue;
-            }
-        }
-        strResult += strFormat[i];
-    }
-    return strResult;
 }
 } // namespace
 
@@ -116,8 +94,8 @@ QString FormatCalendarText(const CXmlNode& calendar)
     if (calendar.IsNull())
         return QString();
     const double dHours = RoundDouble(double(CResourceReference::GetNodeWeekWorkTime(calendar)) / 3600.0, 2);
-    return FormatText(u"%d", GetAttributIntXML(calendar, u"id", 0)) + u' ' + GetAttributStringXML(calendar, u"name")
-           + u' ' + ReplaceInsert1(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), DoubleToText(dHours));
+    return FormatText(u"%d", GetAttributIntXML(calendar, u"id", 0)) + u' ' + GetAttributStringXML(calendar, u"name") +
+           u' ' + FormatNumberedInserts(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), {DoubleToText(dHours)});
 }
 
 QString QuoteXPathLiteral(QStringView strValue)
@@ -157,7 +135,8 @@ QString BlankUnsearchable(const QString& strText)
     QString strResult = strText;
     for (qsizetype i = 0; i < strResult.size(); ++i) {
         const char16_t ch = strResult[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < strResult.size() && QChar::isLowSurrogate(strResult[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(ch) && i + 1 < strResult.size() &&
+            QChar::isLowSurrogate(strResult[i + 1].unicode())) {
             ++i;
             continue;
         }

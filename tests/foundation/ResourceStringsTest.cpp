@@ -25,6 +25,7 @@ class CResourceStringsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMissingId);
     CPPUNIT_TEST(testFormatResourceString);
     CPPUNIT_TEST(testFormatResourceString1);
+    CPPUNIT_TEST(testFormatNumberedInserts);
     CPPUNIT_TEST(testStringTableProblemsAreReported);
     CPPUNIT_TEST(testMissingModule);
     CPPUNIT_TEST(testProgramModule);
@@ -83,6 +84,24 @@ public:
             Std(FormatResourceString1(103, 101)));
         CPPUNIT_ASSERT_EQUAL(std::string("Insert: , again ; % and %2 and %10 stay"),
                              Std(FormatResourceString1(103, 999)));
+    }
+
+    void testFormatNumberedInserts()
+    {
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszFormat;
+            const char* pszExpected;
+        };
+        static const SCase cases[] = {
+            {"in order", u"%1 then %2", "a then b%2"},     {"out of order and repeated", u"%2/%1/%2", "b%2/a/b%2"},
+            {"percent sign", u"100%% of %1", "100% of a"}, {"no such insert stays", u"%3 and %0", "%3 and %0"},
+            {"two digits at most", u"%123", "%123"},       {"lone percent at the end", u"%1%", "a%"},
+        };
+        const QStringList arrInserts = {QStringLiteral("a"), QStringLiteral("b%2")};
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         Std(FormatNumberedInserts(QString::fromUtf16(c.pszFormat), arrInserts)));
     }
 
     void testStringTableProblemsAreReported()
