@@ -2,6 +2,8 @@
 
 #include "foundation/StaticTables.h"
 
+#include <algorithm>
+
 namespace
 {
 bool IsSeparator(QChar ch)
@@ -26,29 +28,36 @@ void CExternalLinks::ParseText(const QString& strText)
     DeleteAll();
     const qsizetype nLength = strText.size();
     QString strWord;
+    qsizetype nWordStart = 0;
     for (qsizetype i = 0; i <= nLength; ++i) {
         if (i < nLength && !IsSeparator(strText[i])) {
+            if (strWord.isEmpty())
+                nWordStart = i;
             strWord += strText[i];
             continue;
         }
         for (const QStringView scheme : g_strUrlPrefixes) {
             if (!strWord.startsWith(scheme))
                 continue;
-            if (strWord.size() > scheme.size() && strWord[scheme.size()] == u'"') {
-                while (i < nLength && strText[i - 1] != u'"') {
-                    strWord += strText[i];
+            const qsizetype nOpenQuote = nWordStart + scheme.size();
+            if (strWord.size() > scheme.size() && strText[nOpenQuote] == u'"') {
+                // A quoted link runs across separators to the first quote after the opening
+                // one, or to the end of the text; what is glued on after that quote is no link.
+                const qsizetype nCloseQuote = strText.indexOf(u'"', nOpenQuote + 1);
+                const qsizetype nEnd = nCloseQuote < 0 ? nLength : nCloseQuote + 1;
+                strWord = strText.mid(nWordStart, nEnd - nWordStart);
+                i = std::max(i, nEnd);
+                while (i < nLength && !IsSeparator(strText[i]))
                     ++i;
-                }
             }
-            const qsizetype nStart = i - strWord.size();
-            QString strCaption = strText.left(nStart);
+            QString strCaption = strText.left(nWordStart);
             const qsizetype nBreak = strCaption.lastIndexOf(u'\n');
             if (nBreak >= 0)
                 strCaption = strCaption.mid(nBreak + 1);
             auto* pLink = new CExternalLink;
             pLink->m_strCaption = strCaption;
             pLink->m_strLink = strWord;
-            pLink->m_nPosition = static_cast<int>(nStart);
+            pLink->m_nPosition = static_cast<int>(nWordStart);
             AddTail(pLink);
             break;
         }

@@ -17,7 +17,7 @@ public:
 // word (separated by tab, line feed, carriage return or blank) that begins with one of the
 // schemes http://, https://, ftp://, mailto:, news://, file://, telnet://, gopher://,
 // prospero://, wais:// or nntp:// (case-sensitive); a scheme followed by a double quote
-// lets the link run to the closing quote, blanks included.
+// lets the link run to the next double quote (or the end of the text), blanks included.
 class CExternalLinks : public CTypedPtrListPlus<CExternalLink*>
 {
 public:

@@ -47,6 +47,16 @@ public:
             {"several schemes in order", u"ftp://f news://n\r\nnntp://z",
              "|ftp://f|0;ftp://f |news://n|8;|nntp://z|18;"},
             {"quote right after the scheme only", u"https://a\"b c\"", "|https://a\"b|0;"},
+            {"blank right after the opening quote", u"See file://\" my docs/a.pdf\"",
+             "See |file://\" my docs/a.pdf\"|4;"},
+            {"link ends at its closing quote", u"file://\"a\"b c\"", "|file://\"a\"|0;"},
+            {"glued text after the closing quote is no link", u"file://\"a b\"http://x y", "|file://\"a b\"|0;"},
+            {"scanning goes on after a quoted link", u"x file://\"a b\" http://c",
+             "x |file://\"a b\"|2;x file://\"a b\" |http://c|15;"},
+            {"unclosed quote runs to the end", u"Doc file://\"a b\nc", "Doc |file://\"a b\nc|4;"},
+            {"opening quote alone at the end", u"file://\"", "|file://\"|0;"},
+            {"empty quotes", u"file://\"\" next", "|file://\"\"|0;"},
+            {"quoted link across a line feed", u"a file://\"b\nc\" d\nhttp://e", "a |file://\"b\nc\"|2;|http://e|17;"},
         };
         CExternalLinks links;
         for (const SCase& c : cases) {
