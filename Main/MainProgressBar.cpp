@@ -16,10 +16,23 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace
 {
 CMainProgressBar::ProgressHook s_pHook = nullptr;
+
+// The displays whose panes are in the status bar, in the order they were shown: a display
+// opened inside another's work shares the panes and shows its own percentage until it ends,
+// then the one before it shows again. The panes go with the last of them.
+std::vector<CMainProgressBar*>& ShownDisplays()
+{
+    static std::vector<CMainProgressBar*> s_listShown;
+    return s_listShown;
+}
+
+// Keeps the user's input away while the Cancel button shows.
+std::unique_ptr<CProgressInputGuard> s_pGuard;
 
 QString PercentText(int nPercent)
 {
@@ -55,7 +68,6 @@ CMainProgressBar::CMainProgressBar(const QString& strCaption, const QString& str
 
 CMainProgressBar::~CMainProgressBar()
 {
-    m_pGuard.reset();
     RemovePanes();
     m_pPump.reset();
     m_pTimers.reset();
@@ -125,7 +137,15 @@ void CMainProgressBar::AllowCancel()
 {
     m_bCancellable = true;
     if (m_bPanesShown)
-        AddCancelButton();
+        UpdateCancelButton();
+}
+
+void CMainProgressBar::CancelShown()
+{
+    for (CMainProgressBar* pShown : ShownDisplays()) {
+        if (pShown->m_bCancellable)
+            pShown->m_bCancelled = true;
+    }
 }
 
 bool CMainProgressBar::IsCancelled() const
@@ -140,24 +160,38 @@ QWidget* CMainProgressBar::GetCancelButton() const
     return pBar ? pBar->GetElement(nIdCancelButton) : nullptr;
 }
 
-void CMainProgressBar::AddCancelButton()
+void CMainProgressBar::UpdateCancelButton()
 {
     CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
-    if (!pBar || pBar->GetElement(nIdCancelButton))
+    if (!pBar)
         return;
+    const std::vector<CMainProgressBar*>& listShown = ShownDisplays();
+    const bool bWanted = std::any_of(listShown.begin(), listShown.end(),
+                                     [](const CMainProgressBar* pShown) { return pShown->m_bCancellable; });
+    const bool bPresent = pBar->GetElement(nIdCancelButton) != nullptr;
+    if (bWanted == bPresent)
+        return;
+    if (!bWanted) {
+        s_pGuard.reset();
+        pBar->RemoveElement(nIdCancelButton);
+        RedrawNow(pBar);
+        return;
+    }
+    // The button (and Esc) cancels every shown display whose work can stop.
     auto* pButton = new QPushButton(LoadResourceString(nIdsCancel));
     pButton->setToolTip(LoadResourceString(nIdsCancelTip));
     pButton->setFocusPolicy(Qt::NoFocus);
     pButton->setFixedHeight(nBarHeight);
-    QObject::connect(pButton, &QPushButton::clicked, [this] { m_bCancelled = true; });
+    QObject::connect(pButton, &QPushButton::clicked, &CMainProgressBar::CancelShown);
     pBar->AddDynamicElement(nIdCancelButton, pButton, QString());
     RedrawNow(pBar);
-    m_pGuard = std::make_unique<CProgressInputGuard>(pButton, [this] { m_bCancelled = true; });
+    s_pGuard = std::make_unique<CProgressInputGuard>(pButton, &CMainProgressBar::CancelShown);
 }
 
 void CMainProgressBar::PumpEvents()
 {
-    if (!m_pGuard || m_bPumping || (m_pumped.isValid() && m_pumped.elapsed() < nPumpIntervalMs))
+    if (!s_pGuard || !m_bCancellable || !m_bPanesShown || m_bPumping ||
+        (m_pumped.isValid() && m_pumped.elapsed() < nPumpIntervalMs))
         return;
     m_bPumping = true;
     // Paints, the Cancel button's click and Esc; every other input is dropped by the guard,
@@ -169,8 +203,9 @@ void CMainProgressBar::PumpEvents()
 
 void CMainProgressBar::UpdatePanes(int nPercent)
 {
+    // The panes show the display opened last.
     CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
-    if (!pBar)
+    if (!pBar || ShownDisplays().empty() || ShownDisplays().back() != this)
         return;
     if (auto* pPane = qobject_cast<QLabel*>(pBar->GetElement(nIdPanePercent))) {
         pPane->setText(PercentText(nPercent));
@@ -191,6 +226,14 @@ void CMainProgressBar::ShowPanes()
     CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
     if (!pBar)
         return;
+    if (!ShownDisplays().empty()) {
+        // Opened inside another display's work: the panes are there already.
+        m_bPanesShown = true;
+        ShownDisplays().push_back(this);
+        UpdatePanes(std::max(0, m_nPercent));
+        UpdateCancelButton();
+        return;
+    }
     const int nFree = pBar->GetFreeWidth();
     if (nFree < nMinFreeWidth)
         return;
@@ -212,8 +255,8 @@ void CMainProgressBar::ShowPanes()
     pProgress->setValue(std::min(nShown, 100));
     pProgress->repaint();
     m_bPanesShown = true;
-    if (m_bCancellable)
-        AddCancelButton();
+    ShownDisplays().push_back(this);
+    UpdateCancelButton();
 }
 
 void CMainProgressBar::RemovePanes()
@@ -221,8 +264,17 @@ void CMainProgressBar::RemovePanes()
     if (!m_bPanesShown)
         return;
     m_bPanesShown = false;
-    m_pGuard.reset();
+    std::vector<CMainProgressBar*>& listShown = ShownDisplays();
+    listShown.erase(std::remove(listShown.begin(), listShown.end(), this), listShown.end());
     CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
+    if (!listShown.empty()) {
+        // The display this one was opened in shows its own percentage and Cancel again.
+        CMainProgressBar* pOuter = listShown.back();
+        pOuter->UpdatePanes(std::max(0, pOuter->m_nPercent));
+        pOuter->UpdateCancelButton();
+        return;
+    }
+    s_pGuard.reset();
     if (!pBar)
         return;
     pBar->RemoveElement(nIdPanePercent);

@@ -21,11 +21,15 @@
 // lets the event loop run at each report that moves its shown bar (CBusyWindowPump): the
 // window repaints, and the user's input given meanwhile is dropped.
 //
+// A display opened while another's panes show (work nested in work) shares the panes: they
+// show its percentage until it ends, then the outer one's again, with the outer one's Cancel
+// button; the panes go when the last shown display ends.
+//
 // The caption and the message are texts an owner may set; the status bar shows neither.
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgressAtOnce.h"
-#include "BaseCalss/pool/ProgressCancel.h"
 #include "BaseCalss/document/ProgressKeepsPainted.h"
+#include "BaseCalss/pool/ProgressCancel.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -35,7 +39,6 @@
 
 class CBusyWindowPump;
 class CMainFrame;
-class CProgressInputGuard;
 class QWidget;
 class CWindowTimers;
 
@@ -115,7 +118,9 @@ public:
 
 private:
     void UpdatePanes(int nPercent);
-    void AddCancelButton();
+    // Shows the Cancel button while a shown display's work can stop, and only then.
+    void UpdateCancelButton();
+    static void CancelShown();
     // Lets the event loop run when the last run is 50 ms ago (the first time at once).
     void PumpEvents();
     void LeaveOpenCount();
@@ -134,7 +139,6 @@ private:
     bool m_bCancelled = false;
     bool m_bPumping = false;
     QElapsedTimer m_pumped;
-    std::unique_ptr<CProgressInputGuard> m_pGuard;
     QPointer<CMainFrame> m_pFrame;
     std::unique_ptr<CWindowTimers> m_pTimers;
     bool m_bKeepPainted = false;

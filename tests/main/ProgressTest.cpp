@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,7 @@ class CProgressTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWithoutFrame);
     CPPUNIT_TEST(testGeneratedReportsMatchDisplay);
     CPPUNIT_TEST(testLargeOpenShowsProgressWhilePassesRun);
+    CPPUNIT_TEST(testNestedDisplayKeepsOuterPanes);
     CPPUNIT_TEST_SUITE_END();
 
     static CVelmoraxStatusBar* Bar(const CMainFixture& fx) { return fx.Frame()->GetStatusBar(); }
@@ -300,6 +302,81 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(nChanges, paints.m_nCount);
         fx.Frame()->hide();
+    }
+
+    // A display opened while another's panes show: the panes show the inner percentage while
+    // the inner work runs; when it ends the outer one's panes (one of each) stay with its
+    // percentage and its Cancel button, and the outer one still reports and cancels; the
+    // panes go with the outer display.
+    void testNestedDisplayKeepsOuterPanes()
+    {
+        const struct {
+            const char* pszName;
+            bool bOuterShown;  // the outer panes show before the inner display opens
+            bool bOuterCancel; // the outer work can stop
+            bool bInnerCancel;
+        } cases[] = {
+            {"plain in plain", true, false, false},
+            {"plain in cancellable", true, true, false},
+            {"cancellable in plain", true, false, true},
+            {"cancellable in cancellable", true, true, true},
+            {"outer still waiting for its delay", false, true, false},
+        };
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            fx.OpenNew();
+            MakeRoom(fx);
+            const std::vector<unsigned> before = Bar(fx)->GetElementIds();
+            const auto count = [&fx](unsigned nId) {
+                const std::vector<unsigned> ids = Bar(fx)->GetElementIds();
+                return std::count(ids.begin(), ids.end(), nId);
+            };
+            const auto cancelShown = [&fx] {
+                return Bar(fx)->GetElement(CMainProgressBar::nIdCancelButton) != nullptr;
+            };
+            {
+                CMainProgressBar outer(QString(), QString(), c.bOuterShown ? 0 : 600000);
+                if (c.bOuterCancel)
+                    outer.AllowCancel();
+                outer.SetProgress(30);
+                {
+                    CMainProgressBar inner(QString(), QString(), 0);
+                    if (c.bInnerCancel)
+                        inner.AllowCancel();
+                    inner.SetProgress(70);
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, inner.ArePanesShown());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString("70%"), PercentPane(fx)->text());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 70, ProgressBar(fx)->value());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), count(CMainProgressBar::nIdPanePercent));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), count(CMainProgressBar::nIdProgressBar));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, (c.bOuterShown && c.bOuterCancel) || c.bInnerCancel,
+                                                 cancelShown());
+                }
+                if (!c.bOuterShown) {
+                    // The inner display took its panes with it; the outer one shows later.
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, before == Bar(fx)->GetElementIds());
+                    outer.ShowNow();
+                }
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, outer.ArePanesShown());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, PercentPane(fx) != nullptr && ProgressBar(fx) != nullptr);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString("30%"), PercentPane(fx)->text());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 30, ProgressBar(fx)->value());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), count(CMainProgressBar::nIdPanePercent));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), count(CMainProgressBar::nIdProgressBar));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bOuterCancel, cancelShown());
+                outer.SetProgress(55);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString("55%"), PercentPane(fx)->text());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 55, ProgressBar(fx)->value());
+                if (c.bOuterCancel) {
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, !outer.IsCancelled());
+                    auto* pCancel = qobject_cast<QPushButton*>(outer.GetCancelButton());
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, pCancel != nullptr);
+                    pCancel->click();
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, outer.IsCancelled());
+                }
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, before == Bar(fx)->GetElementIds());
+        }
     }
 
     // Writes a project of n one-day tasks in packs of 100, chained finish-start.
