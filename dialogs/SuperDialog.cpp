@@ -15,6 +15,7 @@
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "controls/FileDialog.h"
 #include "controls/IconTable.h"
 #include "controls/VelmoraxComboBox.h"
@@ -1202,10 +1203,24 @@ int AssignmentTabImage(const CResource& resource, int nKind)
     }
     return nLead == nKind ? 1 : 0;
 }
+
+// Whether an assignment of the record, of any kind, has timesheet bookings.
+bool HasTimeSheetBookings(const CResource& resource)
+{
+    for (int nKind = 0; nKind < 6; ++nKind) {
+        for (const CResourceVirtual* pAssignment : resource.GetResourceVirtuals(nKind)) {
+            if (pAssignment->HasTimeSheets())
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 void CSuperDialog::SetTabImage()
 {
+    QElapsedTimer timer;
+    timer.start();
     m_tabImages.clear();
     m_conflictTabsPending.fill(false);
     const bool bMain = m_pMainPack && GetLiveMainPack();
@@ -1236,6 +1251,15 @@ void CSuperDialog::SetTabImage()
         } else if (pPage == m_pPackMachinePage.get() && m_pPackCopy) {
             if (!m_pPackCopy->GetResourceShareds(5).IsEmpty())
                 nImage = 1;
+        } else if (const auto itTask =
+                       std::find_if(m_pTaskResourcePages.begin(), m_pTaskResourcePages.end(),
+                                    [pPage](const auto& pTaskPage) { return pTaskPage.get() == pPage; });
+                   itTask != m_pTaskResourcePages.end()) {
+            if (m_typeSuperDialog == 0 && m_pTaskCopy)
+                nImage = AssignmentTabImage(m_pTaskCopy->GetResource(), int(itTask - m_pTaskResourcePages.begin()));
+        } else if (pPage == m_pTaskTimeSheetPage.get()) {
+            if (m_typeSuperDialog == 0 && m_pTaskCopy && HasTimeSheetBookings(m_pTaskCopy->GetResource()))
+                nImage = 1;
         } else if (const CPlanTaskResourcePage* pPlanTask = dynamic_cast<const CPlanTaskResourcePage*>(pPage)) {
             const CShape* pShape = m_pCurrentShape ? m_pCurrentShape : m_pPlanShape;
             if (m_typeSuperDialog == 6 && pShape && !pShape->IsPack())
@@ -1259,8 +1283,13 @@ void CSuperDialog::SetTabImage()
     // The conflict states walk every task of the project: asked once for the calls that come
     // together (the panel loads more than once while a project opens), when the events of
     // this turn have been handled or when a tab image is asked for.
-    if (std::find(m_conflictTabsPending.begin(), m_conflictTabsPending.end(), true) != m_conflictTabsPending.end() &&
-        !m_bConflictTabsPosted) {
+    // A pass over 300 ms switches the expensive conflict checks off for the rest of the run.
+    m_nTabImagePassMs = timer.elapsed();
+    const bool bWalkPending =
+        std::find(m_conflictTabsPending.begin(), m_conflictTabsPending.end(), true) != m_conflictTabsPending.end();
+    if (!bWalkPending && m_nTabImagePassMs > 300)
+        g_bConflictCheckSlow = true;
+    if (bWalkPending && !m_bConflictTabsPosted) {
         m_bConflictTabsPosted = true;
         QMetaObject::invokeMethod(
             this,
@@ -1319,7 +1348,7 @@ void CSuperDialog::FinishConflictTabImages()
         if (pTabs)
             pTabs->setTabIcon(nTab, TabIcon(m_tabImages[nTab]));
     }
-    if (timer.elapsed() > 300)
+    if (m_nTabImagePassMs + timer.elapsed() > 300)
         g_bConflictCheckSlow = true;
     if (pTabs)
         pTabs->update();

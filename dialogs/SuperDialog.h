@@ -321,6 +321,9 @@ private:
     // By conflict kind 1-5: the tab image waits for FinishConflictTabImages.
     std::array<bool, 6> m_conflictTabsPending{};
     bool m_bConflictTabsPosted = false;
+    // Milliseconds the last tab-image pass took before its conflict walk: the walk adds its own
+    // to judge the pass slow.
+    qint64 m_nTabImagePassMs = 0;
     QPixmap m_imageKind;
     QPixmap m_imageTab;
 
