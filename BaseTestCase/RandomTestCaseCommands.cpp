@@ -11,11 +11,11 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Packs.h"
-#include "BaseCalss/model/Shapes.h"
-#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/MapResources.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -39,6 +39,7 @@
 #include "views/BaseCtrl.h"
 #include "views/BaseListCtrl.h"
 #include "views/BaseWnd.h"
+#include "views/ViewMessages.h"
 
 #include <cppunit/TestAssert.h>
 
@@ -872,8 +873,11 @@ void CRandomTestCase::Act(int nKind, const QStringList& fields)
     CBase* pBase = m_pKalmoroDoc->m_pBase;
     CKalmoroView* pView = m_pKalmoroView;
     auto field = [&](int nIndex) { return fields.value(nIndex); };
-    auto post = [&](unsigned nMessage, const void* pTarget) {
-        PostWindowMessage(pView, nMessage, quintptr(pTarget), 0);
+    // Posted requests name the shape by its id (the project itself by the edit-pack tag).
+    auto post = [&](unsigned nMessage, const CShape* pTarget) {
+        const bool bProject = pTarget && pTarget == pBase->m_pMainPack && nMessage == CKalmoroView::nMsgEditPack;
+        PostWindowMessage(pView, nMessage, pTarget && !bProject ? quintptr(pTarget->m_nId) : 0,
+                          bProject ? VIEW_EDITPACK_PROJECT : 0);
         PumpMessages();
     };
     if (nKind <= 5) {

@@ -86,7 +86,7 @@ public:
             context.pLineControl = pBase->m_pLineControl;
             g_pSuperDialog->SetContext(context);
         }
-        PostWindowMessage(m_pKalmoroView, CKalmoroView::nMsgEditTask, quintptr(pTask), 0);
+        PostWindowMessage(m_pKalmoroView, CKalmoroView::nMsgEditTask, quintptr(pTask->m_nId), 0);
         PumpMessages();
 
         Check({{101, D, "4"}, {102, L, "4"}});

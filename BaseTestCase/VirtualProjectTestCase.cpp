@@ -425,7 +425,7 @@ void CVirtualProjectTestCase::CreateVirtualTask()
         context.pLineControl = pBase->m_pLineControl;
         g_pSuperDialog->SetContext(context);
     }
-    PostWindowMessage(m_pKalmoroView, nMsgEditTask, quintptr(pTask), 0);
+    PostWindowMessage(m_pKalmoroView, nMsgEditTask, quintptr(pTask->m_nId), 0);
     PumpMessages();
 }
 

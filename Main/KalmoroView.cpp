@@ -14,10 +14,10 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "Main/FrozenViewPicture.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroViewAutoSave.h"
 #include "Main/KalmoroViewCommands.h"
-#include "Main/FrozenViewPicture.h"
 #include "Main/MainFrm.h"
 #include "Main/ViewEditKeyFilter.h"
 #include "Main/ViewRebuild.h"
@@ -26,8 +26,8 @@
 #include "foundation/TraceScope.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
-#include "platform/ui/WindowMessage.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowMessage.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
 #include "views/GanttListCtrl.h"
@@ -133,13 +133,20 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         }
         return OnChangeSerialType(SerialInTree(wParam), int(lParam));
     });
-    OnMessage(nMsgEditSerial, [this](quintptr wParam, qintptr) -> qintptr {
-        if (CSerial* pSerial = SerialInTree(wParam); pSerial && m_pDocument)
+    OnMessage(nMsgEditSerial, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
+        CSerial* pSerial = ElementParams::IsSerialIdForm(quint64(lParam))
+                               ? ElementParams::FindSerial(pRoot, wParam, quint64(lParam))
+                               : SerialInTree(wParam);
+        if (pSerial && m_pDocument)
             m_pDocument->DialogSerial(pSerial);
         return 1;
     });
-    OnMessage(nMsgEditIncompatibl, [this](quintptr wParam, qintptr) -> qintptr {
-        if (CIncompatibl* pGroup = GroupInTree(wParam); pGroup && m_pDocument)
+    OnMessage(nMsgEditIncompatibl, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
+        CIncompatibl* pGroup =
+            quint64(lParam) == ElementParams::nGroupTag ? ElementParams::FindGroup(pRoot, wParam) : GroupInTree(wParam);
+        if (pGroup && m_pDocument)
             m_pDocument->DialogIncompatibl(pGroup);
         return 1;
     });
@@ -571,9 +578,9 @@ void CKalmoroView::SendMessage(int nMessage, quint64 wParam, bool bPurge)
     SendWindowMessage(this, unsigned(nMessage), quintptr(wParam), 0);
 }
 
-void CKalmoroView::PostMessage(int nMessage, quint64 wParam)
+void CKalmoroView::PostMessage(int nMessage, quint64 wParam, quint64 lParam)
 {
-    PostWindowMessage(this, unsigned(nMessage), quintptr(wParam), 0);
+    PostWindowMessage(this, unsigned(nMessage), quintptr(wParam), qintptr(lParam));
 }
 
 void CKalmoroView::SendMessageParams(int nMessage, quint64 wParam, quint64 lParam)

@@ -343,7 +343,7 @@ public:
 
     // CDocumentView.
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
-    void PostMessage(int nMessage, quint64 wParam) override;
+    void PostMessage(int nMessage, quint64 wParam, quint64 lParam = 0) override;
     void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) override;
     qint64 QueryMessage(int nMessage, quint64 wParam, quint64 lParam) override;
     void Freeze() override;

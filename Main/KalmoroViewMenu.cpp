@@ -41,17 +41,14 @@ template <class TList> auto NthOf(const TList& list, int nIndex) -> decltype(lis
     return nullptr;
 }
 
-// Posts a link request naming the link by its tasks' ids; a link that ids cannot name goes
-// by its address, which the handler looks up in the live tree.
+// Posts a link request naming the link by its tasks' ids (a link between projects by its
+// ticket), never by its address.
 void PostSerialRequest(QObject* pView, unsigned nMessage, CSerial* pSerial, int nType)
 {
     quint64 wParam = 0;
     quint64 lParam = 0;
     if (ElementParams::SerialParams(*pSerial, nType, wParam, lParam))
         PostWindowMessage(pView, nMessage, quintptr(wParam), qintptr(lParam));
-    else
-        PostWindowMessage(pView, nMessage, reinterpret_cast<quintptr>(pSerial),
-                          nMessage == CKalmoroView::nMsgChangeSerialType ? qintptr(nType) : 0);
 }
 } // namespace
 
@@ -150,8 +147,6 @@ void CKalmoroView::RegisterMenuCommands()
         quint64 lParam = 0;
         if (pGroup && ElementParams::GroupParams(*pGroup, wParam, lParam))
             PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl, quintptr(wParam), qintptr(lParam));
-        else if (pGroup)
-            PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl, reinterpret_cast<quintptr>(pGroup), 0);
     });
     OnCommandRange(CPaneContextMenu::nIdIncompatiblTaskFirst, nIdIncompatiblTaskLast, [this](unsigned nId) {
         const CBase* pBase = GetBase();

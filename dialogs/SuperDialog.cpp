@@ -4,6 +4,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ClipboardPayload.h"
 #include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/model/Incompatibl.h"
@@ -1573,10 +1574,17 @@ void CSuperDialog::OnCancel()
 
 void CSuperDialog::OnDelete()
 {
-    if (m_typeSuperDialog == 8)
-        PostToMainView(nMsgDeleteSerial, quint64(quintptr(m_pSerial)));
-    else if (m_typeSuperDialog == 9)
-        PostToMainView(nMsgDeleteIncompatibl, quint64(quintptr(m_pIncompatibl)));
+    // The link or group is named by its tasks' ids: what runs before the request arrives may
+    // delete it, and another may then stand at its address.
+    CDocumentView* pView = m_pDoc ? m_pDoc->GetFirstView() : nullptr;
+    quint64 wParam = 0;
+    quint64 lParam = 0;
+    if (m_typeSuperDialog == 8 && m_pSerial && pView &&
+        ElementParams::SerialParams(*m_pSerial, m_pSerial->m_nTypeLink, wParam, lParam))
+        pView->PostMessage(nMsgDeleteSerial, wParam, lParam);
+    else if (m_typeSuperDialog == 9 && m_pIncompatibl && pView &&
+             ElementParams::GroupParams(*m_pIncompatibl, wParam, lParam))
+        pView->PostMessage(nMsgDeleteIncompatibl, wParam, lParam);
     if (g_settings.Editor.bDialogHideOnDelete)
         PostToMainView(nMsgSuperDialogHide);
 }

@@ -2,6 +2,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Incompatibls.h"
 #include "BaseCalss/model/Pack.h"
@@ -138,6 +139,22 @@ void CModelCtrl::Post(unsigned nMessage, qint64 wParam, qint64 lParam)
 {
     if (QObject* pMainView = GetMainView())
         PostWindowMessage(pMainView, nMessage, quintptr(wParam), qintptr(lParam));
+}
+
+void CModelCtrl::PostSerial(unsigned nMessage, const CSerial* pSerial)
+{
+    quint64 wParam = 0;
+    quint64 lParam = 0;
+    if (pSerial && ElementParams::SerialParams(*pSerial, pSerial->m_nTypeLink, wParam, lParam))
+        Post(nMessage, qint64(wParam), qint64(lParam));
+}
+
+void CModelCtrl::PostGroup(unsigned nMessage, const CIncompatibl* pGroup)
+{
+    quint64 wParam = 0;
+    quint64 lParam = 0;
+    if (pGroup && ElementParams::GroupParams(*pGroup, wParam, lParam))
+        Post(nMessage, qint64(wParam), qint64(lParam));
 }
 
 void CModelCtrl::SendToWindow(unsigned nMessage, quintptr wParam)
@@ -787,9 +804,9 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
             if (pHitTask)
                 Post(nMsgDialogInfo, 3);
             else if (CSerial* pSerial = GetHitSerial())
-                Post(nMsgEditSerial, qint64(reinterpret_cast<quintptr>(pSerial)));
+                PostSerial(nMsgEditSerial, pSerial);
             else if (CIncompatibl* pGroup = GetHitIncompatibl())
-                Post(nMsgEditIncompatibl, qint64(reinterpret_cast<quintptr>(pGroup)));
+                PostGroup(nMsgEditIncompatibl, pGroup);
             else
                 Post(nMsgDialogInfo, 2);
             if (QWidget* pWindow = parentWidget())
@@ -860,10 +877,10 @@ void CModelCtrl::ReleaseRight(const QPoint& m, const QPoint& pointClient)
             Post(bPack ? nMsgDeletePack : nMsgDeleteTask, pStruck->m_nId);
         } else if (pGroupStruck) {
             pBase->m_nInteractionMore[nSlotIncompatibl] = qint64(reinterpret_cast<quintptr>(pGroupStruck));
-            Post(nMsgDeleteIncompatibl, qint64(reinterpret_cast<quintptr>(pGroupStruck)));
+            PostGroup(nMsgDeleteIncompatibl, pGroupStruck);
         } else if (pSerialStruck) {
             pBase->m_nInteractionMore[nSlotSerial] = qint64(reinterpret_cast<quintptr>(pSerialStruck));
-            Post(nMsgDeleteSerial, qint64(reinterpret_cast<quintptr>(pSerialStruck)));
+            PostSerial(nMsgDeleteSerial, pSerialStruck);
         }
     } else if (m_nGestureMode == modePressed) {
         const int nSelected = CountSelected();
@@ -884,9 +901,9 @@ void CModelCtrl::ReleaseRight(const QPoint& m, const QPoint& pointClient)
                 PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
             SearchSerialAndGroup(m);
             if (CSerial* pSerial = GetHitSerial())
-                Post(nMsgEditSerial, qint64(reinterpret_cast<quintptr>(pSerial)));
+                PostSerial(nMsgEditSerial, pSerial);
             else if (CIncompatibl* pGroup = GetHitIncompatibl())
-                Post(nMsgEditIncompatibl, qint64(reinterpret_cast<quintptr>(pGroup)));
+                PostGroup(nMsgEditIncompatibl, pGroup);
             else
                 Post(nMsgDialogInfo, 0);
         } else {

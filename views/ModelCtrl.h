@@ -208,6 +208,9 @@ private:
     void SetHit(int nSlot, qint64 nId);
     qint64 GetHit(int nSlot) const;
     void Post(unsigned nMessage, qint64 wParam, qint64 lParam = 0);
+    // A link or group request, the element named by its tasks' ids (ElementParams).
+    void PostSerial(unsigned nMessage, const CSerial* pSerial);
+    void PostGroup(unsigned nMessage, const CIncompatibl* pGroup);
     void SendToWindow(unsigned nMessage, quintptr wParam = 0);
     bool IsRowView() const;
     // The shape's rectangle (kind 0) in model units, grown in the row views.

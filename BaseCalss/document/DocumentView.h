@@ -38,7 +38,8 @@ public:
     // Sends the message synchronously; with bPurge every queued copy of the same message for
     // the view window is removed first, so the refresh runs exactly once and here.
     virtual void SendMessage(int nMessage, quint64 wParam, bool bPurge) = 0;
-    virtual void PostMessage(int nMessage, quint64 wParam) = 0;
+    // Queues the message; an element it concerns is named by id (ElementParams), never by address.
+    virtual void PostMessage(int nMessage, quint64 wParam, quint64 lParam = 0) = 0;
     // Sends a message that carries a second parameter (LPARAM) as well, without purging.
     virtual void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) = 0;
     // Sends a message synchronously and gives the view's answer (0 where nothing answers).

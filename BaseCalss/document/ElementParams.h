@@ -8,9 +8,13 @@
 //   finish task's id * 8 + the type (the link's own for 1037, the new one for 1030);
 //   delete group (1035): wParam the id of one of its tasks, lParam nGroupTag.
 //
-// A link's lParam is thus 8 or more. Older senders pass an address in wParam with lParam 0
-// (1037, 1035) or the type alone (1030, below 8); the handlers look such an address up in
-// the live tree.
+// A link between projects is not in its tasks' lists: it is named by a ticket (wParam) that
+// holds its two task UUIDs, lParam nTicketBit + the type. Edit link (1048) and edit group
+// (1034) take the same forms.
+//
+// A link's lParam is thus 8 or more. Synchronous senders may still pass an address in wParam
+// with lParam 0 (1037, 1035) or the type alone (1030, below 8); the handlers look such an
+// address up in the live tree.
 #include <QtGlobal>
 
 class CIncompatibl;
@@ -21,8 +25,9 @@ namespace ElementParams
 {
 constexpr quint64 nTypeBits = 8;
 constexpr quint64 nGroupTag = 1;
+constexpr quint64 nTicketBit = quint64(1) << 62;
 
-// False when the link cannot be named by ids (a link between projects, a missing end).
+// False when the link cannot be named (a link with a missing end and no UUIDs).
 bool SerialParams(const CSerial& serial, int nType, quint64& wParam, quint64& lParam);
 inline bool IsSerialIdForm(quint64 lParam)
 {

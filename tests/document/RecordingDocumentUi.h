@@ -50,9 +50,12 @@ public:
         if (m_onSend)
             m_onSend(nMessage, wParam);
     }
-    void PostMessage(int nMessage, quint64 wParam) override
+    void PostMessage(int nMessage, quint64 wParam, quint64 lParam = 0) override
     {
-        m_journal.Add(QStringLiteral("post %1 %2").arg(nMessage).arg(wParam));
+        if (lParam == 0)
+            m_journal.Add(QStringLiteral("post %1 %2").arg(nMessage).arg(wParam));
+        else
+            m_journal.Add(QStringLiteral("post %1 %2 %3").arg(nMessage).arg(wParam).arg(lParam));
     }
     void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) override
     {
