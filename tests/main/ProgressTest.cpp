@@ -329,7 +329,7 @@ public:
             const std::vector<unsigned> before = Bar(fx)->GetElementIds();
             const auto count = [&fx](unsigned nId) {
                 const std::vector<unsigned> ids = Bar(fx)->GetElementIds();
-                return std::count(ids.begin(), ids.end(), nId);
+                return qsizetype(std::count(ids.begin(), ids.end(), nId));
             };
             const auto cancelShown = [&fx] {
                 return Bar(fx)->GetElement(CMainProgressBar::nIdCancelButton) != nullptr;
