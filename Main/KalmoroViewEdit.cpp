@@ -14,11 +14,13 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/PreTranslateChain.h"
+#include "platform/ui/WindowMessage.h"
 #include "server/ApiClient.h"
 #include "views/BaseWnd.h"
 #include "views/ViewMessages.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSet>
 
 namespace
@@ -39,17 +41,34 @@ void CKalmoroView::RegisterEditMessages()
         CShape* pShape = ShapeFromParam(wParam);
         return pShape && pShape->IsPack() ? OnDeletePack(static_cast<CPack*>(pShape)) : 0;
     });
+    // A request named by ids that arrives while another command is under way (its bracket
+    // painting the window) waits for that command's end; the ids still name the element then.
     OnMessage(nMsgDeleteSerial, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        const bool bIdForm = ElementParams::IsSerialIdForm(quint64(lParam));
+        if (bIdForm && m_pDocument && m_pDocument->IsCommandOpen()) {
+            const QPointer<CKalmoroView> pThis(this);
+            m_pDocument->RunWhenIdle([pThis, wParam, lParam] {
+                if (pThis)
+                    SendWindowMessage(pThis.data(), nMsgDeleteSerial, wParam, lParam);
+            });
+            return 1;
+        }
         CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
-        CSerial* pSerial = ElementParams::IsSerialIdForm(quint64(lParam))
-                               ? ElementParams::FindSerial(pRoot, wParam, quint64(lParam))
-                               : SerialInTree(wParam);
+        CSerial* pSerial = bIdForm ? ElementParams::FindSerial(pRoot, wParam, quint64(lParam)) : SerialInTree(wParam);
         return pSerial ? OnDeleteSerial(pSerial) : 0;
     });
     OnMessage(nMsgDeleteIncompatibl, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        const bool bIdForm = quint64(lParam) == ElementParams::nGroupTag;
+        if (bIdForm && m_pDocument && m_pDocument->IsCommandOpen()) {
+            const QPointer<CKalmoroView> pThis(this);
+            m_pDocument->RunWhenIdle([pThis, wParam, lParam] {
+                if (pThis)
+                    SendWindowMessage(pThis.data(), nMsgDeleteIncompatibl, wParam, lParam);
+            });
+            return 1;
+        }
         CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
-        CIncompatibl* pGroup =
-            quint64(lParam) == ElementParams::nGroupTag ? ElementParams::FindGroup(pRoot, wParam) : GroupInTree(wParam);
+        CIncompatibl* pGroup = bIdForm ? ElementParams::FindGroup(pRoot, wParam) : GroupInTree(wParam);
         return pGroup ? OnDeleteIncompatibl(pGroup) : 0;
     });
     OnMessage(nMsgDeleteGroup, [this](quintptr, qintptr) { return OnDeleteGroup(); });

@@ -58,7 +58,7 @@ bool Holds(EElement element, const CPack* pRoot, qint64 nFirst, qint64 nSecond)
 // The panel's Delete button of a link or an incompatibility group posts its request naming
 // the element by its tasks' ids: a deletion and a new element made before the request
 // arrives (as likely as not at the old one's address) leave the new element alone; an undo
-// that rebuilds the project meanwhile still deletes the element asked for.
+// that rebuilds the project meanwhile still deletes the element asked for, after the undo.
 class CPanelElementRequestTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPanelElementRequestTest);
@@ -107,6 +107,7 @@ public:
             // The click posts; the request arrives with the next turn of the event loop.
             pDelete->click();
             CPPUNIT_ASSERT_MESSAGE(strCase, Holds(c.element, p.Root(), nA, nB));
+            int nStepsAfter = -1;
             switch (c.between) {
             case EBetween::nothing:
                 break;
@@ -122,8 +123,10 @@ public:
                 break;
             }
             case EBetween::anotherStepUndone:
+                // The undo paints while it rebuilds the project, so the request may arrive inside
+                // it: it then waits for the undo's end. One step undone, one made by the request.
+                nStepsAfter = p.UndoCount();
                 p.pDoc->OnEditUndo();
-                CPPUNIT_ASSERT_MESSAGE(strCase, Holds(c.element, p.Root(), nA, nB));
                 break;
             }
             const int nStepsBefore = p.UndoCount();
@@ -132,6 +135,9 @@ public:
             if (c.between == EBetween::deletedAndAnotherMade) {
                 CPPUNIT_ASSERT_MESSAGE(strCase + ": the new element stays", Holds(c.element, p.Root(), nC, nD));
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": the request made no step", nStepsBefore, p.UndoCount());
+            } else if (c.between == EBetween::anotherStepUndone) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": the request made its step after the undo", nStepsAfter,
+                                             p.UndoCount());
             } else {
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": the request made its step", nStepsBefore + 1, p.UndoCount());
             }

@@ -1,5 +1,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "controls/Menu.h"
 #include "foundation/DateTimeText.h"
@@ -973,7 +974,15 @@ public:
         CSerial* pLink = scene.fx.Task(41)->m_serialsNext.GetHead();
         const QPoint onLink = scene.LinkPoint(*pLink);
         CPPUNIT_ASSERT(onLink.x() >= 0);
-        const qint64 nLink = qint64(reinterpret_cast<quintptr>(pLink));
+        // The link is posted by its tasks' ids, never by its address.
+        quint64 nLinkW = 0;
+        quint64 nLinkL = 0;
+        CPPUNIT_ASSERT(ElementParams::SerialParams(*pLink, pLink->m_nTypeLink, nLinkW, nLinkL));
+        const auto postsLink = [&](const SMessage& message) {
+            return message.wParam == qint64(nLinkW) && message.lParam == qint64(nLinkL) &&
+                   ElementParams::FindSerial(scene.fx.Base()->m_pMainPack, quint64(message.wParam),
+                                             quint64(message.lParam)) == pLink;
+        };
 
         scene.Move(onLink, Qt::NoButton);
         CPPUNIT_ASSERT_EQUAL(15840, scene.pPane->GetCurrentCursorId());
@@ -981,14 +990,14 @@ public:
         scene.Press(onLink);
         scene.Release(onLink);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1048).size());
-        CPPUNIT_ASSERT_EQUAL(nLink, scene.main.Of(1048).first().wParam);
+        CPPUNIT_ASSERT(postsLink(scene.main.Of(1048).first()));
         CPPUNIT_ASSERT(scene.main.Of(1039).isEmpty());
 
         scene.main.m_messages.clear();
         // A vertical line through the link right of task 41's bar and left of task 42's.
         scene.Drag(onLink - QPoint(0, 15), onLink + QPoint(0, 12), Qt::RightButton);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1037).size());
-        CPPUNIT_ASSERT_EQUAL(nLink, scene.main.Of(1037).first().wParam);
+        CPPUNIT_ASSERT(postsLink(scene.main.Of(1037).first()));
         CPPUNIT_ASSERT(scene.main.Of(1038).isEmpty() && scene.main.Of(1036).isEmpty());
 
         // Task 42's bar and the link: the task wins.
