@@ -19,10 +19,10 @@ namespace
 {
 constexpr qint64 kSecondsPerDay = 86400;
 
-// A reference attribute: -1 when absent or empty.
+// A reference attribute: -1 when absent or empty, or when the pool lacks the record.
 int GetReference(const CXmlNode& node, QStringView strName)
 {
-    if (GetAttributStringXML(node, strName).isEmpty())
+    if (node.IsNull() || GetAttributStringXML(node, strName).isEmpty())
         return -1;
     return GetAttributIntXML(node, strName, -1);
 }
