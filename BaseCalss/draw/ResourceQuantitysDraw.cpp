@@ -19,9 +19,10 @@ int PixelOf(qint64 t, qint64 tOrigin, double s, int nScroll)
 void CResourceQuantitys::Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, qint64 tOrigin,
                               int nTop, int nBottom, COLORREF colourPen, COLORREF colourFill, double dScale) const
 {
-    if (!m_pFirst || dScale <= 0)
+    if (!m_pFirst)
         return;
     CSavedDC saved(dc);
+    dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, colourPen));
     const double s = CConfig::GetSecondsPerPixel(config.GetScalePosTime());
     const qint64 tFrom = tOrigin + rectClip.left;
     const qint64 tTo = tOrigin + rectClip.right;
@@ -37,16 +38,15 @@ void CResourceQuantitys::Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip,
             continue;
         const int x1 = PixelOf(pPoint->m_nTime, tOrigin, s, pointScroll.x());
         const int x2 = PixelOf(tEnd, tOrigin, s, pointScroll.x()) + 1;
-        const double dHeight = std::min(pPoint->m_dValue / dScale, 1.0e9);
-        const int y = std::max(nTop, nBottom - int(dHeight));
+        // Without a value scale every step fills the whole band from nTop to nBottom.
+        int y = nTop;
+        if (dScale != 0) {
+            const double dHeight = qBound(-1.0e9, pPoint->m_dValue / dScale, 1.0e9);
+            y = std::max(nTop, nBottom - int(dHeight));
+        }
         if (y >= nBottom)
             continue;
-        const QRect rect(QPoint(x1, y), QPoint(x2 - 1, nBottom - 1));
-        dc.FillSolidRect(rect, colourFill);
-        if (colourPen != colourFill) {
-            dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, colourPen));
-            dc.MoveTo(QPoint(x1, y));
-            dc.LineTo(QPoint(x2, y));
-        }
+        // Filled only: the pen draws no outline.
+        dc.FillSolidRect(QRect(QPoint(x1, y), QPoint(x2 - 1, nBottom - 1)), colourFill);
     }
 }

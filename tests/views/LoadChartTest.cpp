@@ -84,6 +84,7 @@ class CLoadChartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStepAtTimePixel);
     CPPUNIT_TEST(testCapacityLineAboveLoad);
     CPPUNIT_TEST(testDrawnStepsGenerated);
+    CPPUNIT_TEST(testStepsFilledInTheFillColourOnly);
     CPPUNIT_TEST(testAllCurveSumsTheEmployees);
     CPPUNIT_TEST_SUITE_END();
 
@@ -252,6 +253,51 @@ public:
                 const int nExpected = v > 0 ? std::max(0, nBottom - int(v / dScale)) : -1;
                 CPPUNIT_ASSERT_EQUAL_MESSAGE("case " + std::to_string(n) + " column " + std::to_string(col), nExpected,
                                              TopOf(image, col, 0x000000));
+            }
+        }
+    }
+
+    // A step of value 2 from pixel 10 to pixel 20 in a band from row 20 to row 100: with the
+    // value scale 0.125 it stands 16 rows high, without a scale (0) it fills the whole band;
+    // either way in the fill colour alone, whatever the pen's colour.
+    void testStepsFilledInTheFillColourOnly()
+    {
+        CConfig config;
+        config.m_nScalePosTime = 11;
+        const double s = CConfig::GetSecondsPerPixel(11);
+        const qint64 tOrigin = 1000000;
+        CResourceQuantitys curve;
+        curve.AddTail(tOrigin + qint64(10 * s), 2.0);
+        curve.AddTail(tOrigin + qint64(20 * s), 0.0);
+        const COLORREF colourPen = 0x0000FF;
+        const COLORREF colourFill = 0x00FF00;
+        struct SCase {
+            const char* pszName;
+            double dScale;
+            int nTopRow; // first filled row of the step's columns
+        };
+        static const SCase cases[] = {{"scale 0.125", 0.125, 84}, {"no scale", 0.0, 20}};
+        for (const SCase& c : cases) {
+            QImage image(40, 110, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                CDC dc(&painter);
+                RECT clip;
+                clip.left = 0;
+                clip.top = 0;
+                clip.right = int(40 * s);
+                clip.bottom = 110;
+                curve.Draw(dc, QPoint(0, 0), clip, config, tOrigin, 20, 100, colourPen, colourFill, c.dScale);
+            }
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const bool bStep = x >= 10 && x <= 20 && y >= c.nTopRow && y < 100;
+                    const QRgb expected = bStep ? Rgb(colourFill) : qRgb(255, 255, 255);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " at " + std::to_string(x) + "," +
+                                                     std::to_string(y),
+                                                 expected & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF);
+                }
             }
         }
     }
