@@ -2,10 +2,10 @@
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
-#include "tests/ModelFixture.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
+#include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -22,6 +22,7 @@ class CEnumTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CEnumTextTest);
     CPPUNIT_TEST(testEnumerationTexts);
     CPPUNIT_TEST(testParsersRoundTripAndFallbacks);
+    CPPUNIT_TEST(testCalculationTypesNameTheirBasis);
     CPPUNIT_TEST(testViewTypes);
     CPPUNIT_TEST(testLanguageCode);
     CPPUNIT_TEST(testImportColumnTitles);
@@ -104,6 +105,19 @@ public:
         };
         for (const auto& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, c.nActual);
+    }
+
+    // A material's calculation type and a task's extra-cost basis share their four bases
+    // (0 a fixed amount, 1 per hour of duration, 2 per hour of effort, 3 per unit of the
+    // physical volume): the choice offered for a calculation type reads as the extra-cost
+    // choice of the same basis.
+    void testCalculationTypesNameTheirBasis()
+    {
+        static const char* const arrBases[] = {"fixed amount", "per hour of duration", "per hour of effort",
+                                               "per unit of the physical volume"};
+        for (unsigned n = 0; n < 4; ++n)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(arrBases[n], Std(LoadResourceString(26360 + n)),
+                                         Std(LoadResourceString(26355 + n)));
     }
 
     void testViewTypes()
