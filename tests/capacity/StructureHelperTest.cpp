@@ -42,6 +42,7 @@ class CStructureHelperTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CStructureHelperTest);
     CPPUNIT_TEST(testBuiltInLevels);
+    CPPUNIT_TEST(testStructureNames);
     CPPUNIT_TEST(testFindStructure);
     CPPUNIT_TEST(testEmployeeTree);
     CPPUNIT_TEST(testTreesAreClean);
@@ -73,6 +74,27 @@ public:
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_MESSAGE(c.pszName, helper.GetStructureTypes(c.nView, c.nStructure, -1) == c.levels);
         CPPUNIT_ASSERT(CStructureHelper::FormatStructureName({}).isEmpty());
+    }
+
+    // The names the structure menu and the status bar show: the project level (9) reads
+    // "Project" wherever it stands.
+    void testStructureNames()
+    {
+        const CStructureHelper& helper = CStructureHelper::Instance();
+        static const struct {
+            int nView;
+            int nStructure;
+            const char* pszName;
+        } cases[] = {
+            {4, 1, "Employee role > Project"},
+            {9, 32, "Project > Machine role > Machine"},
+            {7, 63, "Customer > Project > Material"},
+            {6, 10, "Team > Employee role > Employee"},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszName), CStructureHelper::FormatStructureName(
+                                                             helper.GetStructureTypes(c.nView, c.nStructure, -1))
+                                                             .toStdString());
     }
 
     // The resource chart's structure per resource view type; every other type has none. Over
