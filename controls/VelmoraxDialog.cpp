@@ -1,5 +1,6 @@
 #include "controls/VelmoraxDialog.h"
 
+#include "controls/DialogScreenFit.h"
 #include "controls/DialogTemplateLoader.h"
 #include "controls/HelpTarget.h"
 #include "controls/VelmoraxListCtrlExt.h"
@@ -162,6 +163,13 @@ bool CVelmoraxDialog::event(QEvent* pEvent)
         default:
             break;
         }
+    }
+    if (pEvent->type() == QEvent::Show && isWindow()) {
+        // All of the dialog on its screen's available area, whatever the scale or the place
+        // its owner left it at.
+        const bool bDone = QDialog::event(pEvent);
+        CDialogScreenFit::Fit(*this);
+        return bDone;
     }
     if (pEvent->type() == QEvent::KeyPress) {
         // F1 is the Help button's key, also where the dialog shows no Help button.

@@ -1,18 +1,23 @@
 // Property sheets on a small screen and their tabs: the pool editor and the options sheet, larger than the
 // room their screen offers, shrink to it with their buttons inside and their pages scrolling;
 // the pool editor's tabs still switch pages on a click. A sheet that fits keeps its size;
-// one placed beyond the room is moved onto it.
+// one placed beyond the room is moved onto it. Dialogs too lie inside the room.
 #include "controls/SheetScreenFit.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/VelmoraxButton.h"
+#include "controls/VelmoraxDialog.h"
 #include "controls/VelmoraxPropertyPage.h"
 #include "controls/VelmoraxTabCtrl.h"
+#include "dialogs/FeedbackDialog.h"
 #include "dialogs/OptionsSheet.h"
+#include "dialogs/PortfolioDialog.h"
 #include "dialogs/ResourceSheet.h"
+#include "foundation/ResourceModule.h"
 #include "tests/main/MainFixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -94,6 +99,7 @@ class CSheetScreenFitTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSheetBeyondTheRoomIsMovedOntoIt);
     CPPUNIT_TEST(testOptionsSheetShrinksOnSmallScreen);
     CPPUNIT_TEST(testTabsTakeClicksOverTheWholeStrip);
+    CPPUNIT_TEST(testDialogsLieInsideTheRoom);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -175,6 +181,77 @@ public:
             const std::string name = std::to_string(c.x) + "," + std::to_string(c.y);
             CheckFits(*pool.pSheet, rectRoom, name);
             CPPUNIT_ASSERT_MESSAGE(name, sizeFull == pool.pSheet->size());
+        }
+    }
+
+    // Dialogs, not only sheets, on a room that starts below a top panel. One made larger than
+    // the room (a high scale factor on a small screen, a size kept from before) shrinks into
+    // it with its buttons inside its window, never below its minimum size; one placed past
+    // an edge is moved onto it; one that fits keeps its size and place; one whose minimum
+    // size is larger than the room keeps that size at the room's top-left corner.
+    void testDialogsLieInsideTheRoom()
+    {
+        // The program's resources: the dialogs' templates.
+        CPPUNIT_ASSERT(LoadResourceModule().IsOk());
+        enum EDialog { portfolio, feedback };
+        enum EExpect { fits, shrinks, cannotFit };
+        const struct {
+            const char* pszName;
+            EDialog dialog;
+            QSize sizeGrown;    // added to the dialog's size before it is shown
+            QSize sizeRoomLess; // the room's size against the dialog's size as shown
+            QPoint pos;
+            EExpect expect;
+        } cases[] = {
+            {"grown, room too low", portfolio, QSize(200, 300), QSize(-100, 150), QPoint(20, 40), shrinks},
+            {"grown, room too narrow and low", portfolio, QSize(300, 300), QSize(200, 120), QPoint(30, 30), shrinks},
+            {"past the bottom right", portfolio, QSize(), QSize(-200, -150), QPoint(900, 700), fits},
+            {"above the top left", feedback, QSize(), QSize(-300, -300), QPoint(-120, -80), fits},
+            {"fits where it is", feedback, QSize(), QSize(-300, -300), QPoint(60, 90), fits},
+            {"minimum larger than the room", portfolio, QSize(), QSize(60, 40), QPoint(50, 60), cannotFit}};
+        for (const auto& c : cases) {
+            std::unique_ptr<CVelmoraxDialog> pDialog;
+            if (c.dialog == portfolio)
+                pDialog = std::make_unique<CPortfolioDialog>();
+            else
+                pDialog = std::make_unique<CFeedbackDialog>();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pDialog->Create());
+            // Looked at here, not closed by the unattended mode.
+            pDialog->KillTimer(CVelmoraxDialog::kTestModeTimerId);
+            const QSize sizeMinimum = pDialog->minimumSize();
+            pDialog->resize(pDialog->size() + c.sizeGrown);
+            const QSize sizeFull = pDialog->size();
+            const QRect rectRoom(10, 30, sizeFull.width() - c.sizeRoomLess.width(),
+                                 sizeFull.height() - c.sizeRoomLess.height());
+            SRoom room(rectRoom);
+            pDialog->move(c.pos);
+            pDialog->show();
+            Pump();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pDialog->isVisible());
+            if (c.expect == cannotFit) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, sizeMinimum == pDialog->size());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, rectRoom.topLeft() == pDialog->pos());
+                pDialog->reject();
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, rectRoom.contains(pDialog->frameGeometry()));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pDialog->width() >= sizeMinimum.width());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pDialog->height() >= sizeMinimum.height());
+            // Every button shown, the button row included, lies inside the window.
+            bool bButtons = false;
+            for (const QPushButton* pButton : pDialog->findChildren<QPushButton*>()) {
+                if (!pButton->isVisible())
+                    continue;
+                bButtons = true;
+                const QRect rectButton(pButton->mapTo(pDialog.get(), QPoint(0, 0)), pButton->size());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pDialog->rect().contains(rectButton));
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bButtons);
+            if (c.expect == fits)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, sizeFull == pDialog->size());
+            if (c.expect == fits && rectRoom.contains(QRect(c.pos, sizeFull + QSize(8, 34))))
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, c.pos == pDialog->pos());
+            pDialog->reject();
         }
     }
 
