@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <cmath>
 
@@ -86,6 +88,32 @@ QPageSize PageSizeOfSettings()
 QPageLayout::Orientation OrientationOfSettings()
 {
     return g_settings.Print.nOrientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+// What a printer leaves unprinted at the paper's edges, where the device does not say
+// (a PDF file, the preview): the print of the file still keeps clear of them.
+constexpr double dUnprintableMm = 5.0;
+
+// The page borders count from the edge of the printable area. The margins, in millimetres,
+// that the drawing has to keep on each side of the device's page to stay inside that area:
+// the printer's own unprintable margins, or dUnprintableMm all round for a device whose
+// printable area is the whole paper, less what the device's page already leaves out.
+QMarginsF PrintableInset(const QPaintDevice* pDevice)
+{
+    QMarginsF printable(dUnprintableMm, dUnprintableMm, dUnprintableMm, dUnprintableMm);
+    QMarginsF taken;
+    if (const auto* pPaged = dynamic_cast<const QPagedPaintDevice*>(pDevice)) {
+        QPageLayout layout = pPaged->pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        if (!layout.minimumMargins().isNull())
+            printable = layout.minimumMargins();
+        // The device's page is its paint rectangle: the layout's margins are left out already.
+        const auto* pPrinter = dynamic_cast<const QPrinter*>(pDevice);
+        if (!pPrinter || !pPrinter->fullPage())
+            taken = layout.margins();
+    }
+    return QMarginsF(qMax(0.0, printable.left() - taken.left()), qMax(0.0, printable.top() - taken.top()),
+                     qMax(0.0, printable.right() - taken.right()), qMax(0.0, printable.bottom() - taken.bottom()));
 }
 } // namespace
 
@@ -193,6 +221,8 @@ void CKalmoroView::OnBeginPrinting(QPainter* pPainter, CPrintInfo* pInfo)
     if (pBase->m_dPrintScale[0] <= 0)
         pBase->m_dPrintScale[0] = 1.0;
     const int m = g_settings.Print.bPageNumber || g_settings.Print.bPageBorderMarker ? g_settings.Editor.nMarker : 0;
+    // The borders count from the edge of what the device prints.
+    const QMarginsF inset = PrintableInset(pPainter->device());
     const bool bPeriod = pBase->m_pSnippet && pBase->m_pSnippet[0] < pBase->m_pSnippet[1];
     const CControlConfig* pLayout = pWnd->GetLayout();
     const int nListWidth = pLayout ? pLayout->m_nWidthLeft : 0;
@@ -209,10 +239,14 @@ void CKalmoroView::OnBeginPrinting(QPainter* pPainter, CPrintInfo* pInfo)
         const double dPageHeight1 = dHeightMm * dScale;
         if (dPageWidth1 <= 0 || dPageHeight1 <= 0)
             break;
-        const double fLeft = qMax(double(m), g_settings.Print.nBorderLeft * dScale) / dPageWidth1;
-        const double fTop = qMax(double(m), g_settings.Print.nBorderTop * dScale) / dPageHeight1;
-        const double fRight = qMax(double(m), g_settings.Print.nBorderRight * dScale) / dPageWidth1;
-        double fBottom = qMax(double(m), g_settings.Print.nBorderBottom * dScale) / dPageHeight1;
+        const double fLeft =
+            (inset.left() * dScale + qMax(double(m), g_settings.Print.nBorderLeft * dScale)) / dPageWidth1;
+        const double fTop =
+            (inset.top() * dScale + qMax(double(m), g_settings.Print.nBorderTop * dScale)) / dPageHeight1;
+        const double fRight =
+            (inset.right() * dScale + qMax(double(m), g_settings.Print.nBorderRight * dScale)) / dPageWidth1;
+        double fBottom =
+            (inset.bottom() * dScale + qMax(double(m), g_settings.Print.nBorderBottom * dScale)) / dPageHeight1;
         dc.RestoreDC(nSaved);
         dc.SaveDC();
         SetPrintMapping(dc, *pInfo);

@@ -7,8 +7,8 @@
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
 #include "dialogs/BackStagePagePrint.h"
-#include "platform/ui/DialogItem.h"
 #include "foundation/UnattendedMode.h"
+#include "platform/ui/DialogItem.h"
 #include "tests/main/MainFixture.h"
 #include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -283,6 +283,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPrintLeavesSharedStateAsItWas);
     CPPUNIT_TEST(testReportCommandsPrintTheView);
     CPPUNIT_TEST(testPdfPrinterPrintsAsThePreview);
+    CPPUNIT_TEST(testBordersCountFromThePrintableArea);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -694,6 +695,67 @@ public:
         g_nTestModeDialogDelayMs = nSavedDelay;
     }
 
+    // File > Print to a PDF file, whose printable area is the whole paper: the page borders
+    // count from a printer's usual unprintable margin of 5 mm, so that the file printed later
+    // loses nothing at the edges. Borders of 0 mm (a new user's) keep every word, the header,
+    // the table and the page numbers beside the borders included, 5 mm off each edge; borders
+    // of 10 mm keep it 15 mm off.
+    void testBordersCountFromThePrintableArea()
+    {
+        const bool bSavedDialogs = g_bTestModeDialogs;
+        const int nSavedOk = g_nTestModeDialogOk;
+        const int nSavedDelay = g_nTestModeDialogDelayMs;
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogDelayMs = 0;
+        constexpr double dPointsPerMm = 72.0 / 25.4;
+        const struct {
+            const char* pszName;
+            int nBorder;
+            bool bPageNumbers;
+        } cases[] = {{"0 mm", 0, false}, {"0 mm, several pages with page numbers", 0, true}, {"10 mm", 10, false}};
+        for (const auto& c : cases) {
+            CPrintFixture f;
+            auto& print = g_settings.Print;
+            print.nBorderLeft = print.nBorderRight = print.nBorderTop = print.nBorderBottom = c.nBorder;
+            print.bPageNumber = print.bPageBorderMarker = c.bPageNumbers ? 1 : 0;
+            if (c.bPageNumbers)
+                f.SpreadOverPages();
+            const QString strPdf = f.m_dir.filePath(QStringLiteral("edge.pdf"));
+            f.fx.View()->m_strPrintOutputFile = strPdf;
+            g_nTestModeDialogOk = 1;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, f.fx.View()->OnCmdMsg(CKalmoroView::nIdFilePrint, 0, nullptr, false));
+            CPrintFixture::Settle();
+            const QList<PdfText::SPage> pages = PdfText::Pages(strPdf);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !pages.isEmpty());
+            // Half a point for the glyphs' boxes.
+            const double dClear = (5 + c.nBorder) * dPointsPerMm - 0.5;
+            static const QRegularExpression rePageNumber(QStringLiteral("^\\d+-\\d+$"));
+            bool bPageNumber = false;
+            for (const PdfText::SPage& page : pages) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !page.words.isEmpty());
+                const QRectF rectClear(QPointF(dClear, dClear),
+                                       QPointF(page.size.width() - dClear, page.size.height() - dClear));
+                for (const PdfText::SWord& word : page.words) {
+                    bPageNumber = bPageNumber || rePageNumber.match(word.strText).hasMatch();
+                    const std::string strWhere =
+                        std::string(c.pszName) + ": \"" + word.strText.toStdString() + "\" at " +
+                        std::to_string(word.rect.left()) + ", " + std::to_string(word.rect.top()) + " on " +
+                        std::to_string(page.size.width()) + " x " + std::to_string(page.size.height()) + " pt";
+                    // The chart's texts run on under its clip at the right: their start counts there.
+                    const bool bInside =
+                        rePageNumber.match(word.strText).hasMatch()
+                            ? rectClear.contains(word.rect)
+                            : rectClear.contains(word.rect.topLeft()) && rectClear.contains(word.rect.bottomLeft());
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, bInside);
+                }
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bPageNumbers, bPageNumber);
+        }
+        g_bTestModeDialogs = bSavedDialogs;
+        g_nTestModeDialogOk = nSavedOk;
+        g_nTestModeDialogDelayMs = nSavedDelay;
+    }
+
     // File > Print on the PDF printer (the backstage page's high-resolution printer) prints
     // what the preview shows: the header's page number and the footer at the preview's
     // places and in a size like the table's, above and below the table, none cut off.
@@ -741,8 +803,7 @@ public:
         CPPUNIT_ASSERT(QFile::exists(strPdf));
 
         const QString strLayout = PdfText::Layout(strPdf);
-        CPPUNIT_ASSERT_MESSAGE(strLayout.toStdString(),
-                               strLayout.contains(QStringLiteral("Page 1 of %1").arg(nPages)));
+        CPPUNIT_ASSERT_MESSAGE(strLayout.toStdString(), strLayout.contains(QStringLiteral("Page 1 of %1").arg(nPages)));
         CPPUNIT_ASSERT_MESSAGE(strLayout.toStdString(), strLayout.contains(QStringLiteral("Footerline of the plan")));
         const QList<PdfText::SPage> pages = PdfText::Pages(strPdf);
         CPPUNIT_ASSERT_EQUAL(nPages, int(pages.size()));
@@ -750,7 +811,8 @@ public:
         const CMultiEditListCtrlExt& list = f.Window()->GetGanttList()->GetList();
         QStringList names;
         for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
-            const QString strFirst = list.GetItemString(nRow, CGanttListColumn::COLUMN_NAME).trimmed().section(u' ', 0, 0);
+            const QString strFirst =
+                list.GetItemString(nRow, CGanttListColumn::COLUMN_NAME).trimmed().section(u' ', 0, 0);
             if (strFirst.size() >= 3)
                 names << strFirst;
         }
