@@ -6,6 +6,7 @@
 #include "views/BaseWnd.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/SaveProgress.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "excel/ExcelCell.h"
 #include "excel/ExcelCellFormat.h"
@@ -33,6 +34,9 @@ constexpr unsigned nIdsLineColumn = 28805;
 constexpr unsigned nIdsLineDemand = 28806;
 constexpr unsigned nIdsLineBalance = 28807;
 constexpr unsigned nIdsExportFailed = 28809;
+// Where the progress stands after the list's cells and after the chart's periods.
+constexpr int nListTo = 60;
+constexpr int nChartTo = 85;
 constexpr uint16_t nColorBlack = 0;
 constexpr uint16_t nColorRed = 2;
 constexpr uint16_t nColorBlue = 4;
@@ -133,6 +137,22 @@ void SetCellText(ExcelWorksheet& sheet, int nRow, int nColumn, const QString& st
 bool CBaseWnd::ExportExcel(const QString& strFileName)
 {
     CTraceScope trace(u"CBaseWnd::ExportExcel");
+    // A large view's export takes seconds: the status bar shows its progress, the list's
+    // cells first, then the chart's periods and the file.
+    std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
+    int nShown = -1;
+    const auto report = [&pProgress, &nShown](int nFrom, int nTo, qint64 nDone, qint64 nCount) {
+        if (!pProgress)
+            return;
+        const int nPos = nCount > 0 ? nFrom + int(qint64(nTo - nFrom) * qMin(nDone, nCount) / nCount) : nTo;
+        if (nPos != nShown)
+            pProgress->SetPos(nShown = nPos);
+    };
+    const auto closeProgress = [&pProgress] {
+        if (pProgress)
+            pProgress->Close();
+    };
+    report(0, 0, 0, 0);
     ExcelWorkbook workbook;
     workbook.New();
     const std::shared_ptr<ExcelWorksheet> pSheet = workbook.GetWorksheet(0);
@@ -246,6 +266,7 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
                     }
                     pCell->SetFormat(*formats[size_t(nIndex)]);
                 }
+                report(0, nListTo, qint64(i) * nRows + r + 1, qint64(nColumns) * nRows);
             }
         }
         if (bCapacity) {
@@ -261,11 +282,16 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
         }
     }
     const int nFirstChartColumn = bCapacity ? nColumns + 1 : nColumns;
+    report(0, nListTo, 1, 1);
     if (pChart) {
         ExcelCellFormat* const fixed[] = {&headerDate, &normal, &bold, &red, &redBold, &blue, &fill};
         pChart->CollectExportData(sheet, fixed, nFirstChartColumn);
     }
-    if (!workbook.SaveAs(strFileName)) {
+    report(0, nChartTo, 1, 1);
+    const bool bSaved = workbook.SaveAs(strFileName);
+    report(0, 100, 1, 1);
+    closeProgress();
+    if (!bSaved) {
         // A file that cannot be written is reported, never passed over in silence.
         VelmMessageBoxText(
             AppendFileErrorReason(FormatResourceString(nIdsExportFailed, strFileName), workbook.GetFileError(), true),

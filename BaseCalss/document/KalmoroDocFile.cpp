@@ -11,9 +11,10 @@
 #include "BaseCalss/document/DocumentFileDialogs.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
-#include "BaseCalss/document/ProgressAtOnce.h"
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/ProgressAtOnce.h"
+#include "BaseCalss/document/SaveProgress.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/LockExt.h"
@@ -23,6 +24,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskWriteProgress.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/SerialReach.h"
@@ -507,13 +509,28 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::WriteArchiveFile");
     m_strArchivePath = strPath;
+    // A large project's archive takes seconds: the status bar shows its progress, the task
+    // records most of it, the file's write the rest.
+    std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
+    const auto closeProgress = [&pProgress] {
+        if (pProgress)
+            pProgress->Close();
+    };
     try {
         CMemFile memory(1 << 20);
         CArchive ar(&memory, CArchive::store);
-        Serialize(ar);
+        {
+            const CTaskWriteProgress taskProgress(pProgress.get(),
+                                                  CTaskWriteProgress::CountTasks(*m_pBase->m_pMainPack), 0, 90);
+            Serialize(ar);
+        }
         ar.Close();
         const QByteArray bytes = memory.Detach();
-        if (const int nError = WriteFileReplacingErrno(strPath, bytes)) {
+        const int nError = WriteFileReplacingErrno(strPath, bytes);
+        if (pProgress)
+            pProgress->SetPos(100);
+        closeProgress();
+        if (nError) {
             const QString strText = FileWriteErrorText(strPath, nError);
             theLogger.Log(1000, u"%s", strText);
             McpMessageBoxText(strText, MB_ICONERROR);
@@ -522,6 +539,7 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         m_bModified = false;
         return true;
     } catch (const CException& error) {
+        closeProgress();
         McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, error.GetErrorMessage()), MB_ICONERROR);
     }
     return false;

@@ -3,12 +3,14 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/SaveProgress.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/GaebXml.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskWriteProgress.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/FileUtil.h"
@@ -107,6 +109,13 @@ QString FormatUnknownSaveErrorText(const QString& strPath)
 bool CKalmoroDoc::SaveXML(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveXML");
+    // A large project's export takes seconds: the status bar shows its progress, the task
+    // elements most of it, the document's text and the file the rest.
+    std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
+    const auto closeProgress = [&pProgress] {
+        if (pProgress)
+            pProgress->Close();
+    };
     try {
         CXmlDocument document = CXmlDocument::Create();
         PrepareDocument(document);
@@ -123,15 +132,27 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
             SetAttributStringXML(root, u"xmlns", QStringLiteral("x-schema:") + g_settings.XML.strSchema);
 
         RenumberViewOrder(pMain);
-        SaveProjectXml(pMain, root, true, nNewProjectSeconds);
+        {
+            const CTaskWriteProgress taskProgress(pProgress.get(), CTaskWriteProgress::CountTasks(*pMain), 0, 70);
+            SaveProjectXml(pMain, root, true, nNewProjectSeconds);
+        }
         RemoveTimeSheets(root);
-
-        WriteXmlFileReplacing(strPath, document.SaveToBytes());
+        if (pProgress)
+            pProgress->SetPos(75);
+        const QByteArray bytes = document.SaveToBytes();
+        if (pProgress)
+            pProgress->SetPos(95);
+        WriteXmlFileReplacing(strPath, bytes);
+        if (pProgress)
+            pProgress->SetPos(100);
+        closeProgress();
         SetModifiedFlag(false);
         return true;
     } catch (const CXmlError& error) {
+        closeProgress();
         McpMessageBoxText(FormatSaveErrorText(strPath, error), MB_ICONERROR);
     } catch (...) {
+        closeProgress();
         McpMessageBoxText(FormatUnknownSaveErrorText(strPath), MB_ICONERROR);
     }
     return false;

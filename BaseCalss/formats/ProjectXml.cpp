@@ -14,6 +14,7 @@
 #include "BaseCalss/model/SerialXml.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskWriteProgress.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShared.h"
@@ -277,8 +278,7 @@ CXmlNode OwnPlansElement(const CXmlNode& node)
 
 // Links and groups of the whole tree below a pack's element, at any depth, leaving out the
 // trees of baselines (which carry their own).
-void CollectTreeElements(const CXmlNode& subproject, std::vector<CXmlNode>& links,
-                         std::vector<CXmlNode>& incompatibles)
+void CollectTreeElements(const CXmlNode& subproject, std::vector<CXmlNode>& links, std::vector<CXmlNode>& incompatibles)
 {
     ForEachPathElement(subproject, g_nameLinks, g_nameLink, [&](const CXmlNode& link) { links.push_back(link); });
     ForEachPathElement(subproject, g_nameIncompatibles, g_nameIncompatible,
@@ -357,8 +357,10 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
 
     for (CPack* pSub : pPack->m_packs)
         SaveProjectXml(pSub, subprojects, false, nTimeSheetWindow);
-    for (CTask* pTask : pPack->m_tasks)
+    for (CTask* pTask : pPack->m_tasks) {
         pTask->SaveXML(tasks, nTimeSheetWindow);
+        CTaskWriteProgress::Step();
+    }
     for (const CSerial* pSerial : pPack->m_serials)
         pSerial->SaveXML(links);
     for (const CIncompatibl* pGroup : pPack->m_incompatibls)

@@ -1,13 +1,14 @@
 #include "BaseCalss/model/Tasks.h"
 
-#include "BaseCalss/pool/MapResources.h"
 #include "BaseCalss/model/MapShapes.h"
-#include "BaseCalss/resources/Resource.h"
-#include "BaseCalss/pool/ResourceFilter.h"
-#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskRecordsAhead.h"
+#include "BaseCalss/model/TaskWriteProgress.h"
+#include "BaseCalss/pool/MapResources.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -63,10 +64,14 @@ void CTasks::Serialize(CArchive& ar, CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
         ar.WriteInt32Count(GetCount());
-        if (CTaskRecordsAhead* pAhead = CTaskRecordsAhead::Active(); pAhead && pAhead->Write(*this, ar))
+        if (CTaskRecordsAhead* pAhead = CTaskRecordsAhead::Active(); pAhead && pAhead->Write(*this, ar)) {
+            CTaskWriteProgress::Step(GetCount());
             return;
-        for (CTask* pTask : *this)
+        }
+        for (CTask* pTask : *this) {
             pTask->Serialize(ar, pMapShapes);
+            CTaskWriteProgress::Step();
+        }
         return;
     }
     const int nCount = ar.ReadInt32Count();

@@ -1,10 +1,17 @@
-// Exports of a generated plan large enough to take a while, from the export command in a
-// shown frame: the status bar's progress bar runs to the end, the window repaints while the
-// export works, and a click given meanwhile is dropped, not carried out afterwards.
+// Saves and exports of a generated plan large enough to take a while, from their commands in
+// a shown frame: the status bar's progress bar runs to the end, the window repaints while the
+// work runs, and a click given meanwhile is dropped, not carried out afterwards.
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/MainProgressBar.h"
+#include "controls/UnattendedAnswers.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/UnattendedMode.h"
+#include "platform/Archive.h"
+#include "platform/DiskFile.h"
+#include "platform/ui/CommandRouter.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/document/DocumentFileFixture.h"
 #include "tests/main/ChainedProject.h"
 #include "tests/main/MainFixture.h"
@@ -16,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,12 +86,63 @@ void Hook(CMainProgressBar* pProgress, int nPercent)
     seen.barValues.push_back(pBar ? pBar->value() : -1);
     seen.nPaintsDuring = seen.pPaints->m_nPaints;
 }
+// nTasks named one-day tasks in packs of 100 below the main pack, the tasks of each pack
+// chained finish-start: the packs run side by side over the same 100 days, so that a view's
+// time columns fit a sheet.
+void FillSideBySidePacks(CPack* pMain, int nTasks)
+{
+    const qint64 tStart = pMain->m_timeStart;
+    CPack* pPack = nullptr;
+    CTask* pPrevious = nullptr;
+    qint64 nId = 2;
+    for (int i = 0; i < nTasks; ++i) {
+        if (i % 100 == 0) {
+            pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_pParent = pMain;
+            pMain->m_packs.AddTail(pPack);
+            pPrevious = nullptr;
+        }
+        auto* pTask = new CTask;
+        pTask->m_nId = nId++;
+        pTask->m_strName = QStringLiteral("Task %1 of the generated project").arg(i);
+        pTask->m_timeStart = tStart + (i % 100) * 86400;
+        pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        if (pPrevious)
+            pPack->m_serials.AddTail(new CSerial(pPrevious, pTask, 0));
+        pPrevious = pTask;
+    }
+    pMain->InvalidateIndex();
+}
+
+// The tasks of a project archive, read back.
+qsizetype TasksInArchive(const QString& strPath)
+{
+    CDiskFile file(strPath, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CPack pack;
+    CMapShapes mapShapes;
+    CPPUNIT_ASSERT(pack.Serialize(ar, &mapShapes, true, true));
+    return pack.GetTaskCount();
+}
+
+// The shown state of each of the status bar's elements.
+std::map<unsigned, bool> ElementsShown(const CVelmoraxStatusBar& bar)
+{
+    std::map<unsigned, bool> shown;
+    for (const unsigned nId : bar.GetElementIds())
+        shown[nId] = bar.GetElement(nId)->isVisible();
+    return shown;
+}
 } // namespace
 
 class CExportProgressTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CExportProgressTest);
     CPPUNIT_TEST(testExportShowsProgressRepaintsAndDropsInput);
+    CPPUNIT_TEST(testSavesAndExportsShowProgress);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -151,6 +211,117 @@ public:
         CPPUNIT_ASSERT(bytes.trimmed().endsWith("</Project>"));
         CPPUNIT_ASSERT(bytes.count("<Task>") >= 20000);
         fx.Frame()->hide();
+    }
+
+    // The project save (Save As), the project XML export and the view's Excel export of
+    // 20,000 tasks, each from its command: progress shown in the status bar and rising to 100
+    // percent, the button asked to repaint at the first report painted while the work still
+    // runs, the click queued meanwhile never carried out, the status bar's elements shown as
+    // before, and the file written whole.
+    void testSavesAndExportsShowProgress()
+    {
+        constexpr int nTasks = 20000;
+        const QString strLastName = QStringLiteral("Task %1 of the generated project").arg(nTasks - 1);
+        struct SCase {
+            const char* pszName;
+            const char* pszFile;
+            std::function<void(CMainFixture&)> run;
+            std::function<void(const QString&)> check;
+        };
+        const SCase cases[] = {
+            {"project save", "plan.kpj", [](CMainFixture& fx) { fx.Doc()->OnFileSaveAs(); },
+             [](const QString& strPath) { CPPUNIT_ASSERT_EQUAL(qsizetype(nTasks), TasksInArchive(strPath)); }},
+            {"project XML export", "plan.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportXML(); },
+             [&strLastName](const QString& strPath) {
+                 QFile file(strPath);
+                 CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+                 const QByteArray bytes = file.readAll();
+                 CPPUNIT_ASSERT(bytes.trimmed().endsWith("</kalmoro>"));
+                 CPPUNIT_ASSERT(bytes.contains(strLastName.toUtf8()));
+             }},
+            {"Excel export", "plan.xls",
+             [](CMainFixture& fx) {
+                 CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(CKalmoroView::nIdTableExportExcel));
+             },
+             [](const QString& strPath) {
+                 QFile file(strPath);
+                 CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+                 // A compound file holding the sheet of every row.
+                 CPPUNIT_ASSERT(file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1"));
+                 CPPUNIT_ASSERT(file.size() > nTasks * 20);
+             }},
+        };
+        for (const SCase& c : cases) {
+            const std::string strCase = c.pszName;
+            QTemporaryDir folder;
+            CPPUNIT_ASSERT(folder.isValid());
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, nTasks);
+            pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
+            SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+            fx.RetakePanel();
+            fx.Frame()->resize(1200, 700);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
+            pStatus->resize(4000, pStatus->height());
+            pStatus->resize(4000 - pStatus->GetFreeWidth() + 1000, pStatus->height());
+
+            auto* pButton = new QPushButton(QStringLiteral("probe"), fx.Frame());
+            pButton->setGeometry(10, 200, 120, 30);
+            pButton->show();
+            pButton->raise();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const std::map<unsigned, bool> shownBefore = ElementsShown(*pStatus);
+            int nClicks = 0;
+            QObject::connect(pButton, &QPushButton::clicked, [&nClicks] { ++nClicks; });
+            CPaintCounter paints(pButton);
+
+            SSeen seen;
+            seen.pFixture = &fx;
+            seen.pButton = pButton;
+            seen.pPaints = &paints;
+            s_pSeen = &seen;
+            const QString strPath = folder.filePath(QString::fromUtf8(c.pszFile));
+            CRecordingFileDialogs dialogs;
+            dialogs.m_strSavePath = strPath;
+            const bool bDialogs = g_bTestModeDialogs;
+            const int nDialogOk = g_nTestModeDialogOk;
+            const int nDialogDelay = g_nTestModeDialogDelayMs;
+            g_bTestModeDialogs = true;
+            g_nTestModeDialogOk = 1;
+            g_nTestModeDialogDelayMs = 0;
+            CUnattendedAnswers::PushPath(strPath);
+            const CMainProgressBar::ProgressHook pPrevious = CMainProgressBar::SetProgressHook(&Hook);
+            c.run(fx);
+            CMainProgressBar::SetProgressHook(pPrevious);
+            g_bTestModeDialogs = bDialogs;
+            g_nTestModeDialogOk = nDialogOk;
+            g_nTestModeDialogDelayMs = nDialogDelay;
+            CUnattendedAnswers::Clear();
+            const int nClicksAtEnd = nClicks;
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            s_pSeen = nullptr;
+
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": progress reported", seen.reports.size() >= 10);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 100, seen.reports.back());
+            for (size_t i = 1; i < seen.reports.size(); ++i)
+                CPPUNIT_ASSERT_MESSAGE(strCase, seen.reports[i] >= seen.reports[i - 1]);
+            // The bar shows each report (the hook runs before the report reaches it).
+            for (size_t i = 1; i < seen.reports.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": report " + std::to_string(i), seen.reports[i - 1],
+                                             seen.barValues[i]);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted while it ran", seen.nPaintsDuring > seen.nPaintsAsked);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": no click carried out during the work", 0, nClicksAtEnd);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": no click carried out afterwards", 0, nClicks);
+            CPPUNIT_ASSERT_MESSAGE(strCase, StatusProgressBar(fx) == nullptr);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": status bar as before", shownBefore == ElementsShown(*pStatus));
+            c.check(strPath);
+            fx.Frame()->hide();
+        }
     }
 };
 
