@@ -22,6 +22,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseListCtrl.h"
+#include "views/ExportSweep.h"
 
 #include <cmath>
 #include <memory>
@@ -35,8 +36,8 @@ constexpr unsigned nIdsLineDemand = 28806;
 constexpr unsigned nIdsLineBalance = 28807;
 constexpr unsigned nIdsExportFailed = 28809;
 // Where the progress stands after the list's cells and after the chart's periods.
-constexpr int nListTo = 60;
-constexpr int nChartTo = 85;
+constexpr int nListTo = 40;
+constexpr int nChartTo = 90;
 constexpr uint16_t nColorBlack = 0;
 constexpr uint16_t nColorRed = 2;
 constexpr uint16_t nColorBlue = 4;
@@ -285,6 +286,7 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
     report(0, nListTo, 1, 1);
     if (pChart) {
         ExcelCellFormat* const fixed[] = {&headerDate, &normal, &bold, &red, &redBold, &blue, &fill};
+        const CExportSweep sweep(pProgress.get(), nListTo, nChartTo);
         pChart->CollectExportData(sheet, fixed, nFirstChartColumn);
     }
     report(0, nChartTo, 1, 1);

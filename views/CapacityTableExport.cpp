@@ -16,6 +16,7 @@
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelWorksheet.h"
 #include "foundation/NumberText.h"
+#include "views/ExportSweep.h"
 
 #include <algorithm>
 #include <map>
@@ -190,5 +191,6 @@ void CTableCtrl::CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFor
         }
         a = b;
         b = pConfig->GetNextScaleTime(b + nStep, nExportScaleRow);
+        CExportSweep::Report(a - tFrom, tTo - tFrom);
     }
 }

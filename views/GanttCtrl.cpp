@@ -2,19 +2,20 @@
 
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/config/Config.h"
-#include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
-#include "foundation/DC.h"
 #include "excel/ExcelCell.h"
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelWorksheet.h"
+#include "foundation/DC.h"
 #include "foundation/NumberText.h"
+#include "views/ExportSweep.h"
 #include "views/GanttChartLayers.h"
 #include "views/GanttChartShapes.h"
 
@@ -191,5 +192,6 @@ void CGanttCtrl::CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFor
         }
         a = b;
         b = pConfig->GetNextScaleTime(b + nStep, nExportScaleRow);
+        CExportSweep::Report(a - tFrom, tTo - tFrom);
     }
 }

@@ -510,7 +510,7 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
     CTraceScope trace(u"CKalmoroDoc::WriteArchiveFile");
     m_strArchivePath = strPath;
     // A large project's archive takes seconds: the status bar shows its progress, the task
-    // records most of it, the file's write the rest.
+    // records the first half, the file's write (flushed to disk) the second.
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
     const auto closeProgress = [&pProgress] {
         if (pProgress)
@@ -521,7 +521,7 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         CArchive ar(&memory, CArchive::store);
         {
             const CTaskWriteProgress taskProgress(pProgress.get(),
-                                                  CTaskWriteProgress::CountTasks(*m_pBase->m_pMainPack), 0, 90);
+                                                  CTaskWriteProgress::CountTasks(*m_pBase->m_pMainPack), 0, 50);
             Serialize(ar);
         }
         ar.Close();

@@ -110,7 +110,8 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveXML");
     // A large project's export takes seconds: the status bar shows its progress, the task
-    // elements most of it, the document's text and the file the rest.
+    // elements about two fifths, the walk for the time sheets, the document's text and the
+    // file the rest.
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
     const auto closeProgress = [&pProgress] {
         if (pProgress)
@@ -133,15 +134,17 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
 
         RenumberViewOrder(pMain);
         {
-            const CTaskWriteProgress taskProgress(pProgress.get(), CTaskWriteProgress::CountTasks(*pMain), 0, 70);
+            const CTaskWriteProgress taskProgress(pProgress.get(), CTaskWriteProgress::CountTasks(*pMain), 0, 40);
             SaveProjectXml(pMain, root, true, nNewProjectSeconds);
         }
+        if (pProgress)
+            pProgress->SetPos(45);
         RemoveTimeSheets(root);
         if (pProgress)
-            pProgress->SetPos(75);
+            pProgress->SetPos(65);
         const QByteArray bytes = document.SaveToBytes();
         if (pProgress)
-            pProgress->SetPos(95);
+            pProgress->SetPos(85);
         WriteXmlFileReplacing(strPath, bytes);
         if (pProgress)
             pProgress->SetPos(100);
