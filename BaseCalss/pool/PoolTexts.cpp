@@ -98,6 +98,16 @@ QString FormatCalendarText(const CXmlNode& calendar)
            u' ' + FormatNumberedInserts(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), {DoubleToText(dHours)});
 }
 
+QString LowerSearchText(QStringView strText)
+{
+    QString strLower = strText.toString();
+    for (QChar& ch : strLower) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    return strLower;
+}
+
 QString QuoteXPathLiteral(QStringView strValue)
 {
     // Matches the value as an element keeps it: what XML cannot carry (a NUL, say) is left
@@ -155,7 +165,7 @@ QString BuildPoolSearchXPath(int nKind, const QString& strSearch, const QString&
     if (!strSearch.isEmpty()) {
         QString strText = BlankUnsearchable(strSearch);
         strText.remove(u'\'');
-        strText = strText.trimmed();
+        strText = LowerSearchText(strText).trimmed();
         const QStringList arrTokens = strText.split(u' ', Qt::SkipEmptyParts);
         for (const QString& strToken : arrTokens) {
             QString strTerm;

@@ -24,13 +24,15 @@ QString FormatCustomerText(const CXmlNode& item, int nBase);         // firm, bl
 // A calendar element: "<id> <name> " and string 31532 with its weekly working hours.
 QString FormatCalendarText(const CXmlNode& calendar);
 
+// Lower case of the letters A-Z only, as pool search texts are compared.
+QString LowerSearchText(QStringView strText);
 // An XPath string literal that selects a value stored as strValue, whatever quotes it holds
 // ('...', "..." or a concat() of both kinds); the characters a stored value leaves out
 // (XmlStoredText) are left out of the literal too.
 QString QuoteXPathLiteral(QStringView strValue);
 
 // The XPath of the kind's pool items that match a search text (words joined by "and", each
-// matched, with its case, against the start of a word of the items' "search" attribute) and an extra
+// matched against the start of a word of the items' "search" attribute) and an extra
 // predicate. The token ".." stands for the items a project uses: their ids in pPackIds
 // (null when no project is given, then ".." is searched as a word; an empty list selects
 // no item). Apostrophes are removed from the search text, so it cannot leave its string

@@ -52,8 +52,8 @@ CXmlNode CResourceReference::CreateGroupElement(int nType)
         AddEmptyAttributes(group, {u"first_name", u"last_name", u"email", u"idref_calendar", u"calendar_exeption",
                                    u"work_start_date", u"work_finish_date"});
     else if (nType == typeProjectCustomer)
-        AddEmptyAttributes(group,
-                           {u"name", u"url", u"street_address", u"postal_code", u"city", u"state_province", u"country"});
+        AddEmptyAttributes(
+            group, {u"name", u"url", u"street_address", u"postal_code", u"city", u"state_province", u"country"});
     else
         AddEmptyAttributes(group, {u"name"});
     return group;
@@ -103,7 +103,8 @@ CXmlNode CResourceReference::InsertCalendarNode(const CXmlNode& source)
     }
     if (nMaxId < b)
         UpdateAttributIntXML(calendars, u"max_id", b);
-    const CXmlNode next = root.SelectSingleNode(FormatText(u"%s[ @id>%d ][ position()=1 ]", g_strCalendarPath.toString(), b));
+    const CXmlNode next =
+        root.SelectSingleNode(FormatText(u"%s[ @id>%d ][ position()=1 ]", g_strCalendarPath.toString(), b));
     const CXmlNode inserted = next.IsNull() ? calendars.AppendChild(copy) : calendars.InsertBefore(copy, next);
     if (m_bCalendarNodeIndexBuilt)
         m_mapCalendarNodeIndex.insert(b, inserted);
@@ -145,8 +146,7 @@ CXmlNode CResourceReference::AddResourceNode(int nType, CXmlNode& group)
 
 void CResourceReference::CalcTeamValues(int nTeamId, int nTypeProductivity, double& dProductivity, double& dCost)
 {
-    struct SPerson
-    {
+    struct SPerson {
         double dEfficiency = 0.0;
         double dCost = 0.0;
         int nCount = 0;
@@ -199,7 +199,8 @@ void CResourceReference::CalcTeamValues(int nTeamId, int nTypeProductivity, doub
 void CResourceReference::UpdateTeamValues()
 {
     CTraceScope scope(u"CResourceReference::UpdateTeamValues");
-    const CXmlNodeList teams = m_pXmlDocument.GetDocumentElement().SelectNodes(g_strItemPaths[typeResourceTeam].toString());
+    const CXmlNodeList teams =
+        m_pXmlDocument.GetDocumentElement().SelectNodes(g_strItemPaths[typeResourceTeam].toString());
     for (const CXmlNode team : teams) {
         const int nMode = GetNodeTypeProductivity(team);
         if (nMode == 0)
@@ -224,8 +225,8 @@ void CResourceReference::PrepareSearch(const QString& strXPath)
         if (!strXPath.contains(g_strItemNames[k].toString()))
             continue;
         // The first item of the first group stands for the whole kind.
-        const QString strTest =
-            FormatText(u"%s/%s[1]/%s[1][@search]", g_strRootNames[k].toString(), g_strGroupNames[k].toString(), g_strItemNames[k].toString());
+        const QString strTest = FormatText(u"%s/%s[1]/%s[1][@search]", g_strRootNames[k].toString(),
+                                           g_strGroupNames[k].toString(), g_strItemNames[k].toString());
         if (root.SelectSingleNode(strTest).IsNull())
             BuildSearchAttributes(k);
     }
@@ -262,8 +263,7 @@ QString CResourceReference::GetNodeSearchText(int nType, const CXmlNode& item)
     QString strText;
     for (const QString& strValue : std::as_const(arrValues))
         strText += QStringLiteral("' ") + strValue;
-    // Kept as written: filter words match with their case.
-    return strText;
+    return LowerSearchText(strText);
 }
 
 void CResourceReference::BuildSearchAttributes(int nType)

@@ -420,9 +420,9 @@ public:
             {"Ann Stein", "Anna Maria,"},
             {"Jo'anna", "Joanna,"},
             {"", "Anna,,Anna Maria,,Joanna,"},
-            // Words match with their case.
-            {"ann", ""},
-            {"maria", ""},
+            // Words match whatever the case of A to Z.
+            {"ann", "Anna,,Anna Maria,"},
+            {"MARIA", "Anna Maria,"},
         };
         for (const auto& c : arrCases) {
             pFilter->setFocus();
@@ -486,7 +486,7 @@ public:
             for (const SItem& item : arrItems) {
                 bool bMatch = strFilter.isEmpty();
                 for (const QString& strWord : item.strGroup.split(QLatin1Char(' ')))
-                    bMatch = bMatch || strWord.startsWith(strFilter);
+                    bMatch = bMatch || strWord.toLower().startsWith(strFilter.toLower());
                 if (bMatch)
                     arrShown.append(item);
             }

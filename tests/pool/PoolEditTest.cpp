@@ -91,9 +91,14 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, MaxId(Element(pool, "calendars")));
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("16777215")), Std(GetAttributStringXML(calendar, u"rgb_color")));
         pool.BuildCaches();
-        static const char* const shifts[8] = {"", "", "08:00-12:00;13:00-17:00", "08:00-12:00;13:00-17:00",
-                                              "08:00-12:00;13:00-17:00", "08:00-12:00;13:00-17:00",
-                                              "08:00-12:00;13:00-17:00", ""};
+        static const char* const shifts[8] = {"",
+                                              "",
+                                              "08:00-12:00;13:00-17:00",
+                                              "08:00-12:00;13:00-17:00",
+                                              "08:00-12:00;13:00-17:00",
+                                              "08:00-12:00;13:00-17:00",
+                                              "08:00-12:00;13:00-17:00",
+                                              ""};
         for (int nDay = 1; nDay <= 7; ++nDay)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nDay), std::string(shifts[nDay]),
                                          Std(pool.GetCalendarWeekdayShift(1, nDay)));
@@ -132,8 +137,7 @@ public:
     void testGroupElementAttributes()
     {
         CResourceReference pool;
-        struct SCase
-        {
+        struct SCase {
             int nType;
             const char* pszXml;
         };
@@ -152,8 +156,7 @@ public:
     void testTeamValues()
     {
         auto pPool = LoadPoolCacheFixture();
-        struct SCase
-        {
+        struct SCase {
             const char* pszName;
             int nTeam;
             int nMode;
@@ -203,12 +206,13 @@ public:
     {
         auto pPool = LoadPoolCacheFixture();
         pPool->BuildSearchAttributes(2);
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 12.01' Anna' Müller' anna@example.com' e-1' 11.002 Assembly' ' Night shift")),
-                             Std(pPool->GetNodeResource(2, 1201).GetAttribute(u"search")));
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' Y' X' ' E-1' 11.001 Assembly - Team A' 11.002 Engineer' ")),
+        CPPUNIT_ASSERT_EQUAL(
+            Std(QStringLiteral("' 12.01' anna' müller' anna@example.com' e-1' 11.002 assembly' ' night shift")),
+            Std(pPool->GetNodeResource(2, 1201).GetAttribute(u"search")));
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' y' x' ' e-1' 11.001 assembly - team a' 11.002 engineer' ")),
                              Std(pPool->GetNodeResource(2, 1101).GetAttribute(u"search")));
         pPool->BuildSearchAttributes(5);
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' Liebherr LTM' LTM' 11.001 Crane - Mobile' ")),
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' liebherr ltm' ltm' 11.001 crane - mobile' ")),
                              Std(pPool->GetNodeResource(5, 1101).GetAttribute(u"search")));
         pPool->RemoveSearchAttributes();
         CPPUNIT_ASSERT(pPool->GetNode(QStringLiteral("//*[ @search ]")).IsNull());
@@ -225,7 +229,8 @@ public:
         CPPUNIT_ASSERT(!HasAttributXML(pPool->GetNodeResource(1, 11001), u"search"));
 
         pPool->RemoveSearchAttributes();
-        const CXmlNodeList employees = pPool->GetNodeList(BuildPoolSearchXPath(2, QStringLiteral("Mül'ler  Ni"), QString()));
+        const CXmlNodeList employees =
+            pPool->GetNodeList(BuildPoolSearchXPath(2, QStringLiteral("Mül'ler  Ni"), QString()));
         CPPUNIT_ASSERT_EQUAL(1, employees.GetLength());
         CPPUNIT_ASSERT_EQUAL(1201, Id(employees.GetItem(0)));
         CPPUNIT_ASSERT(!HasAttributXML(pPool->GetNodeResource(0, 11001), u"search"));
