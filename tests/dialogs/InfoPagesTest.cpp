@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "Main/KalmoroView.h"
 #include "controls/IconEditListCtrlExt.h"
+#include "controls/ListColumnFit.h"
 #include "controls/VelmoraxHyperEdit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxTabCtrl.h"
@@ -98,11 +99,9 @@ public:
         g_settings.bShowDialogConflict[2] = true;
     }
 
-    // Late tasks: the project's own tasks first, then a task three levels down; a double
-    // click shows the selected task in the panel, none selected does nothing.
     // A conflict page with room to spare cuts no text: every shown column holds its title and
-    // its cells, whatever widths an earlier run stored, and the name column takes the room
-    // that is left, so none of the page stays empty.
+    // its cells, whatever widths an earlier run stored and also while the page lists nothing,
+    // and the name column takes the room that is left, so none of the page stays empty.
     void testConflictColumnsHoldTheirTexts()
     {
         const QString strCramped = QStringLiteral("40,30,40,30,30,30,30,30,40,30,30,40,30,30,30,30,");
@@ -110,8 +109,13 @@ public:
             const char* pszName;
             const char* pszWidths; // stored widths: "" none, "cramped"
             int nFrameWidth;
-        } cases[] = {
-            {"first run", "", 1400}, {"cramped widths stored", "cramped", 1400}, {"wide window", "cramped", 1900}};
+            int nStatusDays; // the status date after the start: 10 makes all three late
+            int nRows;
+        } cases[] = {{"first run", "", 1400, 10, 3},
+                     {"cramped widths stored", "cramped", 1400, 10, 3},
+                     {"wide window", "cramped", 1900, 10, 3},
+                     {"nothing late, first run", "", 1400, 0, 0},
+                     {"nothing late, cramped widths stored", "cramped", 1400, 0, 0}};
         const QString strWidthsBefore = g_settings.ColumnWidths.InfoConflictPercentPage;
         for (const auto& c : cases) {
             g_settings.ColumnWidths.InfoConflictPercentPage = *c.pszWidths ? strCramped : QString();
@@ -122,7 +126,7 @@ public:
                                        QStringLiteral("Database migration")};
             for (int n = 0; n < 3; ++n)
                 p.Task(n)->m_strName = names[n];
-            pRoot->m_timeStatus = pRoot->m_timeStart + 10 * CPanelProject::nDaySeconds;
+            pRoot->m_timeStatus = pRoot->m_timeStart + c.nStatusDays * CPanelProject::nDaySeconds;
             p.pDoc->m_pBase->m_pLineControl->m_time = pRoot->m_timeStatus;
             p.fx.RetakePanel();
             p.pDoc->DialogInfo(0);
@@ -130,17 +134,24 @@ public:
             p.Settle();
             auto* pList = p.Control<CVelmoraxListCtrlExt>(CBaseInfoConflictPage::IDC_LIST);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pList && pList->isVisible());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 3, pList->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nRows, pList->GetRowCount());
             // The cells are drawn in the program's font at 12 pixels, 4 pixels in from each border.
             QFont font = QApplication::font();
             if (font.pixelSize() <= 0)
                 font.setPixelSize(12);
             const QFontMetrics metrics(font);
+            const QFont fontTitle = CListColumnFit::HeaderFont(*pList);
             int nNeeded = 0;
             for (int nColumn = 0; nColumn < pList->GetColumnCountExt(); ++nColumn) {
                 if (!pList->IsColumnVisible(nColumn))
                     continue;
                 const int nWidth = pList->GetColumnWidth(nColumn);
+                // The title beside a sort mark, as the header draws it.
+                const int nTitle = CListColumnFit::TitleWidth(pList->GetHeader(), nColumn, fontTitle);
+                CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": title \"" +
+                                           pList->GetColumn(nColumn)->m_strTitle.toStdString() + "\" needs " +
+                                           std::to_string(nTitle) + " px, has " + std::to_string(nWidth),
+                                       nTitle <= nWidth);
                 for (int nRow = 0; nRow < pList->GetRowCount(); ++nRow) {
                     const QString strText = pList->GetItemString(nRow, nColumn);
                     const std::string strWhere = std::string(c.pszName) + ": \"" + strText.toStdString() + "\" in " +
@@ -155,6 +166,8 @@ public:
         g_settings.ColumnWidths.InfoConflictPercentPage = strWidthsBefore;
     }
 
+    // Late tasks: the project's own tasks first, then a task three levels down; a double
+    // click shows the selected task in the panel, none selected does nothing.
     void testLateTasksDeepTaskAfterDirectOnesAndDoubleClick()
     {
         CPanelProject p(0);
