@@ -124,9 +124,12 @@ bool CIconEditListCtrlExt::OnImageClick(int nRow)
 {
     if (!IsTreeRow(nRow))
         return false;
-    // The owner acts on the first selected row; no cell editor opens for this click.
+    // The owner acts on the first selected row; no cell editor opens for this click, but the
+    // row becomes the edit row, so that the keys go on from it.
     EndEdit(true);
+    m_nEditItem = nRow;
     SetSelectedItem(nRow);
+    EnsureVisible(nRow, true);
     setFocus();
     RequestOpenClose(nRow, -1);
     return true;

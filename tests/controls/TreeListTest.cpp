@@ -79,6 +79,7 @@ class CTreeListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClickOnImageAsksToOpenOrClose);
     CPPUNIT_TEST(testKeysAskToOpenOrClose);
     CPPUNIT_TEST(testClickOnCheckImageTicksAndUnticks);
+    CPPUNIT_TEST(testImageClickMovesTheEditRow);
     CPPUNIT_TEST(testRightAlignedTitleIsNotCutAtItsLeft);
     CPPUNIT_TEST_SUITE_END();
 
@@ -211,6 +212,54 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(c.name, pList->GetEditingColumn() == nullptr);
         }
         CPPUNIT_ASSERT_EQUAL(1, pList->GetItemValue(0, 0));
+    }
+
+    // The row whose image was clicked is the edit row: Up and Down go on from it, whichever
+    // row was the edit row before; still no editor opens.
+    void testImageClickMovesTheEditRow()
+    {
+        CCheckParent parent;
+        auto* pList = new CIconEditListCtrlExt(&parent);
+        parent.m_pList = pList;
+        pList->AddColumnString(QStringLiteral("No."), 0, 0, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnString(QStringLiteral("Name"), 1, 0, 150, CVelmoraxListCtrlExt::kindText, 3, true, false, 255);
+        parent.resize(400, 300);
+        pList->setGeometry(0, 0, 400, 300);
+        parent.show();
+        for (int nRow = 0; nRow < 6; ++nRow) {
+            pList->AppendItem();
+            pList->SetItemString(nRow, 0, QStringLiteral(" %1").arg(nRow + 1));
+            pList->SetItemValue(nRow, 0, nRow % 2);
+        }
+        QCoreApplication::processEvents();
+        const struct {
+            const char* name;
+            int nEditBefore; // -1: none
+            int nClicked;
+            Qt::Key key;
+            int nExpected;
+        } cases[] = {
+            {"down from a clicked row, no edit row before", -1, 3, Qt::Key_Down, 4},
+            {"up from a clicked row below the edit row", 0, 4, Qt::Key_Up, 3},
+            {"down from a clicked row above the edit row", 5, 1, Qt::Key_Down, 2},
+        };
+        for (const auto& c : cases) {
+            if (c.nEditBefore >= 0)
+                pList->EditCell(c.nEditBefore, 1);
+            else
+                pList->m_nEditItem = -1;
+            pList->EndEdit(true);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              pList->GetCellImageRect(c.nClicked, 0).center() -
+                                  pList->viewport()->geometry().topLeft());
+            CPPUNIT_ASSERT_MESSAGE(c.name, pList->GetEditingColumn() == nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nClicked, pList->GetSelectedItem());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nClicked, pList->m_nEditItem);
+            QTest::keyClick(pList, c.key);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpected, pList->GetSelectedItem());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpected, pList->m_nEditItem);
+            pList->EndEdit(false);
+        }
     }
 
     // Keypad "+" opens only a closed row, keypad "-" closes only an open one, Space toggles;
