@@ -6,6 +6,7 @@
 #include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/DC.h"
 #include "foundation/DateTimeText.h"
@@ -23,14 +24,34 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
 // Texts of the marker tooltips, by marker index 0-4 (control time, project start and
 // finish, period start and finish).
 constexpr unsigned g_arrMarkerTitleIds[5] = {26024, 26025, 26026, 26027, 26028};
+
+// The latest finish over every task of the baselines of a project pack.
+qint64 LatestBaselineFinish(const CPack& project)
+{
+    qint64 tLatest = std::numeric_limits<qint64>::min();
+    for (const CPlan* pPlan : project.m_plans) {
+        std::vector<const CPack*> stack{&pPlan->m_pack};
+        while (!stack.empty()) {
+            const CPack* pAt = stack.back();
+            stack.pop_back();
+            for (const CTask* pTask : pAt->m_tasks)
+                tLatest = std::max(tLatest, pTask->GetFinishTime());
+            for (const CPack* pSub : pAt->m_packs)
+                stack.push_back(pSub);
+        }
+    }
+    return tLatest;
+}
 
 QString CutTrailingLineEnds(QString strText)
 {
@@ -178,7 +199,19 @@ QSize CBaseCtrl::GetScrollExtent(bool bWithMargin) const
         return QSize(0, 1);
     const qint64 tOrigin = GetScrollOrigin();
     const qint64 s = qint64(GetZoomSecondsPerPixel(pConfig->GetScalePosTime()));
-    qint64 nWidth = qint32(qMax(pPack->GetFinishTime(), pPack->GetLastFinishTime()) - tOrigin);
+    qint64 tFinish = qMax(pPack->GetFinishTime(), pPack->GetLastFinishTime());
+    // The variance views draw the baselines' bars too: at the root the width reaches the latest
+    // of them, of each project of a portfolio.
+    const bool bVariance = m_nTypeCtrl == 3 || m_nTypeCtrl == 16 || m_nTypeCtrl == 17;
+    if (bVariance && !pPack->m_pParent) {
+        if (pPack->m_bPortfolio) {
+            for (const CPack* pProject : pPack->m_packs)
+                tFinish = qMax(tFinish, LatestBaselineFinish(*pProject));
+        } else {
+            tFinish = qMax(tFinish, LatestBaselineFinish(*pPack));
+        }
+    }
+    qint64 nWidth = qint32(tFinish - tOrigin);
     qint64 nHeight = 1;
     if (bWithMargin) {
         nWidth = pConfig->GetNextScaleTime(nWidth + s, -1);

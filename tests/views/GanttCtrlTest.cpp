@@ -4,6 +4,7 @@
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "foundation/RecordingDC.h"
@@ -109,6 +110,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeptRoutesFollowEveryEdit);
     CPPUNIT_TEST(testPaneWithKeptRoutesPaintsAsEager);
     CPPUNIT_TEST(testPixelsWrittenIntoTheWindowAsEager);
+    CPPUNIT_TEST(testVarianceExtentReachesBaselineBars);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1334,6 +1336,60 @@ public:
                 untouched.fill(QColor(90, 200, 160));
                 CPPUNIT_ASSERT_MESSAGE(strCase + " window painted", rendered != untouched);
             }
+        }
+    }
+
+    // A baseline bar ending after the live project: the variance views scroll (and print) as
+    // far as it, for a single project and for each project of a portfolio; the other views
+    // and a sub-pack stay at the live finish.
+    void testVarianceExtentReachesBaselineBars()
+    {
+        const qint64 nLater = 20 * CGanttChartFixture::nDay;
+        const auto widthOf = [](CBase* pBase, int nType) {
+            CGanttCtrl pane(nType);
+            pane.SetBase(pBase);
+            return pane.GetScrollExtent(false).width();
+        };
+        const auto pixelsOf = [](CBase* pBase, int nType, qint64 t) {
+            CGanttCtrl pane(nType);
+            pane.SetBase(pBase);
+            return int(double(t - pane.GetScrollOrigin()) / pane.GetScaleFactor());
+        };
+        {
+            CGanttChartFixture fx;
+            fx.BuildSmallProject();
+            CPack* pMain = fx.Main();
+            const qint64 tLive = qMax(pMain->GetFinishTime(), pMain->GetLastFinishTime());
+            CTask* pPlanned = pMain->m_plans.GetHead()->m_pack.GetTaskById(22);
+            CPPUNIT_ASSERT(pPlanned);
+            pPlanned->m_timeFinish = tLive + nLater;
+            for (int nType : {3, 16, 17}) {
+                const std::string strType = "view type " + std::to_string(nType);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strType, pixelsOf(fx.Base(), nType, tLive + nLater),
+                                             widthOf(fx.Base(), nType));
+            }
+            CPPUNIT_ASSERT_EQUAL(pixelsOf(fx.Base(), 2, tLive), widthOf(fx.Base(), 2));
+            // Below the root the baselines are not drawn.
+            fx.Base()->m_pPack = fx.Pack(10);
+            const CPack* pSub = fx.Pack(10);
+            CPPUNIT_ASSERT_EQUAL(pixelsOf(fx.Base(), 3, qMax(pSub->GetFinishTime(), pSub->GetLastFinishTime())),
+                                 widthOf(fx.Base(), 3));
+            fx.Base()->m_pPack = pMain;
+        }
+        {
+            // A portfolio: the root holds no baselines of its own, its projects do.
+            CGanttChartFixture fx;
+            fx.BuildSmallProject();
+            CPack* pMain = fx.Main();
+            CPlan* pPlan = pMain->m_plans.RemoveHead();
+            const qint64 tLive = qMax(pMain->GetFinishTime(), pMain->GetLastFinishTime());
+            CPack* pProject = fx.Pack(30);
+            pProject->m_plans.AddTail(pPlan);
+            pPlan->m_pack.GetTaskById(31)->m_timeFinish = tLive + nLater;
+            CPPUNIT_ASSERT_EQUAL(pixelsOf(fx.Base(), 3, tLive), widthOf(fx.Base(), 3));
+            pMain->m_bPortfolio = 1;
+            CPPUNIT_ASSERT_EQUAL(pixelsOf(fx.Base(), 3, tLive + nLater), widthOf(fx.Base(), 3));
+            pMain->m_bPortfolio = 0;
         }
     }
 };
