@@ -348,7 +348,7 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             return;
         if (bCycles) {
             if (const CMapPeriods* pCycles = pPool->GetCalendarCyclePeriods(nKind, int(nId)))
-                DrawCyclePeriods(*pCycles, dc, pointScroll, clipModel, *pConfig, nType, tOrigin, nRow,
+                DrawCyclePeriods(*pCycles, *pPool, dc, pointScroll, clipModel, *pConfig, nType, tOrigin, nRow,
                                  IsSelectedRow(nRow, bPrinting));
         }
         if (bExceptions) {

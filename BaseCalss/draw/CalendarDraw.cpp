@@ -12,6 +12,7 @@
 #include "BaseCalss/draw/CycleDraw.h"
 #include "BaseCalss/draw/RepeatedLine.h"
 #include "BaseCalss/draw/SavedDC.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/CivilTime.h"
 #include "foundation/DC.h"
 #include "foundation/Settings.h"
@@ -226,15 +227,16 @@ void CMapPeriods::DrawAbsences(CDC& dc, QPoint pointScroll, const RECT& rectClip
     });
 }
 
-COLORREF GetCycleColour(int nCalendarId)
+COLORREF GetCycleColour(CResourceReference& pool, int nCalendarId)
 {
-    static constexpr COLORREF arrColours[] = {0xC08040, 0x40A040, 0x3080E0, 0xA040A0, 0x30B0B0, 0x808080};
-    constexpr int nColours = int(sizeof(arrColours) / sizeof(arrColours[0]));
-    return arrColours[int(FloorMod(qint64(nCalendarId), qint64(nColours)))];
+    const CXmlNode calendar = pool.GetNodeCalendar(nCalendarId);
+    return calendar.IsNull() ? COLORREF(0xFFFFFF)
+                             : COLORREF(CResourceReference::GetNodeRgbColor(calendar) & 0xFFFFFF);
 }
 
-void DrawCyclePeriods(const CMapPeriods& periods, CDC& dc, QPoint pointScroll, const RECT& rectClip,
-                      const CConfig& config, int nViewType, qint64 tOrigin, int nRow, bool bDarken)
+void DrawCyclePeriods(const CMapPeriods& periods, CResourceReference& pool, CDC& dc, QPoint pointScroll,
+                      const RECT& rectClip, const CConfig& config, int nViewType, qint64 tOrigin, int nRow,
+                      bool bDarken)
 {
     if (nRow < 0)
         return;
@@ -251,9 +253,7 @@ void DrawCyclePeriods(const CMapPeriods& periods, CDC& dc, QPoint pointScroll, c
             const CPeriods* pPeriods = periods.GetDay(tDay);
             if (!pPeriods)
                 continue;
-            bool bId = false;
-            const int nCalendarId = pPeriods->m_strName.toInt(&bId);
-            const COLORREF base = GetCycleColour(bId ? nCalendarId : 0);
+            const COLORREF base = GetCycleColour(pool, pPeriods->m_strName.toInt());
             const int x1 = geometry.TimeToPixel(bWholeDays ? std::max(tDay, tStart) : tStart);
             const int x2 = geometry.TimeToPixel(bWholeDays ? std::min(tDay + nSecondsPerDay, tEnd) : tEnd);
             FillBand(dc, x1 + 1, x2, nBottom - nStrip, nBottom, bDarken ? LowerLuminance(base, 20) : base);

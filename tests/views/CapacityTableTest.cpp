@@ -8,6 +8,7 @@
 #include "BaseCalss/draw/CycleDraw.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "foundation/RecordingDC.h"
+#include "foundation/XmlHelpers.h"
 #include "tests/views/TableViewFixture.h"
 
 #include <QImage>
@@ -448,15 +449,27 @@ public:
         }
     }
 
-    // Team 11001 works by the calendar 2 for a week of July. With the cycle switch, the
-    // team's row and the row of its employee 1101 get a strip in the cycle's colour along
-    // their lower edge on exactly the days the pool gives them a cycle; employee 1201 of
-    // another team gets none; without the switch nothing is marked.
+    // Team 11001 works by the calendar 2 ("Early") for a week of July. With the cycle switch,
+    // the team's row and the row of its employee 1101 get a strip along their lower edge on
+    // exactly the days the pool gives them a cycle, each day in the colour the pool gives that
+    // day's calendar (red, or the colour given to it in the pool, whatever the calendar's id);
+    // employee 1201 of another team gets none; without the switch nothing is marked.
     void testCalendarCyclesShadeTeamAndEmployeeRows()
     {
-        const QString strCycle = CRecordingDC::FormatColour(GetCycleColour(2));
-        for (const int bCycles : {1, 0}) {
+        const CModelFixture pool;
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0x0000FF), GetCycleColour(*pool.Pool(), 2));
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0x00FF00), GetCycleColour(*pool.Pool(), 3));
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFFFFF), GetCycleColour(*pool.Pool(), 99));
+        // The pool's colours as they are, then "Early" given another colour in the pool.
+        const struct {
+            int bCycles;
+            int nEarlyColour; // -1: as the pool has it
+        } cases[] = {{1, -1}, {1, 0x30A060}, {0, -1}};
+        for (const auto& c : cases) {
+            const int bCycles = c.bCycles;
             CTableViewFixture fx(6);
+            if (c.nEarlyColour >= 0)
+                SetAttributIntXML(fx.model.Pool()->GetNodeCalendar(2), u"rgb_color", c.nEarlyColour);
             CTableViewFixture::Assign(fx.AddTask(11, 9, 8, 8), 2, 1101, 8);
             CTableViewFixture::Assign(fx.AddTask(12, 9, 6, 8), 2, 1201, 8);
             fx.Layout()->m_bShowCalendarCycle = bCycles;
@@ -466,8 +479,9 @@ public:
             CCellDC dc;
             Paint(fx, dc);
             CTableCtrl& table = fx.Table();
-            // The days of each row that carry a strip of the cycle's colour.
-            std::map<QString, QList<int>> days;
+            const QStringList fills = dc.GetCalls(QStringLiteral("FillSolidRect"));
+            // The days of each row that carry a strip, as "day:colour".
+            std::map<QString, QStringList> days;
             for (int r = 0; r < fx.Rows().GetRowCount(); ++r) {
                 const CResourceNode* pNode = fx.List().GetNodeOfRow(r);
                 if (!pNode)
@@ -477,9 +491,7 @@ public:
                 for (int nDay = 1; nDay <= 16; ++nDay) {
                     const int x0 = table.TimeToPixelX(July2024(nDay));
                     const int x1 = table.TimeToPixelX(July2024(nDay + 1));
-                    for (const QString& strCall : dc.GetCalls(QStringLiteral("FillSolidRect"))) {
-                        if (!strCall.contains(strCycle))
-                            continue;
+                    for (const QString& strCall : fills) {
                         const QStringList edges =
                             strCall.section(u'[', 1).section(u']', 0, 0).split(u',', Qt::SkipEmptyParts);
                         if (edges.size() != 4)
@@ -489,42 +501,45 @@ public:
                         const int nBottom = edges[3].toInt();
                         if (nLeft > x0 && nLeft < x1 && nTop >= r * nRowHeight && nBottom <= (r + 1) * nRowHeight &&
                             nBottom - nTop < nRowHeight / 2) {
-                            days[strRow].append(nDay);
+                            days[strRow].append(QStringLiteral("%1:%2").arg(nDay).arg(
+                                strCall.section(u']', 1).section(u'#', 1, 1).left(6).prepend(u'#')));
                             break;
                         }
                     }
                 }
             }
-            // The days in sight on which the pool gives the resource a cycle.
+            // The days in sight on which the pool gives the resource a cycle, with the colour
+            // of that day's calendar.
             auto cycleDays = [&](int nKind, int nId) {
-                QList<int> list;
+                QStringList list;
                 const CMapPeriods* pCycles = fx.model.Pool()->GetCalendarCyclePeriods(nKind, nId);
                 for (int nDay = 1; nDay <= 16 && bCycles; ++nDay) {
                     const bool bInSight = table.TimeToPixelX(July2024(nDay + 1)) > 0 &&
                                           table.TimeToPixelX(July2024(nDay)) < table.width();
-                    if (bInSight && pCycles && pCycles->GetDay(July2024(nDay)))
-                        list.append(nDay);
+                    const CPeriods* pDay = pCycles && bInSight ? pCycles->GetDay(July2024(nDay)) : nullptr;
+                    if (pDay)
+                        list.append(QStringLiteral("%1:%2").arg(nDay).arg(
+                            CRecordingDC::FormatColour(GetCycleColour(*fx.model.Pool(), pDay->m_strName.toInt()))));
                 }
                 return list;
             };
-            const QList<int> expected = cycleDays(1, 11001);
+            const QStringList expected = cycleDays(1, 11001);
             const std::string strCase = bCycles ? "cycles shown" : "cycles off";
             CPPUNIT_ASSERT(!bCycles || expected.size() >= 3);
             CPPUNIT_ASSERT_MESSAGE(strCase,
                                    days.count(QStringLiteral("1:11001")) && days.count(QStringLiteral("2:1101")));
-            auto text = [](const QList<int>& list) {
-                QStringList parts;
-                for (const int n : list)
-                    parts << QString::number(n);
-                return parts.join(u',').toStdString();
-            };
             std::string strRows;
             for (const auto& entry : days)
-                strRows += Std(entry.first) + "=" + text(entry.second) + " ";
+                strRows += Std(entry.first) + "=" + Std(entry.second.join(u',')) + " ";
             CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, expected == days[QStringLiteral("1:11001")]);
             CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, cycleDays(2, 1101) == days[QStringLiteral("2:1101")]);
             CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, cycleDays(2, 1201) == days[QStringLiteral("2:1201")]);
             CPPUNIT_ASSERT(!bCycles || days[QStringLiteral("2:1101")].size() >= 3);
+            // Every strip of the team's row is in the colour the pool gives "Early" now.
+            const QString strColour =
+                CRecordingDC::FormatColour(c.nEarlyColour >= 0 ? COLORREF(c.nEarlyColour) : 0x0000FF);
+            for (const QString& strDay : days[QStringLiteral("1:11001")])
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, strDay.endsWith(strColour));
         }
     }
 
