@@ -6,13 +6,13 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/McpCall.h"
-#include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shape.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
@@ -221,8 +221,8 @@ void CKalmoroDoc::EditShapeById(qint64 nId)
     CTraceScope trace(u"CKalmoroDoc::EditShapeById");
     if (nId == -1)
         return;
-    CShape* pShape = m_pBase->m_pMainPack->m_nId == nId ? m_pBase->m_pMainPack
-                                                        : m_pBase->m_pMainPack->GetShapeById(nId);
+    CShape* pShape =
+        m_pBase->m_pMainPack->m_nId == nId ? m_pBase->m_pMainPack : m_pBase->m_pMainPack->GetShapeById(nId);
     if (!pShape)
         return;
     SendViewMessage(pShape->IsPack() ? CDocumentView::nMsgEditPack : CDocumentView::nMsgEditTask,
@@ -333,7 +333,8 @@ bool CKalmoroDoc::LoadOpenItems()
     while (!stack.empty()) {
         CPack* pPack = stack.back();
         stack.pop_back();
-        if (pList->Find(pPack->m_strUUID) < 0) {
+        // UUIDs are compared exactly: a pack whose UUID differs only in case is another pack.
+        if (!pList->GetList().contains(pPack->m_strUUID, Qt::CaseSensitive)) {
             pPack->SetExpanded(false);
             continue;
         }

@@ -49,6 +49,7 @@ class CDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPathName);
     CPPUNIT_TEST(testProjectIdsAndLocks);
     CPPUNIT_TEST(testOpenItems);
+    CPPUNIT_TEST(testOpenItemsCompareUuidsExactly);
     CPPUNIT_TEST(testMcpMessageBox);
     CPPUNIT_TEST(testAutoSaveFileDeleted);
     CPPUNIT_TEST(testBaseAccessors);
@@ -61,8 +62,8 @@ class CDocumentTest : public CppUnit::TestFixture
 public:
     void testNewDocument()
     {
-        const qint64 timeNow = QDateTime::currentDateTime().toSecsSinceEpoch() +
-                               QDateTime::currentDateTime().offsetFromUtc();
+        const qint64 timeNow =
+            QDateTime::currentDateTime().toSecsSinceEpoch() + QDateTime::currentDateTime().offsetFromUtc();
         CKalmoroDoc doc;
         const CPack* pMain = doc.m_pBase->m_pMainPack;
         CPPUNIT_ASSERT_EQUAL(qint64(0), pMain->m_timeStart % 86400);
@@ -83,7 +84,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(-1, doc.m_pBase->GetInsertPosition());
         CPPUNIT_ASSERT_EQUAL(0xFFFFFF, doc.m_pBase->m_nInteractionInt[1]);
         CPPUNIT_ASSERT(!doc.m_pXMLFolders.IsNull() && !doc.m_pXMLPermissions.IsNull());
-        CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("Computer:a  User:b")), S(doc.m_pLock->FormatOwnerText(QStringLiteral("a"), QStringLiteral("b"))));
+        CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("Computer:a  User:b")),
+                             S(doc.m_pLock->FormatOwnerText(QStringLiteral("a"), QStringLiteral("b"))));
         // Time lines: the status date keeps the whole grip size, the others half of it.
         const int nSize = int(g_settings.Editor.dScaleStep * g_dDpiScaleX * g_settings.Layout.nHeightCrowd);
         CPPUNIT_ASSERT_EQUAL(nSize, doc.m_pBase->m_pLineControl->m_nSize);
@@ -116,8 +118,8 @@ public:
         for (const auto& c : cases) {
             fx.Main()->m_strName = QString(c.nLength, u'x');
             fx.doc.UpdateTitle();
-            const QString strExpected =
-                QStringLiteral("Plan.kpj - [") + QString(qMin(c.nLength, 33), u'x') + (c.bCut ? QStringLiteral("...") : QString()) + u']';
+            const QString strExpected = QStringLiteral("Plan.kpj - [") + QString(qMin(c.nLength, 33), u'x') +
+                                        (c.bCut ? QStringLiteral("...") : QString()) + u']';
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, S(strExpected), S(fx.doc.GetTitle()));
         }
 
@@ -194,8 +196,8 @@ public:
             CDocumentFixture server;
             server.Base()->m_typeSource = 6;
             server.Main()->m_strName = QStringLiteral("Bridge");
-            const QString strReference = FormatSisDocumentReference(g_strWebUrl, 1, 3, 40, QStringLiteral("Bridge/A"),
-                                                                    0, 1, 0, -1, -1, 0, 0);
+            const QString strReference =
+                FormatSisDocumentReference(g_strWebUrl, 1, 3, 40, QStringLiteral("Bridge/A"), 0, 1, 0, -1, -1, 0, 0);
             server.doc.SetPathName(strReference, true);
             CPPUNIT_ASSERT(server.frame.m_listRecent == QStringList{strReference});
             CPPUNIT_ASSERT_EQUAL(std::string("Bridge"), S(server.doc.GetTitle()));
@@ -295,6 +297,29 @@ public:
         CPPUNIT_ASSERT(fx.Base()->GetControlConfig(false)->m_lstOpenItems.IsEmpty());
     }
 
+    void testOpenItemsCompareUuidsExactly()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CPack* pLower = AddPackChain(fx);
+        CPack* pUpper = pLower->m_pParent;
+        pUpper->m_strUUID = QStringLiteral("{6f1c2a40-0b7e-4d1a-9c55-a1b2c3d4e5f6}");
+        pLower->m_strUUID = QStringLiteral("{0a0b0c0d-1111-2222-3333-444455556666}");
+        pUpper->m_bExpanded = 1;
+        pLower->m_bExpanded = 1;
+        fx.doc.SaveOpenItems();
+        // The same UUID in other letters' case names another pack: it and its subprojects close.
+        pUpper->m_strUUID = pUpper->m_strUUID.toUpper();
+        fx.doc.LoadOpenItems();
+        CPPUNIT_ASSERT_EQUAL(0, pUpper->m_bExpanded);
+        CPPUNIT_ASSERT_EQUAL(0, pLower->m_bExpanded);
+        // Unchanged, both open again.
+        pUpper->m_strUUID = pUpper->m_strUUID.toLower();
+        fx.doc.LoadOpenItems();
+        CPPUNIT_ASSERT_EQUAL(1, pUpper->m_bExpanded);
+        CPPUNIT_ASSERT_EQUAL(1, pLower->m_bExpanded);
+    }
+
     void testMcpMessageBox()
     {
         CDocumentFixture fx;
@@ -309,7 +334,8 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.doc.m_strlstMcpHinweise.GetCount());
-        CPPUNIT_ASSERT_EQUAL(S(FormatResourceString(25863, QStringLiteral("arg"))), S(fx.doc.m_strlstMcpHinweise.GetAt(0)));
+        CPPUNIT_ASSERT_EQUAL(S(FormatResourceString(25863, QStringLiteral("arg"))),
+                             S(fx.doc.m_strlstMcpHinweise.GetAt(0)));
         CPPUNIT_ASSERT_EQUAL(S(LoadResourceString(31212)), S(fx.doc.m_strlstMcpHinweise.GetAt(1)));
         // A call that publishes its boxes shows them as well and returns the answer.
         CRecordingMcpCall call(true);
@@ -348,7 +374,8 @@ public:
             pBase->m_typeControl = c.nType;
             pBase->m_typeControlBase = c.nBase;
             CPPUNIT_ASSERT_EQUAL(c.nControl, pBase->GetControl());
-            const CResourceFilter* arrFilters[] = {pBase->m_pFilterTask, pBase->m_pFilterResource, pBase->m_pFilterFavorit};
+            const CResourceFilter* arrFilters[] = {pBase->m_pFilterTask, pBase->m_pFilterResource,
+                                                   pBase->m_pFilterFavorit};
             CPPUNIT_ASSERT(arrFilters[c.nFilter] == pBase->GetFilter());
             CPPUNIT_ASSERT(&fx.Main()->m_config.Get().m_arrControlConfig[c.nType] == pBase->GetControlConfig(false));
             CPPUNIT_ASSERT(&fx.Main()->m_config.Get().m_arrControlConfigAdd[c.nType] == pBase->GetControlConfig(true));
