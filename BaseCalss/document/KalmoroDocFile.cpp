@@ -258,6 +258,14 @@ bool CKalmoroDoc::OnNewDocument()
         return false;
     }
     EndCommand(nKindNewDocument, false);
+    // A new document of the integration server belongs to no server project yet: the rights
+    // and document folders are those of the logged-in client.
+    const int nSource = m_pBase->m_typeSource;
+    if ((nSource == CBase::nTypeSourceFileDB || nSource == nTypeSourceServerTemplate) && m_nClientId == -1 &&
+        m_nProjectId == -1) {
+        ReloadDBClientPermissions(g_nClientId);
+        ReloadDBDmsFolders(g_nClientId);
+    }
     SendViewMessage(CDocumentView::nMsgEditPack, quint64(reinterpret_cast<quintptr>(m_pBase->m_pPack)), false);
     return true;
 }

@@ -201,6 +201,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
     CPPUNIT_TEST(testTestCaseKeptWithServerProject);
+    CPPUNIT_TEST(testNewServerDocumentReadsTheClientsRights);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -263,6 +264,36 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         m_pServer.reset();
+    }
+
+    // A new document of the integration server takes the logged-in client's rights and
+    // document folders; a project file asks the server nothing.
+    void testNewServerDocumentReadsTheClientsRights()
+    {
+        const CXmlDocument clients = CXmlDocument::Create();
+        InitDocumentXML(clients, u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients));
+        const CXmlNode client = clients.GetDocumentElement().SelectSingleNode(u"client[ @name = 'MCPTestCase' ]");
+        CPPUNIT_ASSERT(!client.IsNull());
+        g_nClientId = GetAttributIntXML(client, u"id", -1);
+        for (const int nSource : {6, 7, 0}) {
+            const std::string strCase = "source kind " + std::to_string(nSource);
+            CDocumentFixture fx;
+            fx.Base()->m_typeSource = nSource;
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OnNewDocument());
+            const bool bServer = nSource != 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strCase, bServer,
+                !fx.doc.m_pXMLPermissions.SelectSingleNode(u"//permission[ @name = 'ProjectCreate' ]").IsNull());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bServer,
+                                         !fx.doc.m_pXMLFolders.SelectSingleNode(u"//folder").IsNull());
+        }
+        // A document that names its server project keeps what its load read.
+        CDocumentFixture opened;
+        opened.Base()->m_typeSource = 6;
+        opened.doc.m_nProjectId = 4;
+        CPPUNIT_ASSERT(opened.doc.OnNewDocument());
+        CPPUNIT_ASSERT(opened.doc.m_pXMLPermissions.SelectSingleNode(u"//permission").IsNull());
     }
 
     // A new project goes to the chosen folder; each later save uploads a higher version and
