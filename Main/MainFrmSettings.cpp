@@ -28,6 +28,7 @@ int CMainFrame::LoadSettings()
 
 int CMainFrame::NormalizeSettings()
 {
+    CTraceScope trace(u"CMainFrame::NormalizeSettings");
     CSettingsStore::Normalize(g_settings);
     return 1;
 }

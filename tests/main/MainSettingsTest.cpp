@@ -1,10 +1,13 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "Main/MainFrm.h"
+#include "foundation/Logger.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -81,6 +84,7 @@ class CMainSettingsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmptyStoreGivesDocumentedDefaults);
     CPPUNIT_TEST(testDamagedFileGivesDefaults);
     CPPUNIT_TEST(testSaveWritesNoReadOnlyValue);
+    CPPUNIT_TEST(testSettingsStepsTraceTheirNames);
     CPPUNIT_TEST(testSaveAndLoadAtStartAndExit);
     CPPUNIT_TEST_SUITE_END();
 
@@ -192,6 +196,33 @@ public:
 
     // What the exit writes the next start reads: a changed value, the placement text of the
     // frame, and the derived values are computed again rather than read.
+    // Each settings step of the start writes its entry and exit lines under its own name.
+    void testSettingsStepsTraceTheirNames()
+    {
+        const QString strPath =
+            QDir::temp().filePath(QStringLiteral("velm-settings-steps-%1.log").arg(QCoreApplication::applicationPid()));
+        QFile::remove(strPath);
+        const int nLevel = theLogger.m_nLevel;
+        const QString strOldPath = theLogger.m_strPath;
+        theLogger.m_nLevel = 5;
+        theLogger.m_strPath = strPath;
+        theLogger.m_strLast.clear();
+        theLogger.m_strPrevious.clear();
+        StartRecord();
+        theLogger.m_nLevel = nLevel;
+        theLogger.m_strPath = strOldPath;
+        QFile file(strPath);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        const QString strTrace = QString::fromUtf8(file.readAll());
+        file.close();
+        QFile::remove(strPath);
+        for (const char* pszName :
+             {"CMainFrame::PreSettings", "CMainFrame::LoadSettings", "CMainFrame::NormalizeSettings"}) {
+            CPPUNIT_ASSERT_MESSAGE(pszName, strTrace.contains(QStringLiteral("< ") + QLatin1String(pszName)));
+            CPPUNIT_ASSERT_MESSAGE(pszName, strTrace.contains(QStringLiteral(" >") + QLatin1String(pszName)));
+        }
+    }
+
     void testSaveAndLoadAtStartAndExit()
     {
         const quint16 nSavedBuild = g_wVersionBuild;
