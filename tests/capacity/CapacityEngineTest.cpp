@@ -786,7 +786,8 @@ public:
     // assignments of assorted utilization) in the employee capacity view by role, by role and
     // project, and grouped: the step rates and point indexes of every curve are those of a
     // plain build, no working record outlives the distribution, a second build stores the
-    // same bytes, and the whole matches the digest of the data as first built.
+    // same bytes, and the whole matches the digest of the data as first built (the rows'
+    // unit texts included).
     void testRandomDistributionIndexes()
     {
         std::mt19937 random(5858);
@@ -822,7 +823,7 @@ public:
                 digest.addData(bytes);
             }
         }
-        CPPUNIT_ASSERT_EQUAL(std::string("fb99b72524cf5d97a2f08358918bffae7c94b74d"),
+        CPPUNIT_ASSERT_EQUAL(std::string("7bfa0f367ccb72aa257c484a41bc4b7c24657af6"),
                              digest.result().toHex().toStdString());
     }
 

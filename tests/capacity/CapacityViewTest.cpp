@@ -8,6 +8,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
@@ -53,6 +54,7 @@ class CCapacityViewTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTeamView);
     CPPUNIT_TEST(testMachineRoleView);
     CPPUNIT_TEST(testMachineCapacity);
+    CPPUNIT_TEST(testRowUnitsNameTheEffortUnit);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -95,6 +97,44 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(16.0 * nHour, pRow->m_dTotalVolume, 1e-6);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(16.0 * 120, pRow->m_dTotalCost, 1e-6);
         CPPUNIT_ASSERT_EQUAL(1, pRow->m_taskInfos.GetHead()->m_nQuantity);
+    }
+
+    // The rows name the project's effort unit (0 minute, 1 hour, 2 day of 8 hours, 3 working
+    // day, 4 working week) as the properties panel names it (strings 25236, 25246, 25248,
+    // 25249, 25250), personnel rows as person units, machine-role rows as machine units;
+    // the duration abbreviation of the unit is the same.
+    void testRowUnitsNameTheEffortUnit()
+    {
+        static const struct {
+            int nUnit;
+            unsigned nPanelId;
+            const char* pszPerson;
+            const char* pszMachine;
+        } cases[] = {
+            {0, 25236, "person-min", "machine-min"}, {1, 25246, "person-h", "machine-h"},
+            {2, 25248, "person-d", "machine-d"},     {3, 25249, "person-wd", "machine-wd"},
+            {4, 25250, "person-wk", "machine-wk"},
+        };
+        for (const auto& c : cases) {
+            const std::string strName = "unit " + std::to_string(c.nUnit);
+            CModelFixture fx;
+            fx.Root()->m_config->m_nScalePosVolume = c.nUnit;
+            CTask* pTask = fx.AddTask(fx.Root(), 11, At(1, 8), 8 * nHour);
+            Assign(pTask, typeResourceTeam, 11003, 8 * nHour);
+            Assign(pTask, typeResourceMachineRole, 11001, 8 * nHour);
+            fx.Root()->UpdateTimeFromChildren();
+            CResourceInfos teams;
+            const CResourceInfo* pTeam = Build(teams, fx, 5, typeResourceTeam, 11003);
+            CResourceInfos roles;
+            const CResourceInfo* pRole = Build(roles, fx, 8, typeResourceMachineRole, 11001);
+            CPPUNIT_ASSERT_MESSAGE(strName, pTeam && pRole);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, std::string(c.pszPerson), pTeam->m_strUnit.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, LoadResourceString(c.nPanelId).toStdString(),
+                                         pTeam->m_strUnit.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, std::string(c.pszMachine), pRole->m_strUnit.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, std::string(c.pszPerson).substr(7),
+                                         LoadResourceString(24995 + unsigned(c.nUnit)).toStdString());
+        }
     }
 
     // The crane serves the machine role: assigned on Monday, free on Tuesday.
