@@ -39,6 +39,7 @@ class CPoolEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testInsertCalendarNode);
     CPPUNIT_TEST(testGroupElementAttributes);
     CPPUNIT_TEST(testTeamValues);
+    CPPUNIT_TEST(testTeamValuesTieTakesLaterItem);
     CPPUNIT_TEST(testUpdateTeamValuesKeepsManualTeams);
     CPPUNIT_TEST(testSearchTextOfEmployee);
     CPPUNIT_TEST(testPrepareSearchByKindName);
@@ -179,6 +180,39 @@ public:
             double dProductivity = -1.0;
             double dCost = -1.0;
             pPool->CalcTeamValues(c.nTeam, c.nMode, dProductivity, dCost);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dProductivity, dProductivity, 1e-9);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dCost, dCost, 1e-9);
+        }
+    }
+
+    void testTeamValuesTieTakesLaterItem()
+    {
+        // Team A's person holds items 1101 then 1102; on equal deciding values the later one counts.
+        struct SCase {
+            const char* pszName;
+            int nMode;
+            const char16_t* pszFirst[2];  // efficiency, cost of 1101
+            const char16_t* pszSecond[2]; // efficiency, cost of 1102
+            double dProductivity;
+            double dCost;
+        };
+        static const SCase cases[] = {
+            {"mode 1, equal efficiencies", 1, {u"1.0", u"50"}, {u"1.0", u"70"}, 1.0, 70.0},
+            {"mode 1, equal efficiencies, later cheaper", 1, {u"1.0", u"70"}, {u"1.0", u"50"}, 1.0, 50.0},
+            {"mode 2, equal costs", 2, {u"0.8", u"60"}, {u"1.2", u"60"}, 1.2, 60.0},
+            {"mode 2, equal costs, later less efficient", 2, {u"1.2", u"60"}, {u"0.8", u"60"}, 0.8, 60.0},
+        };
+        for (const SCase& c : cases) {
+            auto pPool = LoadPoolCacheFixture();
+            const CXmlNode first = pPool->GetNodeResource(2, 1101);
+            const CXmlNode second = pPool->GetNodeResource(2, 1102);
+            SetAttributStringXML(first, u"efficiency", c.pszFirst[0]);
+            SetAttributStringXML(first, u"cost", c.pszFirst[1]);
+            SetAttributStringXML(second, u"efficiency", c.pszSecond[0]);
+            SetAttributStringXML(second, u"cost", c.pszSecond[1]);
+            double dProductivity = -1.0;
+            double dCost = -1.0;
+            pPool->CalcTeamValues(11001, c.nMode, dProductivity, dCost);
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dProductivity, dProductivity, 1e-9);
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dCost, dCost, 1e-9);
         }
