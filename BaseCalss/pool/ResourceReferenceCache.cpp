@@ -470,7 +470,12 @@ CCostExeprions* CResourceReference::GetCostExeptions(int nType, int nId)
         if (!item.IsNull()) {
             auto* pCost = new CCostExeprions;
             pCost->m_dCost = GetNodeCost(item);
-            pCost->ParseText(GetNodeCostExeption(item));
+            // Read from the stored dates: the two-digit text form cannot carry 2070 and later.
+            for (const CXmlNode& entry : item.SelectNodes(u"cost_exeptions/cost_exeption")) {
+                bool bOk = false;
+                const double dCoefficient = GetAttributStringXML(entry, u"coefficient").toDouble(&bOk);
+                pCost->InsertSorted(new CCostExeprion(GetAttributDateXML(entry, u"date", 0), bOk ? dCoefficient : 0.0));
+            }
             m_mapCostExeptions[nType].insert(nId, pCost);
             return pCost;
         }

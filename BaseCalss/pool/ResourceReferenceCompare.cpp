@@ -110,21 +110,16 @@ struct SCostEntry {
     double dCoefficient; // NaN when the text is no number
 };
 
-// The entries of a cost exception text "01.03.26/1.1;..." in text order, up to the first
-// empty one; an unreadable date reads as 0.
-std::vector<SCostEntry> CostEntries(const QString& strText)
+// The cost exceptions of a record in document order, read from the stored dates; a date
+// that does not read is 0.
+std::vector<SCostEntry> CostEntries(const CXmlNode& item)
 {
     std::vector<SCostEntry> entries;
-    for (QStringView strEntry : QStringView(strText).split(u';')) {
-        if (strEntry.isEmpty())
-            break;
-        const qsizetype nSlash = strEntry.indexOf(u'/');
-        const QStringView strDate = nSlash < 0 ? strEntry : strEntry.left(nSlash);
-        const QStringView strCoefficient = nSlash < 0 ? QStringView() : strEntry.mid(nSlash + 1);
+    for (const CXmlNode& entry : item.SelectNodes(u"cost_exeptions/cost_exeption")) {
         bool bOk = false;
-        const double dCoefficient = strCoefficient.toDouble(&bOk);
+        const double dCoefficient = GetAttributStringXML(entry, u"coefficient").toDouble(&bOk);
         entries.push_back(
-            {TryMakeDate(strDate).value_or(0), bOk ? dCoefficient : std::numeric_limits<double>::quiet_NaN()});
+            {GetAttributDateXML(entry, u"date", 0), bOk ? dCoefficient : std::numeric_limits<double>::quiet_NaN()});
     }
     return entries;
 }
@@ -134,8 +129,8 @@ std::vector<SCostEntry> CostEntries(const QString& strText)
 // them is dated before tTo, entries of A beyond the end of B never.
 bool CostExceptionsDiffer(const CXmlNode& otherItem, const CXmlNode& item, qint64 tTo)
 {
-    const std::vector<SCostEntry> entriesA = CostEntries(CResourceReference::GetNodeCostExeption(otherItem));
-    const std::vector<SCostEntry> entriesB = CostEntries(CResourceReference::GetNodeCostExeption(item));
+    const std::vector<SCostEntry> entriesA = CostEntries(otherItem);
+    const std::vector<SCostEntry> entriesB = CostEntries(item);
     size_t i = 0;
     for (; i < entriesA.size() && i < entriesB.size(); ++i) {
         // A coefficient that is no number is unequal to everything, itself included.

@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/CostExeprions.h"
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "foundation/CivilTime.h"
 #include "foundation/XmlHelpers.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -25,6 +26,7 @@ class CPoolCacheTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBuildReadsStepsAndCalendars);
     CPPUNIT_TEST(testNodeQueries);
     CPPUNIT_TEST(testRecordLookups);
+    CPPUNIT_TEST(testCostExceptionsOfEveryYear);
     CPPUNIT_TEST(testUnknownRecordsGiveFallbacks);
     CPPUNIT_TEST(testGroupsCodesAndCounts);
     CPPUNIT_TEST(testResourceCalendarIds);
@@ -117,6 +119,31 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(55.0, pCost->GetCostAt(July2024(15)), 1e-9);
         CPPUNIT_ASSERT(pCost == pPool->GetCostExeptions(3, 11001));
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("E-1")), Std(pPool->GetResourceCode(2, 1101)));
+    }
+
+    void testCostExceptionsOfEveryYear()
+    {
+        // The material's 2024-07-15 x 1.1 and a further 2075-01-01 x 2 on a base cost of 50.
+        auto pPool = LoadPoolCacheFixture();
+        const CXmlNode list = pPool->GetNodeResource(3, 11001).SelectSingleNode(u"cost_exeptions");
+        const CXmlNode entry = list.AppendChild(pPool->m_pXmlDocument.CreateElement(u"cost_exeption"));
+        SetAttributStringXML(entry, u"date", u"2075-01-01");
+        SetAttributStringXML(entry, u"coefficient", u"2");
+        struct SCase {
+            const char* pszName;
+            qint64 t;
+            double dCost;
+        };
+        const SCase cases[] = {
+            {"before the first entry", MakeModelTime(2024, 7, 14), 50.0},
+            {"from the 2024 entry", MakeModelTime(2024, 7, 15), 55.0},
+            {"the day before 2075", MakeModelTime(2074, 12, 31), 55.0},
+            {"from the 2075 entry", MakeModelTime(2075, 1, 1), 100.0},
+            {"inside 2075", MakeModelTime(2075, 6, 1), 100.0},
+        };
+        const CCostExeprions* pCost = pPool->GetCostExeptions(3, 11001);
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dCost, pCost->GetCostAt(c.t), 1e-9);
     }
 
     void testUnknownRecordsGiveFallbacks()

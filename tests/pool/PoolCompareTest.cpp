@@ -59,6 +59,7 @@ class CPoolCompareTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPoolCompareTest);
     CPPUNIT_TEST(testEveryState);
     CPPUNIT_TEST(testCostExceptionsAgainstPeriodEnd);
+    CPPUNIT_TEST(testCostExceptionsAfter2069);
     CPPUNIT_TEST(testIdenticalPools);
     CPPUNIT_TEST(testPackVerdicts);
     CPPUNIT_TEST(testCarryRecordAcross);
@@ -118,6 +119,20 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, listMarch.m_nState);
         CListDiffId listOnTheDay;
         m_pool.GetDiffResources(typeResourceEmployeeRole, m_project, tFrom, MakeModelTime(2024, 3, 1), listOnTheDay);
+        CPPUNIT_ASSERT_EQUAL(std::string(""), Ids(listOnTheDay));
+    }
+
+    void testCostExceptionsAfter2069()
+    {
+        // This pool's entry moved to 1 March 2075 still counts once the period reaches past it.
+        const CXmlNode entry =
+            m_pool.GetNodeResource(typeResourceEmployeeRole, 11001).SelectSingleNode(u"cost_exeptions/cost_exeption");
+        SetAttributStringXML(entry, u"date", u"2075-03-01");
+        CListDiffId listAfter;
+        m_pool.GetDiffResources(typeResourceEmployeeRole, m_project, tFrom, MakeModelTime(2075, 6, 1), listAfter);
+        CPPUNIT_ASSERT_EQUAL(std::string("11001"), Ids(listAfter));
+        CListDiffId listOnTheDay;
+        m_pool.GetDiffResources(typeResourceEmployeeRole, m_project, tFrom, MakeModelTime(2075, 3, 1), listOnTheDay);
         CPPUNIT_ASSERT_EQUAL(std::string(""), Ids(listOnTheDay));
     }
 
