@@ -67,11 +67,6 @@ QString XmlDateTime(qint64 time)
     return FormatIsoDateTime(time);
 }
 
-qint64 TimeSheetDepth(CServerDocumentClient* pClient)
-{
-    return pClient->GetPresetShiftDeep().trimmed().toLongLong() * 86400;
-}
-
 // A task of the project: its own tasks by exact UUID, then the tasks of its sub-packs.
 CTask* FindProjectTask(const CPack* pProject, const QString& strUuid)
 {
@@ -199,7 +194,7 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
     CServerDocumentDialogs* pDialogs = GetServerDocumentDialogs();
     if (!pClient || !pDialogs)
         return false;
-    const qint64 nDepth = TimeSheetDepth(pClient);
+    const qint64 nDepth = TimeSheetDepthSeconds(pClient->GetPresetShiftDeep());
     SExplodeList list;
     for (CPack* pSub : pProject->m_packs)
         list.listEntries.append({pSub, -1, QString(), -1, -1});
@@ -394,7 +389,7 @@ bool CKalmoroDoc::ProjectDBImplode(CPack* pPortfolio)
     CServerDocumentDialogs* pDialogs = GetServerDocumentDialogs();
     if (!pClient || !pDialogs)
         return false;
-    const qint64 nDepth = TimeSheetDepth(pClient);
+    const qint64 nDepth = TimeSheetDepthSeconds(pClient->GetPresetShiftDeep());
     int nFolderId = -1;
     if (!pDialogs->ShowImplodeFolderDialog(nFolderId))
         return false;

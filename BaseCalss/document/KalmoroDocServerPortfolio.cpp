@@ -405,8 +405,7 @@ bool CKalmoroDoc::SaveDBPortfolio(CProgressPosition* pProgress, const QString& s
     SavePortfolioConfig(m_nClientId, m_nPortfolioId, pMain, m_mapProjectId);
     SavePortfolioSignatures(m_nClientId, m_nPortfolioId, pMain);
     SavePortfolioFavorits(m_nClientId, m_nPortfolioId, pMain->m_arrFavorit);
-    const QString strDays = pClient->GetPresetShiftDeep().trimmed();
-    const qint64 nDepth = strDays.toLongLong() * 86400;
+    const qint64 nDepth = TimeSheetDepthSeconds(pClient->GetPresetShiftDeep());
 
     const CXmlDocument document = CXmlDocument::Create();
     InitDocumentXML(document, u"block");

@@ -87,18 +87,6 @@ QList<QPair<CShape*, QString>> TakeUuids(CPack* pMain)
     return list;
 }
 
-// The time-sheet depth of the server in seconds: its whole number of days, as _wtoi reads it.
-qint64 TimeSheetDepth(CServerDocumentClient* pClient)
-{
-    const QString strDays = pClient->GetPresetShiftDeep().trimmed();
-    qsizetype nEnd = 0;
-    if (nEnd < strDays.size() && (strDays[nEnd] == u'-' || strDays[nEnd] == u'+'))
-        ++nEnd;
-    while (nEnd < strDays.size() && strDays[nEnd].isDigit())
-        ++nEnd;
-    return strDays.left(nEnd).toLongLong() * 86400;
-}
-
 // Drops a downloaded project's tree on a thread of its own: nothing reads it once the open
 // has read and prepared the project, and freeing its nodes costs as much as a tenth of the
 // open. One release runs at a time; the next one (and the program's end) waits for it.
@@ -324,7 +312,7 @@ bool CKalmoroDoc::SaveDBProject(CProgressPosition* pProgress, int nPercent, cons
     CServerDocumentClient* pClient = GetServerDocumentClient();
     if (!pClient)
         return false;
-    const qint64 nDepth = TimeSheetDepth(pClient);
+    const qint64 nDepth = TimeSheetDepthSeconds(pClient->GetPresetShiftDeep());
     bool bSaved = false;
     try {
         const CXmlDocument document = BuildSisProjectXml(pPack, nDepth, LoadResourceString(nIdsStylesheet));

@@ -1,12 +1,18 @@
 #include "BaseCalss/document/ServerDocumentClient.h"
 
 #include "BaseCalss/document/ServerDocumentDialogs.h"
+#include "foundation/NumberText.h"
 
 namespace
 {
 CServerDocumentClient* g_pServerDocumentClient = nullptr;
 CServerDocumentDialogs* g_pServerDocumentDialogs = nullptr;
 } // namespace
+
+qint64 TimeSheetDepthSeconds(QStringView strDays)
+{
+    return qint64(ReadLeadingInt(strDays)) * 86400;
+}
 
 CServerDocumentClient* GetServerDocumentClient()
 {

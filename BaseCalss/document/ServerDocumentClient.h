@@ -96,6 +96,10 @@ public:
     virtual bool GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file) = 0;
 };
 
+// The time-sheet depth in seconds from the server's text of days: its leading whole number
+// of days as _wtoi reads it ("21 d" is 21 days, a text without a number 0).
+qint64 TimeSheetDepthSeconds(QStringView strDays);
+
 // The registered implementation, not owned; nullptr while none is registered.
 CServerDocumentClient* GetServerDocumentClient();
 // Registers pClient (nullptr to unregister) and returns the one registered before.

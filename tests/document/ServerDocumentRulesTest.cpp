@@ -1,3 +1,4 @@
+#include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/XmlHelpers.h"
 #include "tests/document/DocumentFixture.h"
@@ -22,6 +23,7 @@ class CServerDocumentRulesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioOrderText);
     CPPUNIT_TEST(testHasPermission);
     CPPUNIT_TEST(testEnableRules);
+    CPPUNIT_TEST(testTimeSheetDepth);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -173,6 +175,22 @@ public:
         g_reference.m_nProjectSettings = arrSaved[0];
         g_reference.m_nProjectSignature = arrSaved[1];
         g_reference.m_nProjectFavorit = arrSaved[2];
+    }
+
+    // Project, explode, implode and portfolio uploads all read the server's depth this way.
+    void testTimeSheetDepth()
+    {
+        struct SCase {
+            const char16_t* pszDays;
+            qint64 nSeconds;
+        };
+        static const SCase arrCases[] = {
+            {u"21", 21 * 86400}, {u"21 d", 21 * 86400}, {u" 21", 21 * 86400}, {u"21d", 21 * 86400}, {u"", 0},
+            {u"x", 0},           {u"-3", -3 * 86400},
+        };
+        for (const SCase& test : arrCases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(QString::fromUtf16(test.pszDays).toStdString(), test.nSeconds,
+                                         TimeSheetDepthSeconds(test.pszDays));
     }
 };
 
