@@ -3,6 +3,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 
 #include "foundation/Logger.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ServerPoolClient.h"
 #include "foundation/SilentMode.h"
@@ -28,7 +29,7 @@ int LeadingNumber(const QString& strText)
 void ShowServerLoadError(const QString& strText)
 {
     theLogger.Log(4000, u"%s", strText);
-    if (!g_bSilent)
+    if (!g_bSilent && !g_bSuppressMessageBoxes)
         VelmMessageBox(strText, MB_ICONERROR);
 }
 } // namespace

@@ -7,8 +7,10 @@
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "foundation/Format.h"
 #include "foundation/Lock.h"
+#include "foundation/McpCallState.h"
 #include "foundation/LockFiles.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ServerPoolClient.h"
 #include "foundation/SilentMode.h"
 #include "foundation/XmlHelpers.h"
 
@@ -39,6 +41,18 @@ QString Fixture(const char* pszName)
 {
     return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/pool/") + QString::fromUtf8(pszName);
 }
+
+// A server whose pool download answers a document of another kind.
+class CWrongPoolServer : public CServerPoolClient
+{
+public:
+    bool GetReference(int, const CXmlDocument& document) override { return document.LoadXml(u"<other/>"); }
+    bool SetReference(int, const CXmlDocument&) override { return false; }
+    bool LockReference(int) override { return false; }
+    bool IsUpdatedReference(int, int) override { return false; }
+    QString GetClientTag(int, const QString&) override { return QStringLiteral("1"); }
+    QString GetClientNameCall(int) override { return QString(); }
+};
 
 QByteArray FileBytes(const QString& strPath)
 {
@@ -131,6 +145,7 @@ class CResourceReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRoundTrip);
     CPPUNIT_TEST(testMissingFileIsSilent);
     CPPUNIT_TEST(testFailedLoadLeavesPoolUntouched);
+    CPPUNIT_TEST(testLoadErrorBoxesFollowBothSwitches);
     CPPUNIT_TEST(testHostileFilesRefused);
     CPPUNIT_TEST(testSaveFileKeepsIdentity);
     CPPUNIT_TEST(testSaveReplacesThroughTemporaryFile);
@@ -307,6 +322,41 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 5, g_nReferenceVersion);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, reference.GetNodeResource(typeResourceEmployeeRole, 11001) == item);
         }
+    }
+
+    // A failed load from a file and from the server show their error alike: not while the
+    // program is silent, nor while boxes of file operations are suppressed.
+    void testLoadErrorBoxesFollowBothSwitches()
+    {
+        struct SCase {
+            const char* pszName;
+            int bSilent;
+            int bSuppress;
+            bool bShown;
+        };
+        static const SCase cases[] = {
+            {"neither switch", 0, 0, true},
+            {"silent", 1, 0, false},
+            {"boxes suppressed", 0, 1, false},
+        };
+        CWrongPoolServer server;
+        CServerPoolClient* pPrevious = SetServerPoolClient(&server);
+        const int bSuppressed = g_bSuppressMessageBoxes;
+        for (const SCase& c : cases) {
+            g_bSilent = c.bSilent;
+            g_bSuppressMessageBoxes = c.bSuppress;
+            CRecordingMessageBoxPresenter presenter;
+            CResourceReference fromFile;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fromFile.LoadFile(Fixture("malformed.xml")));
+            CResourceReference fromServer;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fromServer.LoadFromServer(7));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bShown ? 2 : 0), presenter.m_requests.size());
+            for (const SMessageBoxRequest& request : std::as_const(presenter.m_requests))
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, request.strText.startsWith(QStringLiteral("Load Error:\nFile = ")));
+        }
+        g_bSuppressMessageBoxes = bSuppressed;
+        g_bSilent = 0;
+        SetServerPoolClient(pPrevious);
     }
 
     void testHostileFilesRefused()
