@@ -37,7 +37,14 @@ QString GroupBlankItemText(const CXmlNode& item, int nBase, QStringView strAttri
         return QString();
     const QString strText = IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name") + u' ' +
                             GetAttributStringXML(item, strAttribute);
-    return strText.trimmed();
+    // Only blanks go: a tab or line break at either end stays part of the name.
+    qsizetype nStart = 0;
+    qsizetype nEnd = strText.size();
+    while (nStart < nEnd && strText[nStart] == u' ')
+        ++nStart;
+    while (nEnd > nStart && strText[nEnd - 1] == u' ')
+        --nEnd;
+    return strText.mid(nStart, nEnd - nStart);
 }
 } // namespace
 

@@ -19,6 +19,7 @@ class CPoolNamesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFormatResourceId);
     CPPUNIT_TEST(testResourceNames);
     CPPUNIT_TEST(testNamesAreCachedPerForm);
+    CPPUNIT_TEST(testGroupAndNameTrimBlanksOnly);
     CPPUNIT_TEST(testCalendarName);
     CPPUNIT_TEST(testGroupPersonAndLabel);
     CPPUNIT_TEST(testCostRangeText);
@@ -77,6 +78,39 @@ public:
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszText),
                                          Std(pPool->GetResourceName(c.nType, c.nId, c.bWithId, c.bWithRole)));
+    }
+
+    // Status and customer texts: group name, a blank, the item's name; blanks at both ends go,
+    // other white space stays.
+    void testGroupAndNameTrimBlanksOnly()
+    {
+        struct SCase {
+            const char* pszName;
+            int nType;
+            int nBase;
+            const char16_t* pszGroup;
+            const char16_t* pszItem;
+            const char16_t* pszText;
+        };
+        static const SCase cases[] = {
+            {"blanks outside", 7, 0, u"  Open", u"Planned  ", u"Open Planned"},
+            {"no group name", 7, 0, u"", u"Planned", u"Planned"},
+            {"no item name", 7, 0, u"Open", u"", u"Open"},
+            {"neither, with id", 7, 100, u"", u"", u"11.01"},
+            {"tab before the group name", 7, 0, u"\tOpen", u"Planned", u"\tOpen Planned"},
+            {"tab after the name", 7, 0, u"Open", u"Planned\t", u"Open Planned\t"},
+            {"line break before the firm, no contact", 8, 0, u"\nACME", u"", u"\nACME"},
+            {"tab before the contact, no firm", 8, 0, u"", u"\tJane", u"\tJane"},
+        };
+        for (const SCase& c : cases) {
+            auto pPool = LoadPoolCacheFixture();
+            const CXmlNode item = pPool->GetNodeResource(c.nType, 1101);
+            SetAttributStringXML(item.GetParentNode(), u"name", c.pszGroup);
+            SetAttributStringXML(item, c.nType == 8 ? u"contact_person" : u"name", c.pszItem);
+            const QString strText =
+                c.nType == 8 ? FormatCustomerText(item, c.nBase) : FormatCategoryOrStatusText(item, c.nBase);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(QString::fromUtf16(c.pszText)), Std(strText));
+        }
     }
 
     void testNamesAreCachedPerForm()
