@@ -69,18 +69,6 @@ int AppendWorkingTimes(const CXmlNode& element, const CXmlNode& workingTime, con
     return periods.GetCount();
 }
 
-// The exception text form without the types after "/": every entry over its own dates.
-QString WithoutExeptionTypes(const QString& strText)
-{
-    QStringList entries = strText.split(u';');
-    for (QString& strEntry : entries) {
-        const qsizetype nSlash = strEntry.indexOf(u'/');
-        if (nSlash >= 0)
-            strEntry.truncate(nSlash);
-    }
-    return entries.join(u';');
-}
-
 } // namespace
 
 void CResourceReference::ExportToMsProject(const CXmlNode& project, const CXmlDocument& templateDocument,
@@ -189,14 +177,19 @@ void CResourceReference::ExportToMsProject(const CXmlNode& project, const CXmlDo
             SetOptionalChild(calendar, u"msp:BaseCalendarUID",
                              QString::number(nBase > 0 ? nBase : nDefaultCalendarId));
             const CXmlNode exeptions = calendar.SelectSingleNode(u"msp:Exceptions");
-            CPeriods periods;
-            periods.ParseDateText(WithoutExeptionTypes(GetNodeCalendarExeption(owner)));
-            for (CPeriod* pPeriod = periods.GetHead(); pPeriod && !exeptions.IsNull(); pPeriod = pPeriod->GetNext()) {
+            // Each absence over its own days, read from the stored dates (the two-digit text
+            // form cannot carry 2070 and later); its type is not exported.
+            for (const CXmlNode& entry : owner.SelectNodes(u"calendar_exeptions/calendar_exeption")) {
+                if (exeptions.IsNull())
+                    break;
+                const qint64 tStart = GetAttributDateXML(entry, u"start_date", 0);
+                const qint64 tFinish = GetAttributDateXML(entry, u"finish_date", 0) + 86400;
+                if (tFinish <= tStart)
+                    continue;
                 const CXmlNode exeption = exeptionPrototype.CloneNode(true);
                 SetOptionalChild(exeption, u"msp:EnteredByOccurrences", QStringLiteral("0"));
-                SetOptionalChild(exeption, u"msp:TimePeriod/msp:FromDate", FormatIsoDateTime(pPeriod->GetStartTime()));
-                SetOptionalChild(exeption, u"msp:TimePeriod/msp:ToDate",
-                                 FormatIsoDateTime(pPeriod->GetFinishTime() - 60));
+                SetOptionalChild(exeption, u"msp:TimePeriod/msp:FromDate", FormatIsoDateTime(tStart));
+                SetOptionalChild(exeption, u"msp:TimePeriod/msp:ToDate", FormatIsoDateTime(tFinish - 60));
                 SetOptionalChild(exeption, u"msp:Occurrences", QStringLiteral("2"));
                 SetOptionalChild(exeption, u"msp:Type", QStringLiteral("1"));
                 SetOptionalChild(exeption, u"msp:DayWorking", QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/Settings.h"
 #include "foundation/XmlError.h"
+#include "foundation/XmlHelpers.h"
 #include "tests/ModelFixture.h"
 #include "tests/formats/MspTestSupport.h"
 
@@ -54,6 +55,7 @@ class CMspExportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSchemaValidity);
     CPPUNIT_TEST(testAssignments);
     CPPUNIT_TEST(testCalendarsAndResources);
+    CPPUNIT_TEST(testAbsencesOfEveryYear);
     CPPUNIT_TEST(testOnlyRootPack);
     CPPUNIT_TEST(testTemplateWithoutElement);
     CPPUNIT_TEST_SUITE_END();
@@ -490,6 +492,38 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("48601"), ChildText(machine, u"msp:ExtendedAttribute[ msp:FieldID = '205521008' ]/msp:Value"));
         // Categories, statuses and customers never appear: 2 + 3 + 6 + 1 + 1 + 1 resources.
         CPPUNIT_ASSERT_EQUAL(14, root.SelectNodes(u"msp:Resources/msp:Resource").GetLength());
+    }
+
+    // Team A's absence of 1-5 July 2024 and two more, one of them on a single day: each goes
+    // out over its own days, those of 2070 and later too.
+    void testAbsencesOfEveryYear()
+    {
+        CModelFixture fx;
+        Build(fx);
+        const CXmlNode list = fx.Pool()->GetNodeResource(1, 11001).SelectSingleNode(u"calendar_exeptions");
+        for (const auto& [pszStart, pszFinish] :
+             {std::pair(u"2069-12-30", u"2069-12-30"), std::pair(u"2075-03-03", u"2075-03-04")}) {
+            const CXmlNode entry = list.AppendChild(fx.Pool()->m_pXmlDocument.CreateElement(u"calendar_exeption"));
+            SetAttributStringXML(entry, u"start_date", pszStart);
+            SetAttributStringXML(entry, u"finish_date", pszFinish);
+            SetAttributStringXML(entry, u"type", u"U");
+        }
+        fx.Root()->m_nReferenceMode = 0;
+        fx.Root()->m_pReference = nullptr;
+        fx.Root()->SetReference(0, fx.Pool());
+        const CXmlDocument document = ExportAndReparse(fx.Root());
+        const CXmlNodeList exeptions = document.GetDocumentElement().SelectNodes(
+            u"msp:Calendars/msp:Calendar[ msp:UID = '4' ]/msp:Exceptions/msp:Exception");
+        static const char16_t* const periods[][2] = {{u"2024-07-01T00:00:00", u"2024-07-05T23:59:00"},
+                                                     {u"2069-12-30T00:00:00", u"2069-12-30T23:59:00"},
+                                                     {u"2075-03-03T00:00:00", u"2075-03-04T23:59:00"}};
+        CPPUNIT_ASSERT_EQUAL(int(std::size(periods)), exeptions.GetLength());
+        for (int i = 0; i < exeptions.GetLength(); ++i) {
+            CPPUNIT_ASSERT_EQUAL(QString::fromUtf16(periods[i][0]),
+                                 ChildText(exeptions.GetItem(i), u"msp:TimePeriod/msp:FromDate"));
+            CPPUNIT_ASSERT_EQUAL(QString::fromUtf16(periods[i][1]),
+                                 ChildText(exeptions.GetItem(i), u"msp:TimePeriod/msp:ToDate"));
+        }
     }
 
     void testOnlyRootPack()
