@@ -451,8 +451,9 @@ bool CLevelRepair::Step()
     return !m_bStopped;
 }
 
-bool CLevelRepair::PlaceOverloaded()
+bool CLevelRepair::PlaceOverloaded(bool bFollow)
 {
+    m_occupations.assign(m_entries.size(), COccupation());
     // Keep what fits, in order of start; units that cannot move are kept first.
     std::vector<size_t> keepOrder(m_units.size());
     std::iota(keepOrder.begin(), keepOrder.end(), size_t(0));
@@ -470,17 +471,49 @@ bool CLevelRepair::PlaceOverloaded()
         }
         AddDemands(u, 1.0);
     }
+    // The movable units after a unit to place (by the links, at any depth) may have to follow
+    // it: their load is left out while it is placed, or it would wait behind the very tasks it
+    // pushes. Each comes back where it lies when its links still hold and it has room there.
+    std::vector<char> bDeferred(m_units.size(), 0);
+    std::vector<size_t> reached;
+    for (size_t u = 0; u < m_units.size() && bFollow; ++u) {
+        if (bToPlace[u])
+            reached.push_back(u);
+    }
+    while (!reached.empty()) {
+        const size_t u = reached.back();
+        reached.pop_back();
+        for (const CTask* pMember : m_units[u].members) {
+            for (const CSerial* pSerial : pMember->m_serialsNext) {
+                const auto it = m_taskIndex.find(pSerial->m_pFinish);
+                if (it == m_taskIndex.end())
+                    continue;
+                const size_t v = m_unitOf[it->second];
+                if (v == u || bToPlace[v] || bDeferred[v] || !m_units[v].bMovable)
+                    continue;
+                bDeferred[v] = 1;
+                AddDemands(v, -1.0);
+                reached.push_back(v);
+            }
+        }
+    }
     std::vector<qint64> starts(m_units.size());
     for (size_t u = 0; u < m_units.size(); ++u)
         starts[u] = m_units[u].members.front()->m_timeStart;
     for (const size_t u : GetUnitOrder(starts)) {
         if (!Step())
             return false;
+        if (!m_units[u].bMovable)
+            continue;
         const bool bLinks = LinksHold(u);
-        if ((!bToPlace[u] && bLinks) || !m_units[u].bMovable)
+        if (bDeferred[u] && bLinks && Fits(u)) {
+            AddDemands(u, 1.0);
+            continue;
+        }
+        if (!bToPlace[u] && !bDeferred[u] && bLinks)
             continue;
         const qint64 timeHead = m_units[u].members.front()->m_timeStart;
-        if (!bToPlace[u])
+        if (!bToPlace[u] && !bDeferred[u])
             AddDemands(u, -1.0);
         if (!Place(u, true)) {
             // No room within the frame: where it was when its links allow, else where they do.
@@ -634,7 +667,7 @@ int CLevelRepair::Run()
         return 0;
     BuildUnits();
     m_nSteps = 0;
-    m_nStepsAll = 3 * std::max<size_t>(1, m_units.size());
+    m_nStepsAll = 4 * std::max<size_t>(1, m_units.size());
     // The plan as the cycles left it, then with the overloaded tasks placed again, then (while
     // overloads stay) the list schedules, keeping the cycles' places and from the earliest.
     const std::vector<qint64> starts = GetStarts();
@@ -642,9 +675,17 @@ int CLevelRepair::Run()
     for (const CTask* pTask : m_tasks)
         finishes.push_back(pTask->m_timeFinish);
     std::vector<qint64> best = starts;
-    bool bGoOn = PlaceOverloaded();
+    // The overloaded tasks placed again with the tasks after them following (no idle gap
+    // before a pushed task), and, while overloads stay, in front of them as they lie.
+    bool bGoOn = PlaceOverloaded(true);
     if (bGoOn)
         Consider(nDaysBest, best, finishes);
+    if (bGoOn && nDaysBest > 0) {
+        RestoreStarts(starts);
+        bGoOn = PlaceOverloaded(false);
+        if (bGoOn)
+            Consider(nDaysBest, best, finishes);
+    }
     if (bGoOn && nDaysBest > 0) {
         RestoreStarts(starts);
         bGoOn = PlaceAll(true);

@@ -131,9 +131,10 @@ private:
     // Whether the unit may stay where it lies: its links hold, it lies in its frame and its
     // levelled resources have room.
     bool FitsWhereItLies(size_t nUnit);
-    // Keeps every unit that fits where it lies (in order of start) and places the others.
+    // Keeps every unit that fits where it lies (in order of start) and places the others;
+    // with bFollow the units after a placed one by the links make room for it and follow.
     // False when the run was told to stop.
-    bool PlaceOverloaded();
+    bool PlaceOverloaded(bool bFollow);
     // Places every movable unit again, in the order of the links and of the latest starts,
     // against the units that cannot move; with bKeepPlaces a unit that fits where it lies
     // stays there.
@@ -161,5 +162,5 @@ private:
     std::function<bool(int)> m_progress;
     bool m_bStopped = false;
     size_t m_nSteps = 0;    // units walked so far, over the three phases
-    size_t m_nStepsAll = 1; // units the three phases walk at most
+    size_t m_nStepsAll = 1; // units the four phases walk at most
 };

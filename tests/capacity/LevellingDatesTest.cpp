@@ -2,7 +2,9 @@
 // levelling faster must leave every date where it was. Each project is digested (FNV-1a over
 // id, start and finish of every task in id order); the digests were taken from the first
 // version of the levelling, seed 12's again once ties of placement scores no longer fell to
-// rounding noise, and again once the overloads the cycles leave were placed again.
+// rounding noise, again once the overloads the cycles leave were placed again, and seeds 11,
+// 13 and 16 again once the tasks after a placed one made room for it (earlier finishes, fewer
+// or as many overloaded days).
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/model/Pack.h"
@@ -126,8 +128,8 @@ public:
             quint64 nDigest;
         };
         static const SCase cases[] = {
-            {11, 30, 0xa17c682fabcaea6full},  {12, 60, 0x421295535c69f442ull},  {13, 90, 0x951c5660abe2efd2ull},
-            {14, 120, 0xdd76bd48e9f3d143ull}, {15, 200, 0x5d2828b0ca12d20full}, {16, 300, 0x6738b9785dbe6269ull},
+            {11, 30, 0x7c5c65e57adb0248ull},  {12, 60, 0x421295535c69f442ull},  {13, 90, 0xdf9c32a38e3e0e62ull},
+            {14, 120, 0xdd76bd48e9f3d143ull}, {15, 200, 0x5d2828b0ca12d20full}, {16, 300, 0x1333d9975d5295fdull},
         };
         for (const SCase& c : cases) {
             const quint64 nDigest = LevelledDigest(c.nSeed, c.nTasks);

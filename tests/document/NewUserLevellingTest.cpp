@@ -8,6 +8,7 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -103,6 +104,42 @@ std::vector<CTask*> AllTasks(CDocumentFixture& fx)
     return tasks;
 }
 
+// The tasks that could start a whole working day earlier, moved as the user moves them (by
+// their resources' working time), with every incoming link holding, not before the project's
+// start and without meeting another task of their person: a gap the levelling left. Each task
+// is put back where it lay.
+QStringList TasksThatCouldStartEarlier(CDocumentFixture& fx, const std::vector<CTask*>& tasks)
+{
+    CCalendar* pCalendar = fx.model.Calendar();
+    QStringList could;
+    for (CTask* pTask : tasks) {
+        const qint64 timeStartWas = pTask->m_timeStart;
+        const qint64 timeFinishWas = pTask->m_timeFinish;
+        pTask->ChangeStartTime(pCalendar->GetStartTime(nullptr, nWorkDay, timeStartWas, 0, typeTimeAlignLeft));
+        bool bFree = pTask->m_timeStart < timeStartWas && pTask->m_timeStart >= fx.Main()->m_timeStart;
+        for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+            const CTask* pPrevious = pSerial->m_pStart;
+            qint64 timeEarliest = pPrevious->m_timeFinish;
+            if (pSerial->m_nTypeLink == typeConnectSerial2SS)
+                timeEarliest = pCalendar->GetFinishTime(nullptr, pSerial->m_nDelayTime, pPrevious->m_timeStart, 0,
+                                                        typeTimeAlignRight);
+            bFree = bFree && pTask->m_timeStart >= timeEarliest;
+        }
+        for (const CTask* pOther : tasks) {
+            if (pOther != pTask && PersonOf(pOther) == PersonOf(pTask) && pOther->m_timeStart < pTask->m_timeFinish &&
+                pTask->m_timeStart < pOther->m_timeFinish)
+                bFree = false;
+        }
+        if (bFree)
+            could << QStringLiteral("%1 %2 from %3")
+                         .arg(pTask->m_nId)
+                         .arg(pTask->m_strName, FormatDateTime(timeStartWas));
+        pTask->ChangeStartTime(timeStartWas);
+        CPPUNIT_ASSERT_EQUAL(timeFinishWas, pTask->m_timeFinish);
+    }
+    return could;
+}
+
 qint64 LastFinish(const std::vector<CTask*>& tasks)
 {
     qint64 timeLast = 0;
@@ -145,6 +182,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(timeLevelled, fx.Main()->m_timeFinish);
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(nIdsLevelDone).toStdString(),
                              fx.frame.m_listInformation.join(u'|').toStdString());
+        // No gap is left: no task can start a working day earlier without an overload or a
+        // broken link.
+        CPPUNIT_ASSERT_EQUAL(std::string(), TasksThatCouldStartEarlier(fx, tasks).join(u", ").toStdString());
     }
 
     void testGeneratedOverrunGroupsLevelled()
