@@ -40,7 +40,16 @@ void FitColumnsToContents(CVelmoraxListCtrlExt& list, int nFillColumn)
 {
     if (!list.isVisible() || list.viewport()->width() <= 0)
         return;
-    int nAvailable = list.viewport()->width();
+    // Only what the panel shows of the list counts: a page laid out wider than the panel would
+    // otherwise push the columns after the name out of sight.
+    QRect rectShown = list.rect();
+    for (const QWidget* pChild = &list; pChild->parentWidget() && !pChild->isWindow();
+         pChild = pChild->parentWidget()) {
+        rectShown.translate(pChild->pos());
+        rectShown &= pChild->parentWidget()->rect();
+    }
+    const int nHidden = std::max(0, list.width() - rectShown.width());
+    int nAvailable = list.viewport()->width() - nHidden;
     if (!list.verticalScrollBar()->isVisible())
         nAvailable -= list.GetScrollBarReserve();
     const QFontMetrics metricsCell(CellFont());

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTabBar>
 
 #include <functional>
@@ -163,6 +164,31 @@ public:
             // The columns reach the list's right edge (the room of a scroll bar aside).
             CPPUNIT_ASSERT_MESSAGE(c.pszName, nNeeded >= pList->viewport()->width() - pList->GetScrollBarReserve());
         }
+        g_settings.ColumnWidths.InfoConflictPercentPage = strWidthsBefore;
+
+        // A list laid out wider than its page: the columns share what the page shows of it, so
+        // none after the name column ends up out of sight.
+        CPanelProject p(3);
+        p.fx.Frame()->resize(1400, 800);
+        p.fx.RetakePanel();
+        p.pDoc->DialogInfo(0);
+        CBasePage* pPage = p.Panel()->GetConflictPage(1);
+        ShowPage(p, pPage);
+        p.Settle();
+        auto* pList = p.Control<CVelmoraxListCtrlExt>(CBaseInfoConflictPage::IDC_LIST);
+        CPPUNIT_ASSERT(pList && pList->isVisible());
+        const QPoint atPage = pList->mapTo(pPage, QPoint(0, 0));
+        const int nShown = pPage->width() - atPage.x();
+        pList->resize(nShown + 700, pList->height());
+        QResizeEvent resize(pPage->size(), pPage->size());
+        QApplication::sendEvent(pPage, &resize);
+        int nColumns = 0;
+        for (int nColumn = 0; nColumn < pList->GetColumnCountExt(); ++nColumn) {
+            if (pList->IsColumnVisible(nColumn))
+                nColumns += pList->GetColumnWidth(nColumn);
+        }
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nColumns) + " px of columns, " + std::to_string(nShown) + " px shown",
+                               nColumns <= nShown);
         g_settings.ColumnWidths.InfoConflictPercentPage = strWidthsBefore;
     }
 
