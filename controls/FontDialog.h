@@ -1,13 +1,15 @@
 #pragma once
 
 #include "controls/CommonDialog.h"
+#include "foundation/ColorHls.h"
 #include "foundation/WinRecords.h"
 
 #include <QFont>
 
 // The font dialog, opened with a font record and answering one: the face name, the height
 // as a negative pixel height at the given resolution (96 dpi by default), weight 700 for
-// bold else 400, italic, underline and strike-out.
+// bold else 400, italic, underline and strike-out. With a colour given (SetColor) the
+// effects offer the text colour too, among the sixteen colours of the system's dialog.
 class CFontDialog : public CCommonDialog
 {
 public:
@@ -23,6 +25,9 @@ public:
     bool IsItalic() const { return m_font.italic(); }
     bool IsUnderline() const { return m_font.underline(); }
     bool IsStrikeOut() const { return m_font.strikeOut(); }
+    // The text colour: set before the dialog runs to offer it, read after OK.
+    void SetColor(COLORREF colour);
+    COLORREF GetColor() const { return m_colour; }
 
     static QFont FontFromRecord(const LOGFONTW& record, int nDpi);
     static LOGFONTW RecordFromFont(const QFont& font, int nDpi);
@@ -35,4 +40,6 @@ protected:
 private:
     QFont m_font;
     int m_nDpi;
+    COLORREF m_colour = 0;
+    bool m_bColour = false;
 };

@@ -52,7 +52,10 @@ void CVelmoraxFontEdit::FormatFontText()
 void CVelmoraxFontEdit::OnBrowse()
 {
     CFontDialog dialog(&m_font, this, logicalDpiY());
-    if (dialog.DoModal() == 1)
+    dialog.SetColor(m_colour);
+    if (dialog.DoModal() == 1) {
         dialog.GetCurrentFont(&m_font);
+        m_colour = dialog.GetColor();
+    }
     FormatFontText();
 }

@@ -6,7 +6,11 @@
 
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <random>
 
@@ -36,6 +40,7 @@ class CSmallEditsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDigitEditRange);
     CPPUNIT_TEST(testTypedCharactersAgainstPlainFilter);
     CPPUNIT_TEST(testFontText);
+    CPPUNIT_TEST(testFontBrowseOffersTheColour);
     CPPUNIT_TEST(testLinksHandedToTheShell);
     CPPUNIT_TEST(testClickOnLink);
     CPPUNIT_TEST_SUITE_END();
@@ -49,11 +54,8 @@ public:
             double dDouble;
             const char* dotted;
         } cases[] = {
-            {"3,5", 3, 3.5, "3.5"},
-            {"3.5", 3, 3.5, "3.5"},
-            {"-12,25x", -12, -12.25, "-12.25x"},
-            {"", 0, 0.0, ""},
-            {"abc", 0, 0.0, "abc"},
+            {"3,5", 3, 3.5, "3.5"}, {"3.5", 3, 3.5, "3.5"}, {"-12,25x", -12, -12.25, "-12.25x"},
+            {"", 0, 0.0, ""},       {"abc", 0, 0.0, "abc"},
         };
         for (const auto& c : cases) {
             CVelmoraxDigitEdit edit;
@@ -115,6 +117,52 @@ public:
         edit.m_font = font;
         edit.FormatFontText();
         CPPUNIT_ASSERT_EQUAL(CVelmoraxFontEdit::FontText(font, edit.logicalDpiY()), edit.text());
+    }
+
+    // The browse button's font dialog shows the edit's colour among its effects and, on OK,
+    // hands the chosen colour back with the font; a cancelled dialog keeps both. A colour
+    // that none of the sixteen names is offered as "Custom".
+    void testFontBrowseOffersTheColour()
+    {
+        const struct {
+            const char* name;
+            COLORREF colourBefore;
+            const char* shownBefore; // the entry the dialog opens on
+            const char* chosen;      // the entry picked
+            bool bOk;
+            COLORREF colourAfter;
+        } cases[] = {
+            {"red to navy", RGB(255, 0, 0), "Red", "Navy", true, RGB(0, 0, 128)},
+            {"black to teal", RGB(0, 0, 0), "Black", "Teal", true, RGB(0, 128, 128)},
+            {"cancelled", RGB(255, 0, 0), "Red", "Navy", false, RGB(255, 0, 0)},
+            {"custom kept", RGB(1, 2, 3), "Custom", "Custom", true, RGB(1, 2, 3)},
+        };
+        for (const auto& c : cases) {
+            CVelmoraxFontEdit edit;
+            edit.m_font = CDC::MakeLogFont(QStringLiteral("DejaVu Sans"), -16);
+            edit.m_colour = c.colourBefore;
+            QString strShown = QStringLiteral("no colour offered");
+            QTimer timer;
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                auto* pDialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                if (!pDialog)
+                    return;
+                timer.stop();
+                if (auto* pCombo = pDialog->findChild<QComboBox*>(QStringLiteral("colour"))) {
+                    strShown = pCombo->currentText();
+                    pCombo->setCurrentIndex(pCombo->findText(QString::fromLatin1(c.chosen)));
+                }
+                if (c.bOk)
+                    pDialog->accept();
+                else
+                    pDialog->reject();
+            });
+            timer.start();
+            edit.OnBrowse();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::fromLatin1(c.shownBefore), strShown);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, uint(c.colourAfter), uint(edit.m_colour));
+        }
     }
 
     void testLinksHandedToTheShell()
