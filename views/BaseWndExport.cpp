@@ -35,6 +35,7 @@ constexpr unsigned nIdsLineColumn = 28805;
 constexpr unsigned nIdsLineDemand = 28806;
 constexpr unsigned nIdsLineBalance = 28807;
 constexpr unsigned nIdsExportFailed = 28809;
+constexpr unsigned nIdsSheetTooLarge = 28811;
 // Where the progress stands after the list's cells and after the chart's periods.
 constexpr int nListTo = 40;
 constexpr int nChartTo = 90;
@@ -138,6 +139,44 @@ void SetCellText(ExcelWorksheet& sheet, int nRow, int nColumn, const QString& st
 bool CBaseWnd::ExportExcel(const QString& strFileName)
 {
     CTraceScope trace(u"CBaseWnd::ExportExcel");
+    const int nViewType = m_pBase ? m_pBase->GetControl() : -1;
+    const bool bCapacity = nViewType == 12 || nViewType == 13;
+    CBaseCtrl* pChart = GetChartCtrl();
+    const int nChartType = pChart ? pChart->GetTypeCtrl() : -1;
+    auto* pListPane = dynamic_cast<CBaseListCtrl*>(GetListCtrl());
+
+    // The sheet row of each list row (rows 0 and 1 are the headers): a structure row of a
+    // capacity view takes two.
+    int nColumns = 0;
+    int nRows = 0;
+    std::vector<int> sheetRows;
+    std::vector<int> openStates;
+    int nSheetRow = 2;
+    if (pListPane) {
+        const CMultiEditListCtrlExt& list = pListPane->GetList();
+        nColumns = list.GetShownColumnCount();
+        nRows = list.GetItemCount();
+        if (nChartType == 2 || nChartType == 14)
+            nRows -= 3;
+        for (int r = 0; r < nRows; ++r) {
+            const int nOpen = list.GetItemImage(r);
+            sheetRows.push_back(nSheetRow);
+            openStates.push_back(nOpen);
+            nSheetRow += bCapacity && nOpen != -1 ? 2 : 1;
+        }
+    }
+    const int nFirstChartColumn = bCapacity ? nColumns + 1 : nColumns;
+    // A sheet of an xls file has room for 65536 rows and 256 columns: a larger view is
+    // refused before any of the work, with the reason.
+    const auto refuseTooLarge = [&strFileName](int nSheetRows, int nSheetColumns) {
+        VelmMessageBoxText(FormatResourceString(nIdsSheetTooLarge, strFileName, nSheetRows, nSheetColumns,
+                                                ExcelWorkbook::kMaxSavedRows, ExcelWorkbook::kMaxSavedColumns),
+                           MB_OK | MB_ICONERROR);
+        return false;
+    };
+    if (nSheetRow > ExcelWorkbook::kMaxSavedRows || nFirstChartColumn > ExcelWorkbook::kMaxSavedColumns)
+        return refuseTooLarge(nSheetRow, nFirstChartColumn);
+
     // A large view's export takes seconds: the status bar shows its progress, the list's
     // cells first, then the chart's periods and the file.
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
@@ -174,28 +213,8 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
     fill.SetBorderColors(nSolidPattern);
     fill.SetFill(uint16_t(nColorFill | nPatternBackground));
 
-    const int nViewType = m_pBase ? m_pBase->GetControl() : -1;
-    const bool bCapacity = nViewType == 12 || nViewType == 13;
-    CBaseCtrl* pChart = GetChartCtrl();
-    const int nChartType = pChart ? pChart->GetTypeCtrl() : -1;
-
-    int nColumns = 0;
-    if (auto* pListPane = dynamic_cast<CBaseListCtrl*>(GetListCtrl())) {
+    if (pListPane) {
         const CMultiEditListCtrlExt& list = pListPane->GetList();
-        nColumns = list.GetShownColumnCount();
-        int nRows = list.GetItemCount();
-        if (nChartType == 2 || nChartType == 14)
-            nRows -= 3;
-        // The sheet row of each list row: a structure row of a capacity view takes two.
-        std::vector<int> sheetRows;
-        std::vector<int> openStates;
-        int nSheetRow = 2;
-        for (int r = 0; r < nRows; ++r) {
-            const int nOpen = list.GetItemImage(r);
-            sheetRows.push_back(nSheetRow);
-            openStates.push_back(nOpen);
-            nSheetRow += bCapacity && nOpen != -1 ? 2 : 1;
-        }
         for (int i = 0; i < nColumns; ++i) {
             const int c = list.GetColumnIndex(i);
             const CVelmoraxListCtrlExt::CColumn* pColumn = list.GetColumn(c);
@@ -282,7 +301,6 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
             }
         }
     }
-    const int nFirstChartColumn = bCapacity ? nColumns + 1 : nColumns;
     report(0, nListTo, 1, 1);
     if (pChart) {
         ExcelCellFormat* const fixed[] = {&headerDate, &normal, &bold, &red, &redBold, &blue, &fill};
@@ -290,6 +308,12 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
         pChart->CollectExportData(sheet, fixed, nFirstChartColumn);
     }
     report(0, nChartTo, 1, 1);
+    // The chart's periods are known only once collected: too many of them are refused
+    // before the file is touched.
+    if (!workbook.FitsLimits()) {
+        closeProgress();
+        return refuseTooLarge(sheet.RowCount(), sheet.ColumnCount());
+    }
     const bool bSaved = workbook.SaveAs(strFileName);
     report(0, 100, 1, 1);
     closeProgress();

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/MainProgressBar.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "controls/UnattendedAnswers.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/UnattendedMode.h"
@@ -12,12 +13,17 @@
 #include "platform/DiskFile.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFileFixture.h"
 #include "tests/main/ChainedProject.h"
 #include "tests/main/MainFixture.h"
+#include "views/BaseListCtrl.h"
+#include "views/BaseWnd.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -136,6 +142,35 @@ std::map<unsigned, bool> ElementsShown(const CVelmoraxStatusBar& bar)
         shown[nId] = bar.GetElement(nId)->isVisible();
     return shown;
 }
+
+// The reports of the progress shown, counted by the progress hook.
+int s_nProgressReports = 0;
+void CountReport(CMainProgressBar*, int)
+{
+    ++s_nProgressReports;
+}
+
+// The rows of the first sheet of an xls file as xlrd (Debian's python3-xlrd) reads them; -1
+// when no Python with xlrd is there.
+int SheetRowsRead(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import xlrd")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return -1;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sys, xlrd; print(xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).nrows)"),
+                   strPath});
+    CPPUNIT_ASSERT(process.waitForFinished(300000));
+    CPPUNIT_ASSERT_EQUAL(0, process.exitCode());
+    bool bOk = false;
+    const int nRows = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toInt(&bOk);
+    CPPUNIT_ASSERT(bOk);
+    return nRows;
+}
 } // namespace
 
 class CExportProgressTest : public CppUnit::TestFixture
@@ -143,6 +178,7 @@ class CExportProgressTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CExportProgressTest);
     CPPUNIT_TEST(testExportShowsProgressRepaintsAndDropsInput);
     CPPUNIT_TEST(testSavesAndExportsShowProgress);
+    CPPUNIT_TEST(testExcelExportBeyondSheetLimitsRefusedAtOnce);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -320,6 +356,77 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strCase, StatusProgressBar(fx) == nullptr);
             CPPUNIT_ASSERT_MESSAGE(strCase + ": status bar as before", shownBefore == ElementsShown(*pStatus));
             c.check(strPath);
+            fx.Frame()->hide();
+        }
+    }
+
+    // The view's Excel export of a generated plan whose rows just pass an xls sheet's 65536
+    // is refused at once: no progress shown, the reason named, no file written. One row
+    // fewer fills the sheet and is written whole.
+    void testExcelExportBeyondSheetLimitsRefusedAtOnce()
+    {
+        const struct {
+            const char* pszName;
+            int nTasks;
+            int nSheetRows;
+        } cases[] = {{"just over", 64886, 65537}, {"just under", 64885, 65536}};
+        for (const auto& c : cases) {
+            const std::string strCase = c.pszName;
+            const bool bFits = c.nSheetRows <= 65536;
+            QTemporaryDir folder;
+            CPPUNIT_ASSERT(folder.isValid());
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, c.nTasks);
+            pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
+            SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+            fx.RetakePanel();
+            fx.Frame()->resize(1200, 700);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            // The Gantt list: the header's two sheet rows, the list's rows but its last three.
+            auto* pListPane = dynamic_cast<CBaseListCtrl*>(fx.View()->GetViewWindow()->GetListCtrl());
+            CPPUNIT_ASSERT(pListPane);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSheetRows, pListPane->GetList().GetItemCount() - 3 + 2);
+
+            const QString strPath = folder.filePath(QStringLiteral("plan.xls"));
+            CRecordingFileDialogs dialogs;
+            dialogs.m_strSavePath = strPath;
+            const bool bDialogs = g_bTestModeDialogs;
+            const int nDialogOk = g_nTestModeDialogOk;
+            const int nDialogDelay = g_nTestModeDialogDelayMs;
+            g_bTestModeDialogs = true;
+            g_nTestModeDialogOk = 1;
+            g_nTestModeDialogDelayMs = 0;
+            CUnattendedAnswers::PushPath(strPath);
+            CRecordingMessageBoxPresenter presenter;
+            s_nProgressReports = 0;
+            const CMainProgressBar::ProgressHook pPrevious = CMainProgressBar::SetProgressHook(&CountReport);
+            CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(CKalmoroView::nIdTableExportExcel));
+            CMainProgressBar::SetProgressHook(pPrevious);
+            g_bTestModeDialogs = bDialogs;
+            g_nTestModeDialogOk = nDialogOk;
+            g_nTestModeDialogDelayMs = nDialogDelay;
+            CUnattendedAnswers::Clear();
+
+            if (!bFits) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": no progress", 0, s_nProgressReports);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), presenter.m_requests.size());
+                const QString strText = presenter.m_requests.front().strText;
+                CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(strPath));
+                CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(QStringLiteral("65537 rows")));
+                CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(QStringLiteral("65536 rows")));
+                CPPUNIT_ASSERT_MESSAGE(
+                    strCase + ": nothing written",
+                    QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+            } else {
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress", s_nProgressReports > 0);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), presenter.m_requests.size());
+                CPPUNIT_ASSERT_MESSAGE(strCase, QFile::exists(strPath));
+                const int nRead = SheetRowsRead(strPath);
+                if (nRead >= 0)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": rows read back", c.nSheetRows, nRead);
+            }
             fx.Frame()->hide();
         }
     }
