@@ -92,6 +92,7 @@
 #include "foundation/TraceScope.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
+#include "views/ViewMessages.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -1960,6 +1961,13 @@ void CSuperDialog::GoToShape(qint64 nId)
     const CShape* pShape = pRoot ? pRoot->GetShapeById(nId) : nullptr;
     if (!pShape)
         return;
+    // The project itself has the id 0, which names no shape to the view: it is asked for as
+    // the project, taken as it stands when the request arrives.
+    if (pShape == pRoot) {
+        if (CDocumentView* pView = m_pDoc ? m_pDoc->GetFirstView() : nullptr)
+            pView->PostMessage(nMsgEditPack, 0, quint64(VIEW_EDITPACK_PROJECT));
+        return;
+    }
     // Named by its id: a command or an undo may take the shape away before the request
     // arrives, and the view looks it up then.
     PostToMainView(pShape->IsPack() ? nMsgEditPack : nMsgEditTask, quint64(nId));

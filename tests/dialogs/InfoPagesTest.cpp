@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <random>
@@ -77,6 +78,7 @@ class CInfoPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFrontTasksOfGeneratedNetworks);
     CPPUNIT_TEST(testIncompatibleDurationsInHours);
     CPPUNIT_TEST(testExternalLinks);
+    CPPUNIT_TEST(testExternalLinksOpenProjectAndSubproject);
     CPPUNIT_TEST(testGlobalPortfolioRows);
     CPPUNIT_TEST(testConflictTabImagesOfGeneratedProjects);
     CPPUNIT_TEST(testConflictColumnsHoldTheirTexts);
@@ -432,6 +434,46 @@ public:
         quint8 h = 0, l = 0, s = 0;
         RgbToHls(CInfoExternalLinksPage::SelectedElementColor(0xFFFFFF), h, l, s);
         CPPUNIT_ASSERT_EQUAL(160, int(l));
+    }
+
+    // A double click on the element row of the project itself (id 0) and on a subproject's
+    // row, each with a link in its notes: the panel shows that pack on its last page.
+    void testExternalLinksOpenProjectAndSubproject()
+    {
+        constexpr qint64 nDay = CPanelProject::nDaySeconds;
+        const struct {
+            const char* pszName;
+            bool bProject;
+            int nType;
+        } cases[] = {{"project", true, 1}, {"subproject", false, 2}};
+        for (const auto& c : cases) {
+            CPanelProject p(2);
+            CPack* pRoot = p.Root();
+            const qint64 t0 = pRoot->GetStartTime();
+            CPack* pSub = pRoot->NewPack(pRoot, 40, QPoint(), t0, t0 + 5 * nDay);
+            pRoot->m_strNotes = QStringLiteral("Plan: http://example.com/plan");
+            pSub->m_strNotes = QStringLiteral("Drawings: http://example.com/drawings");
+            CPack* pTarget = c.bProject ? pRoot : pSub;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bProject, pTarget->m_nId == 0);
+            p.fx.RetakePanel();
+            p.pDoc->DialogInfo(0);
+            ShowPage(p, p.Panel()->GetInfoExternalLinksPage());
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(CInfoExternalLinksPage::IDC_LIST);
+            const int nRow = int(RowIds(pList).indexOf(quint64(pTarget->m_nId)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nRow >= 0);
+            pList->EnsureVisible(nRow, false);
+            p.Settle();
+            QRect rectRow;
+            pList->GetItemRect(nRow, rectRow, CListCtrl::LVIR_BOUNDS);
+            // Within the first column, wherever the last one ends.
+            const QPoint pointRow(8, rectRow.center().y() - pList->viewport()->geometry().top());
+            pList->SetSelectedItem(nRow);
+            QTest::mouseDClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pointRow);
+            p.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nType, p.Panel()->GetType());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Panel()->m_pPack == pTarget);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, p.Panel()->GetPageCount() - 1, p.Panel()->GetActiveIndex());
+        }
     }
 
     // The conflict pages' tab images of the project panel over generated projects (late
