@@ -5,10 +5,14 @@
 #include "BaseCalss/document/AssistantSession.h"
 #include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/Logger.h"
+#include "foundation/McpCallState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 
 namespace
@@ -120,6 +124,12 @@ void CKalmoroDoc::MoveSelectedWbsCode(bool bDown)
     EndCommand(nKind, false);
 }
 
+namespace
+{
+// The assistant finished with nothing to do.
+constexpr unsigned nIdsAssistantNothingDone = 26633;
+} // namespace
+
 void CKalmoroDoc::BuildAssistant(CPack* pPack, int nMode)
 {
     theLogger.Log(4000, u"< %s", u"CKalmoroDoc::BuildAssistant");
@@ -133,12 +143,21 @@ void CKalmoroDoc::BuildAssistant(CPack* pPack, int nMode)
     CAssistantSession session(pPack, nMode);
     IAssistantSheetRunner* pSheet = GetAssistantSheetRunner();
     const bool bFinished = pSheet && pSheet->DoModal(session) == IAssistantSheetRunner::nResultFinish;
-    if (bFinished) {
-        session.Finish();
+    const bool bWasModified = IsModified();
+    const bool bDone = bFinished && session.Finish() > 0;
+    if (bFinished)
         pPack->RebuildTime(3, true);
-    }
-    // A cancelled assistant is rolled back with its partial work.
+    // A cancelled assistant is rolled back with its partial work; one that found nothing to
+    // do leaves the project's change mark as it was.
     EndCommand(nKind, !bFinished);
+    if (bFinished && !bDone)
+        SetModifiedFlag(bWasModified);
+    if (bFinished && !bDone) {
+        if (IsMcpCallRunning() && !IsMcpCallPublishingBoxes())
+            g_strCommandMessages = LoadResourceString(nIdsAssistantNothingDone);
+        else
+            VelmMessageBoxId(int(nIdsAssistantNothingDone), MB_ICONINFORMATION | MB_OK);
+    }
     theLogger.Log(5000, u" >%s", u"CKalmoroDoc::BuildAssistant");
 }
 

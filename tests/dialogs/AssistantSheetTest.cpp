@@ -14,6 +14,7 @@
 #include "dialogs/AssistantTaskPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <QApplication>
@@ -216,6 +217,7 @@ class CAssistantSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMachinesWalk);
     CPPUNIT_TEST(testKeepRolesOfTickedTasks);
     CPPUNIT_TEST(testCancelLeavesTheProject);
+    CPPUNIT_TEST(testFinishWithNothingToDoLeavesTheProject);
     CPPUNIT_TEST(testRandomTicksAgainstPlainModel);
     CPPUNIT_TEST_SUITE_END();
 
@@ -580,6 +582,57 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         CPPUNIT_ASSERT(!fx.History()->CanRedo());
         CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee).isEmpty());
+    }
+
+    // Finished with nothing to do (nobody to remove, no task chosen), the assistant says so and
+    // leaves the project as it was: same bytes, no change mark (its step stays in the undo list).
+    void testFinishWithNothingToDoLeavesTheProject()
+    {
+        const struct {
+            const char* pszName;
+            int nMode;
+            bool bUntickTasks;
+        } cases[] = {{"remove employees, none assigned", 1, false},
+                     {"remove machines, none assigned", 3, false},
+                     {"add employees, no task chosen", 0, true},
+                     {"add machines, no task chosen", 2, true}};
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            BuildDemands(fx);
+            fx.Run(23226, [] {});
+            fx.doc.OnEditUndo();
+            fx.doc.SetModifiedFlag(false);
+            const QByteArray bytes = fx.Bytes();
+            const qsizetype nUndo = fx.UndoCount();
+            CRecordingMessageBoxPresenter boxes;
+            CWindowSheet window;
+            const auto untickTasks = [&c](CAssistantSheet& sheet) {
+                if (!c.bUntickTasks || sheet.GetActivePage() != sheet.GetTaskPage())
+                    return;
+                CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
+                for (int r = 0; r < pTasks->GetRowCount(); ++r)
+                    SetCheck(pTasks, r, false);
+            };
+            const bool bDriven = window.Run(
+                [&] { fx.doc.BuildAssistant(fx.Main(), c.nMode); },
+                [&](CAssistantSheet& sheet) {
+                    for (int nStep = 0;
+                         nStep < 4 && !(sheet.GetVisibleButtons() & CVelmoraxPropertySheet::kButtonFinish); ++nStep) {
+                        untickTasks(sheet);
+                        Next(sheet);
+                    }
+                    untickTasks(sheet);
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName,
+                                           sheet.GetVisibleButtons() & CVelmoraxPropertySheet::kButtonFinish);
+                    sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+                });
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bDriven);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytes == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo + 1, fx.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fx.doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 26633, boxes.m_requests.first().nMessageId);
+        }
     }
 
     // Random ticks on each page against a plain model of what is ticked; every candidate row
