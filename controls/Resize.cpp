@@ -82,9 +82,14 @@ void CResize::OnGetMinMaxInfo(QSize& sizeMinTrack) const
 
 void CResize::Resize(bool bForce)
 {
-    if (m_arrItems.empty() || !m_pOwner)
+    if (!m_pOwner)
         return;
     const QRect rectOwner = m_pOwner->geometry();
+    if (m_arrItems.empty()) {
+        // Nothing follows yet: controls anchored later are taken as they stand at this size.
+        m_rectOwner = rectOwner;
+        return;
+    }
     const float dx = float(rectOwner.width() - m_rectOwner.width());
     const float dy = float(rectOwner.height() - m_rectOwner.height());
     // One batch: the owner repaints once after all controls moved. An owner whose updates are

@@ -93,6 +93,9 @@ void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
         pGrid->addWidget(pPage, 0, 0);
         pPage->hide();
     } else if (m_bCreated) {
+        // The page is placed for the sheet's present size: the anchored controls follow that
+        // size first (a hidden sheet gets its resize only when shown).
+        Resize(false);
         const QRect rect = GetPageRect();
         pPage->setParent(this);
         pPage->setGeometry(rect);

@@ -5,11 +5,12 @@
 #include "foundation/MessageBox.h"
 #include "foundation/UnattendedMode.h"
 
+#include <QCoreApplication>
 #include <QDialog>
-#include <QRandomGenerator>
 #include <QEventLoop>
-#include <QTimer>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QTimer>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -88,6 +89,7 @@ class CPropertySheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSheetApplyOkCancel);
     CPPUNIT_TEST(testRandomStepsAgainstPlainModel);
     CPPUNIT_TEST(testPageAddedToBuiltSheetShowsItsCaption);
+    CPPUNIT_TEST(testPagesAddedAfterPlacementFitTheSheet);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -349,6 +351,40 @@ public:
         }
         while (pSheet->GetPageCount() > 0)
             pSheet->RemovePage(0);
+    }
+
+    // A sheet built without pages and then placed, as the properties panel does while it is
+    // still hidden: the pages it gets afterwards lie inside it, also after it is shown and
+    // resized (they once ran as much wider than the sheet as it had grown meanwhile).
+    void testPagesAddedAfterPlacementFitTheSheet()
+    {
+        for (const int nWidth : {1010, 640}) {
+            QWidget dialog;
+            dialog.resize(1400, 400);
+            auto* pSheet = new CVelmoraxPropertySheet(&dialog, true);
+            pSheet->SetNoButtons();
+            CPPUNIT_ASSERT(pSheet->Create());
+            pSheet->setGeometry(0, 40, nWidth, 200);
+            CVelmoraxPropertyPage pageGeneral(20370), pageLinks(20380);
+            pSheet->AddPage(&pageGeneral);
+            pSheet->AddPage(&pageLinks);
+            dialog.show();
+            pSheet->show();
+            pSheet->SetActivePage(0);
+            const std::string strCase = "placed " + std::to_string(nWidth) + " px";
+            for (const int nNewWidth : {nWidth, nWidth + 300, nWidth - 200}) {
+                pSheet->resize(nNewWidth, 200);
+                QCoreApplication::processEvents();
+                for (int i = 0; i < pSheet->GetPageCount(); ++i) {
+                    const QRect rectPage = pSheet->GetPage(i)->geometry();
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ", sheet " + std::to_string(nNewWidth) + " px, page ends at " +
+                                               std::to_string(rectPage.right()),
+                                           rectPage.left() >= 0 && rectPage.right() < pSheet->width());
+                }
+            }
+            while (pSheet->GetPageCount() > 0)
+                pSheet->RemovePage(0);
+        }
     }
 };
 
