@@ -23,9 +23,12 @@ void CKalmoroDoc::OnFileSave()
 void CKalmoroDoc::OnQuickSaveAs()
 {
     CTraceScope trace(u"CKalmoroDoc::OnQuickSaveAs");
-    // Server documents (kind 6) are saved elsewhere by the server client's save-as.
+    // A file project is saved as another file, a server project as a new server project;
+    // a server template has no quick save-as.
     if (m_pBase->m_typeSource == nTypeSourceProject)
         OnFileSaveAs();
+    else if (m_pBase->m_typeSource == CBase::nTypeSourceFileDB)
+        OnDBSaveAsProject();
 }
 
 void CKalmoroDoc::OnFileSaveAs()

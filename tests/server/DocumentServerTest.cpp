@@ -192,6 +192,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockedByOtherUserOpensReadOnly);
     CPPUNIT_TEST(testUnreachableServerLeavesProject);
     CPPUNIT_TEST(testTemplateSaveCancelledKeepsUuids);
+    CPPUNIT_TEST(testQuickSaveAsByKind);
     CPPUNIT_TEST(testLinkCases);
     CPPUNIT_TEST(testCancelledLinksDialogRestoresAndClearsUndo);
     CPPUNIT_TEST(testSignatureUploads);
@@ -460,6 +461,33 @@ public:
         CPPUNIT_ASSERT(fromTemplate.doc.IsModified());
         CPPUNIT_ASSERT(fromTemplate.Task(11)->m_strUUID != strTemplateUuid);
         CPPUNIT_ASSERT(fromTemplate.Main()->m_plans.IsEmpty());
+    }
+
+    // Quick save-as of a server project stores it as a new server project in a folder chosen
+    // for a new project; a server template has no quick save-as.
+    void testQuickSaveAsByKind()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnDBSave();
+        const int nProjectId = fx.doc.m_nProjectId;
+        CPPUNIT_ASSERT(nProjectId > 0);
+        dialogs.m_listCalls.clear();
+        fx.doc.OnQuickSaveAs();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("folder 1"), dialogs.m_listCalls.value(0));
+        CPPUNIT_ASSERT(fx.doc.m_nProjectId > 0 && fx.doc.m_nProjectId != nProjectId);
+        CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
+
+        const QByteArray before = fx.Bytes();
+        dialogs.m_listCalls.clear();
+        fx.Base()->m_typeSource = 7;
+        fx.doc.OnQuickSaveAs();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.isEmpty());
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(7, fx.Base()->m_typeSource);
+        fx.Base()->m_typeSource = 6;
     }
 
     // The client's links as the server sends them: an unconfirmed 5-day link over a 2-day
