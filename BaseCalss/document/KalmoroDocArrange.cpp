@@ -14,6 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace
 {
@@ -51,6 +52,7 @@ void CKalmoroDoc::OnBuildArrangeNumber()
     CTraceScope trace(u"CKalmoroDoc::OnBuildArrangeNumber");
     if (!BeginCommand(nKindArrangeNumber))
         return;
+    CWaitCursor wait;
     CPack* pMain = m_pBase->m_pMainPack;
     pMain->RenumberWbsCodes();
     // A portfolio keeps the numbers of its projects.
@@ -65,6 +67,7 @@ void CKalmoroDoc::RunWbsArrangeCommand(int nKind, int nMode)
 {
     if (!BeginCommand(nKind))
         return;
+    CWaitCursor wait;
     ArrangeWBS(nMode);
     EndCommand(nKind, false);
 }

@@ -1,5 +1,6 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "platform/ui/WaitCursor.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -48,6 +49,21 @@ void BuildArrangeProject(CDocumentFixture& fx)
     fx.Task(12)->m_nWbsCode = 1;
     fx.Task(11)->m_nWbsCode = 2;
 }
+// The first view, noting whether the wait cursor is shown when the bracket's end lets the
+// views redraw.
+class CThawWatchView : public CRecordingDocumentView
+{
+public:
+    using CRecordingDocumentView::CRecordingDocumentView;
+    void Thaw() override
+    {
+        m_bThawed = true;
+        m_bShownAtThaw = CWaitCursor::IsShown();
+        CRecordingDocumentView::Thaw();
+    }
+    bool m_bThawed = false;
+    bool m_bShownAtThaw = false;
+};
 } // namespace
 
 class CArrangeNumbersTest : public CppUnit::TestFixture
@@ -58,6 +74,7 @@ class CArrangeNumbersTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRenumbering);
     CPPUNIT_TEST(testRenumberingInAPortfolio);
     CPPUNIT_TEST(testRefusedBracketChangesNothing);
+    CPPUNIT_TEST(testWaitCursorWhileArranging);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -87,6 +104,29 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(entry.pszName, nUndo + 1, fx.UndoCount());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(entry.pszName, nIdBefore, fx.Task(13)->m_nId);
             CPPUNIT_ASSERT_MESSAGE(entry.pszName, fx.doc.IsModified());
+        }
+    }
+
+    // Renumbering and the five arrangements show the wait cursor until the views redraw at
+    // the bracket's end; afterwards it is gone.
+    void testWaitCursorWhileArranging()
+    {
+        const struct {
+            const char* pszName;
+            void (CKalmoroDoc::*pfnCommand)();
+        } cases[] = {
+            {"renumber", &CKalmoroDoc::OnBuildArrangeNumber}, {"network", &CKalmoroDoc::OnBuildWBSArrangeNet},
+            {"time", &CKalmoroDoc::OnBuildWBSArrangeTime},    {"number", &CKalmoroDoc::OnBuildWBSArrangeNumber},
+            {"code", &CKalmoroDoc::OnBuildWBSArrangeCode},    {"name", &CKalmoroDoc::OnBuildWBSArrangeName},
+        };
+        for (const auto& entry : cases) {
+            CDocumentFixture fx;
+            BuildArrangeProject(fx);
+            CThawWatchView watch(fx.doc, fx.journal);
+            (fx.doc.*entry.pfnCommand)();
+            CPPUNIT_ASSERT_MESSAGE(entry.pszName, watch.m_bThawed);
+            CPPUNIT_ASSERT_MESSAGE(entry.pszName, watch.m_bShownAtThaw);
+            CPPUNIT_ASSERT_MESSAGE(entry.pszName, !CWaitCursor::IsShown());
         }
     }
 
