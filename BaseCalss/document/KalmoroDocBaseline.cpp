@@ -39,10 +39,9 @@ bool CKalmoroDoc::OnBuildAddPlan()
         return false;
     if (!BeginCommand(nKindAddPlan))
         return false;
-    {
-        CWaitCursor wait;
-        pMain->AddPlan(strName);
-    }
+    // The copy and the bracket's end (the views' refresh) under the wait cursor.
+    CWaitCursor wait;
+    pMain->AddPlan(strName);
     return EndCommand(nKindAddPlan, false);
 }
 

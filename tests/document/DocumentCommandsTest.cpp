@@ -10,6 +10,7 @@
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 #include "foundation/Settings.h"
+#include "platform/ui/WaitCursor.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -131,6 +132,21 @@ void UndoAll(CDocumentFixture& fx, qsizetype nTo)
     while (fx.UndoCount() > nTo)
         fx.doc.OnEditUndo();
 }
+// The first view, noting whether the wait cursor is shown when the bracket's end lets the
+// views redraw.
+class CThawWatchView : public CRecordingDocumentView
+{
+public:
+    using CRecordingDocumentView::CRecordingDocumentView;
+    void Thaw() override
+    {
+        m_bThawed = true;
+        m_bShownAtThaw = CWaitCursor::IsShown();
+        CRecordingDocumentView::Thaw();
+    }
+    bool m_bThawed = false;
+    bool m_bShownAtThaw = false;
+};
 } // namespace
 
 class CDocumentCommandsTest : public CppUnit::TestFixture
@@ -153,6 +169,7 @@ class CDocumentCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMoveRules);
     CPPUNIT_TEST(testDefaultPlanName);
     CPPUNIT_TEST(testBaselineAddSelectDelete);
+    CPPUNIT_TEST(testAddPlanWaitCursorUntilBracketEnds);
     CPPUNIT_TEST(testBaselineCancelAndPortfolio);
     CPPUNIT_TEST(testResourceKindOfView);
     CPPUNIT_TEST(testSharedEnableRules);
@@ -597,6 +614,20 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo + 4, fx.UndoCount());
         UndoAll(fx, nUndo);
         CPPUNIT_ASSERT(bytes == fx.Bytes());
+    }
+
+    // Adding a baseline keeps the wait cursor until the views redraw at the bracket's end.
+    void testAddPlanWaitCursorUntilBracketEnds()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CAnsweringDialogs dialogs;
+        dialogs.m_strName = QStringLiteral("First");
+        CThawWatchView watch(fx.doc, fx.journal);
+        CPPUNIT_ASSERT(fx.doc.OnBuildAddPlan());
+        CPPUNIT_ASSERT(watch.m_bThawed);
+        CPPUNIT_ASSERT(watch.m_bShownAtThaw);
+        CPPUNIT_ASSERT(!CWaitCursor::IsShown());
     }
 
     void testBaselineCancelAndPortfolio()
