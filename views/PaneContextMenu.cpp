@@ -120,10 +120,10 @@ QList<CTask*> CPaneContextMenu::CollectSplitConflicts(const CBase& base, const C
     base.m_pMainPack->GetAllTasks(all);
     CResourceFilter filter;
     task.AddResourcesToFilter(filter, 0);
+    // A resource table counts only the task's own resources of its kind.
     if (const int nKind = GetResourceKindOfPane(nPaneKind); nKind >= 0) {
         for (int nType = 0; nType < 6; ++nType)
             filter.SelectAll(nType, 0);
-        g_reference.AddKindToFilter(nKind, filter);
         filter.SelectAll(nKind, 1);
     }
     for (CTask* pOther : all) {

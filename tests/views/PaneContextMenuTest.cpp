@@ -5,6 +5,7 @@
 #include "controls/Menu.h"
 #include "foundation/DateTimeText.h"
 #include "tests/AssignmentFixture.h"
+#include "tests/PoolCacheFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
 
@@ -64,6 +65,7 @@ class CPaneContextMenuTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPaneContextMenuTest);
     CPPUNIT_TEST(testTaskMenuListsSplitPointsConflictsAndLinks);
+    CPPUNIT_TEST(testSplitConflictsSharedResourcesOnly);
     CPPUNIT_TEST(testSixtyLinksOfferFiftyEntriesEachWay);
     CPPUNIT_TEST(testProgressCaptionsAndCompletedTask);
     CPPUNIT_TEST(testGroupMenuListsMembers);
@@ -134,6 +136,44 @@ public:
         CPPUNIT_ASSERT(pSplitPopup && !pSplitPopup->isEnabled());
         CPPUNIT_ASSERT(pConflictPopup && !pConflictPopup->isEnabled());
         (void)p12;
+    }
+
+    // A task starting inside the task is a split candidate only when it shares one of the
+    // task's resources; a resource table counts the task's resources of its own kind alone,
+    // never the other resources of that kind in the program's pool.
+    void testSplitConflictsSharedResourcesOnly()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        CTask* p11 = fx.Task(11); // 1 July 08:00 - 2 July 24:00
+        CPack* p10 = fx.Pack(10);
+        AddTestAssignment(p11, typeResourceEmployee, 1401, 16 * nHour);
+        CTask* p12 = fx.model.AddTask(p10, 12, July2024(1) + 13 * nHour, 4 * nHour);
+        AddTestAssignment(p12, typeResourceEmployee, 1401, 4 * nHour);
+        CTask* p15 = fx.model.AddTask(p10, 15, July2024(1) + 14 * nHour, 4 * nHour);
+        AddTestAssignment(p15, typeResourceEmployee, 1101, 4 * nHour);
+        CTask* p16 = fx.model.AddTask(p10, 16, July2024(1) + 8 * nHour, 4 * nHour);
+        AddTestAssignment(p16, typeResourceEmployee, 1401, 4 * nHour);
+        // The program's pool holds both employees.
+        const CXmlDocument savedPool = g_reference.m_pXmlDocument;
+        g_reference.m_pXmlDocument = LoadPoolCacheFixture()->m_pXmlDocument;
+        const struct {
+            const char* pszName;
+            int nPaneKind;
+            QList<qint64> expected;
+        } cases[] = {
+            {"Gantt", 2, {12}},
+            {"employees", 6, {12}},
+            {"employee roles", 4, {}},
+            {"employee capacity", 12, {}},
+        };
+        for (const auto& c : cases) {
+            QList<qint64> ids;
+            for (const CTask* pTask : CPaneContextMenu::CollectSplitConflicts(*fx.Base(), *p11, c.nPaneKind))
+                ids.append(pTask->m_nId);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, ids == c.expected);
+        }
+        g_reference.m_pXmlDocument = savedPool;
     }
 
     // Sixty successors and sixty predecessors: fifty entries each, the last successor entry
