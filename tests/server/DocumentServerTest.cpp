@@ -198,6 +198,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSignatureUploads);
     CPPUNIT_TEST(testPortfolioLoadOrderAndSave);
     CPPUNIT_TEST(testCombinedProjectsGrouped);
+    CPPUNIT_TEST(testExplodeRefusals);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
@@ -698,6 +699,42 @@ public:
         qint32 nMapped = -1;
         CPPUNIT_ASSERT(fx.doc.m_mapPortfolioId.Lookup(pContainer->m_nId, nMapped));
         CPPUNIT_ASSERT_EQUAL(nCombineId, nMapped);
+    }
+
+    // Explode is refused, with one error box naming every reason and nothing asked or sent,
+    // for a task directly below the project and for a project without subprojects.
+    void testExplodeRefusals()
+    {
+        const struct {
+            const char* pszName;
+            bool bTopTask;
+            bool bSubPack;
+            QList<unsigned> reasons;
+        } cases[] = {
+            {"task below the project", true, true, {29971}},
+            {"no subprojects", false, false, {29973}},
+            {"only a task", true, false, {29971, 29973}},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            if (c.bSubPack)
+                fx.model.AddTask(fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5)), 11, July2024(1) + 8 * nHour,
+                                 8 * nHour);
+            if (c.bTopTask)
+                fx.model.AddTask(fx.Main(), 13, July2024(2) + 8 * nHour, 8 * nHour);
+            CRecordingServerDialogs dialogs;
+            m_pServer->ClearLog();
+            fx.doc.OnProjectSISExplode();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, strText.startsWith(LoadResourceString(29970).section(u'%', 0, 0)));
+            for (const unsigned nReason : {29971u, 29972u, 29973u})
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.reasons.contains(nReason),
+                                             strText.contains(LoadResourceString(nReason)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, dialogs.m_listCalls.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, m_pServer->Log().empty());
+        }
     }
 
     // Explode: the new projects, the folder and the portfolio exist before anything old is
