@@ -4,6 +4,7 @@
 // one placed beyond the room is moved onto it. Dialogs too lie inside the room.
 #include "controls/SheetScreenFit.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "controls/DialogScreenFit.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxDialog.h"
 #include "controls/VelmoraxPropertyPage.h"
@@ -26,6 +27,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -100,6 +102,7 @@ class CSheetScreenFitTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOptionsSheetShrinksOnSmallScreen);
     CPPUNIT_TEST(testTabsTakeClicksOverTheWholeStrip);
     CPPUNIT_TEST(testDialogsLieInsideTheRoom);
+    CPPUNIT_TEST(testDialogFitOverGeneratedSizes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -256,6 +259,50 @@ public:
     }
 
     void testTabsTakeClicksOverTheWholeStrip();
+
+    // Generated rooms, sizes, minimum sizes and places against what the fit promises: the window
+    // never grows and never goes below its minimum; one that fitted keeps its size; the frame lies
+    // inside the room whenever the minimum allows it, else at the room's top-left on that axis.
+    void testDialogFitOverGeneratedSizes()
+    {
+        const QMargins frame(4, 30, 4, 4); // what a window not yet mapped is taken to get
+        std::mt19937 random(4711);
+        auto pick = [&random](int nLow, int nHigh) { return nLow + int(random() % unsigned(nHigh - nLow + 1)); };
+        for (int i = 0; i < 400; ++i) {
+            const QRect rectRoom(pick(-200, 300), pick(0, 80), pick(300, 1600), pick(200, 1000));
+            SRoom room(rectRoom);
+            QWidget window(nullptr, Qt::Dialog);
+            window.setMinimumSize(pick(0, 900), pick(0, 700));
+            window.resize(pick(window.minimumWidth(), 2200), pick(window.minimumHeight(), 1500));
+            window.move(pick(-1500, 2500), pick(-1000, 1800));
+            const QSize sizeBefore = window.size();
+            CDialogScreenFit::Fit(window);
+            const std::string name = "case " + std::to_string(i);
+            const QSize size = window.size();
+            const QRect rectFrame(window.pos(), size.grownBy(frame));
+            CPPUNIT_ASSERT_MESSAGE(name, size.width() <= sizeBefore.width() && size.height() <= sizeBefore.height());
+            CPPUNIT_ASSERT_MESSAGE(name, size.expandedTo(window.minimumSize()) == size);
+            const QSize sizeRoom = rectRoom.size().shrunkBy(frame);
+            if (sizeBefore.width() <= sizeRoom.width() && sizeBefore.height() <= sizeRoom.height())
+                CPPUNIT_ASSERT_MESSAGE(name, size == sizeBefore);
+            if (window.minimumWidth() <= sizeRoom.width()) {
+                CPPUNIT_ASSERT_MESSAGE(name,
+                                       rectFrame.left() >= rectRoom.left() && rectFrame.right() <= rectRoom.right());
+            } else {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, rectRoom.left(), rectFrame.left());
+            }
+            if (window.minimumHeight() <= sizeRoom.height()) {
+                CPPUNIT_ASSERT_MESSAGE(name,
+                                       rectFrame.top() >= rectRoom.top() && rectFrame.bottom() <= rectRoom.bottom());
+            } else {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, rectRoom.top(), rectFrame.top());
+            }
+            // A second fit moves and resizes nothing.
+            const QRect rectAfter = window.geometry();
+            CDialogScreenFit::Fit(window);
+            CPPUNIT_ASSERT_MESSAGE(name, rectAfter == window.geometry());
+        }
+    }
 
     void testOptionsSheetShrinksOnSmallScreen()
     {
