@@ -158,7 +158,14 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     const QString strType = McpArgString(arguments, u"type");
     if (!McpDependencyTypeFromName(strType, nType, request.strError))
         return;
+    // The model's own checks (a link twice, a started task, a cycle, a group conflict) hold
+    // for links between the projects of a portfolio as well.
     CPack& main = *McpMainPack(doc);
+    SSerialCheckMessage reason;
+    if (!main.CheckNewSerial(pStart, pFinish, nType, reason)) {
+        request.strError = reason.GetText();
+        return;
+    }
     const QString strKind = McpArgString(arguments, u"dependencyDistanceType");
     int nDelayKind = 0;
     if (strKind == u"calendar") {
@@ -185,11 +192,6 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         else
             McpSisCreateCrossProjectLink(doc, request, pStart, pFinish, nType, nKindLinkCreate + nType, nSeconds,
                                          McpArgPresent(arguments, u"dependencyDistanceHours"));
-        return;
-    }
-    SSerialCheckMessage reason;
-    if (!main.CheckNewSerial(pStart, pFinish, nType, reason)) {
-        request.strError = reason.GetText();
         return;
     }
     const QString strTool = QStringLiteral("velmorax_task_dependency_create");

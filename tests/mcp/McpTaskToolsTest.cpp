@@ -299,6 +299,10 @@ public:
         const std::string str11 = fx.Uuid(CMcpProjectFixture::idTask11);
         CPack* pOther = fx.doc.model.AddPack(fx.Main(), 90, July2024(1), July2024(20));
         CTask* p91 = fx.doc.model.AddTask(pOther, 91, July2024(12) + 8 * nHour, 8 * nHour);
+        CTask* p92 = fx.doc.model.AddTask(pOther, 92, July2024(15) + 8 * nHour, 8 * nHour);
+        fx.doc.model.AddLink(p92, fx.Task(CMcpProjectFixture::idTask11), 0);
+        // The portfolio's dates span its projects, as in every loaded portfolio.
+        fx.Main()->UpdateTimeFromChildren();
         const std::string str91 = p91->GetUUID().toStdString();
         const std::string strLink = Args({{"predecessorUuid", str11}, {"successorUuid", str91}});
         fx.Refused("velmorax_task_dependency_create", strLink, "rejected", CMcpText::Load(34694));
@@ -310,6 +314,33 @@ public:
                    Args({{"predecessorUuid", str11}, {"successorUuid", str91}, {"dependencyDistanceType", "calendar"}}),
                    "rejected", CMcpText::Format(34696, u"calendar"));
         fx.Refused("velmorax_task_dependency_create", strLink, "sis_not_configured", CMcpText::Format(34640));
+
+        // The model's refusals hold across projects too, before anything goes to the server
+        // (Refused also checks that the project is unchanged): a started successor, a link
+        // that is there already, a cycle.
+        const std::string str92 = p92->GetUUID().toStdString();
+        const struct {
+            const char* pszCase;
+            std::string strArguments;
+            SSerialCheckMessage expected;
+            double dSuccessorDone;
+        } cases[] = {
+            {"started successor", strLink, {25760, {}, {}}, 0.5},
+            {"link there already",
+             Args({{"predecessorUuid", str92}, {"successorUuid", str11}, {"type", "start_start"}}),
+             {25640, GetSerialTypeName(2), GetSerialTypeName(0)},
+             0.0},
+            {"cycle",
+             Args({{"predecessorUuid", str11}, {"successorUuid", str92}}),
+             {25600, GetSerialTypeName(0), {}},
+             0.0},
+        };
+        for (const auto& c : cases) {
+            p91->m_dPercent = c.dSuccessorDone;
+            CPPUNIT_ASSERT_MESSAGE(c.pszCase, !c.expected.GetText().isEmpty());
+            fx.Refused("velmorax_task_dependency_create", c.strArguments, "rejected", c.expected.GetText());
+        }
+        p91->m_dPercent = 0.0;
     }
 
     void testSubprojectUpdate()
