@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseMcp/McpArgs.h"
+#include "BaseMcp/McpArrayArgs.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
 #include "foundation/McpCallState.h"
@@ -24,8 +25,6 @@
 
 namespace
 {
-constexpr unsigned nIdsNotAbsolute = 34418;
-constexpr unsigned nIdsWrongExtension = 34419;
 constexpr unsigned nIdsNothingToUndo = 34422;
 constexpr unsigned nIdsNothingToRedo = 34423;
 constexpr unsigned nIdsProjectToPortfolioTool = 34424;
@@ -157,28 +156,12 @@ void ReleaseForOpen(CKalmoroDoc& doc)
 }
 } // namespace
 
-bool McpAbsolutePathCheck(const QString& strPath, QStringView strExtension, QString& strMessage)
-{
-    if (!strPath.startsWith(u'/')) {
-        strMessage = CMcpText::Format(nIdsNotAbsolute, strPath);
-        return false;
-    }
-    if (!strPath.endsWith(strExtension, Qt::CaseInsensitive)) {
-        strMessage = CMcpText::Format(nIdsWrongExtension, strExtension.toString(), strPath);
-        return false;
-    }
-    return true;
-}
-
 void McpJsonAddStringList(CMcpJson& object, QStringView strKey, const CStringListExt& list)
 {
-    if (list.IsEmpty())
-        return;
-    CMcpJson array = CMcpJson::array();
-    size_t nIndex = 0;
+    QStringList texts;
     for (const QString& strText : list)
-        array[nIndex++] = McpJsonString(strText);
-    object[McpUtf8(strKey)] = array;
+        texts.append(strText);
+    McpJsonAddStringList(object, McpUtf8(strKey).c_str(), texts);
 }
 
 CMcpJson McpPortfolioProjectsJson(CKalmoroDoc& doc)

@@ -15,9 +15,6 @@ struct SMcpRequest;
 // fixed, unsaved changes are never dropped and files never overwritten unless the client
 // says so. User-interface thread, inside a tool call.
 
-// Whether the path is absolute ("/" first) and ends with the extension (any case): message
-// 34418 or 34419 otherwise.
-bool McpAbsolutePathCheck(const QString& strPath, QStringView strExtension, QString& strMessage);
 // object[key] = the texts in list order; an empty list adds nothing.
 void McpJsonAddStringList(CMcpJson& object, QStringView strKey, const CStringListExt& list);
 // One element reference per member project of the open portfolio, with "path" and "readOnly".

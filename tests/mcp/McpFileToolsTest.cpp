@@ -208,6 +208,9 @@ public:
         QFile::setPermissions(strLocked, QFileDevice::Permissions());
         const QString strPortfolio = fx.Path("other.kpp");
         const QString strMissing = fx.Path("missing.kpj");
+        // A NUL would cut the path short at the file system: the file tools refuse it like
+        // the other tools that take a path.
+        const QString strCut = fx.Path("cut") + QChar(u'\0') + QStringLiteral(".kpj");
         struct SCase {
             const char* pszName;
             const char* pszTool;
@@ -229,6 +232,8 @@ public:
              CMcpText::Format(34424, strPath)},
             {"missing file", "velmorax_project_file_open", strMissing, CMcpText::Format(34426, strMissing)},
             {"directory", "velmorax_project_file_open", strFolder, CMcpText::Format(34790, strFolder)},
+            {"NUL in the path to open", "velmorax_project_file_open", strCut, CMcpText::Format(34418, strCut)},
+            {"NUL in the path to save", "velmorax_project_file_save_as", strCut, CMcpText::Format(34418, strCut)},
         };
         for (const SCase& c : cases) {
             const std::string strArguments = R"({"path":)" + McpJsonText(c.strPath) + R"(})";
