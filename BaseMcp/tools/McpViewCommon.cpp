@@ -172,7 +172,7 @@ CMcpJson ApplicationJson(int nViewType)
     CMcpJson tooltips = CMcpJson::object();
     bool bAll = true;
     for (int i = 0; i < CSettings::nTooltipFields; ++i) {
-        tooltips[McpUtf8(QStringView(g_pszTooltipKeys[i]))] = Bool(g_settings.bTooltips[i]);
+        tooltips[McpUtf8(McpTooltipKey(i))] = Bool(g_settings.bTooltips[i]);
         bAll = bAll && g_settings.bTooltips[i];
     }
     tooltips["all"] = Bool(bAll);
@@ -233,6 +233,11 @@ QString McpChartName(int nChart)
         if (row.nValue == nChart)
             return QString::fromUtf16(row.pszKeyword);
     return QStringLiteral("none");
+}
+
+QStringView McpTooltipKey(int nIndex)
+{
+    return nIndex >= 0 && nIndex < CSettings::nTooltipFields ? QStringView(g_pszTooltipKeys[nIndex]) : QStringView();
 }
 
 int McpGroupingLevelFromName(const QString& strName)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class CBase;
 class CKalmoroDoc;
@@ -27,6 +28,8 @@ bool McpAcceptsDisplay(int nViewType, int nDisplayMode);
 QString McpChartName(int nChart);
 // The grouping level kind (0-9) of a keyword; -1 for none.
 int McpGroupingLevelFromName(const QString& strName);
+// The key of tooltip switch nIndex (0-18, in the settings' order); empty outside.
+QStringView McpTooltipKey(int nIndex);
 
 // The window side when the document's first view is a main view with a view window;
 // otherwise message 34271 on the request and null.

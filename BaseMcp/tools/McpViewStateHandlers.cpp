@@ -77,27 +77,6 @@ constexpr int nMsgReloadCtrl = CDocumentView::nMsgReloadCtrl;
 
 constexpr const char16_t* g_pszSwitchKeys[] = {u"totalsRow",     u"taskChart",      u"taskValue",        u"capacity",
                                                u"calendarCycle", u"aggregateTasks", u"aggregateElements"};
-constexpr const char16_t* g_pszTooltipKeys[CSettings::nTooltipFields] = {
-    u"roles",
-    u"teams",
-    u"employees",
-    u"material",
-    u"machineRoles",
-    u"machines",
-    u"customFields",
-    u"notes",
-    u"dates",
-    u"datesWhileDragging",
-    u"duration",
-    u"effort",
-    u"progress",
-    u"progressConflict",
-    u"overloadConflict",
-    u"availabilityConflict",
-    u"balanceConflict",
-    u"consistencyConflict",
-    u"dependencyConflict",
-};
 
 const CMcpJson* Member(const CMcpJson& object, QStringView strKey)
 {
@@ -456,7 +435,7 @@ bool ApplyApplication(CKalmoroDoc& doc, SMcpRequest& request, const CMcpJson& ap
                 continue;
             int nIndex = -1;
             for (int i = 0; i < CSettings::nTooltipFields; ++i)
-                if (strName == QStringView(g_pszTooltipKeys[i]))
+                if (strName == McpTooltipKey(i))
                     nIndex = i;
             if (nIndex < 0)
                 return Fail(request, CMcpText::Format(nIdsTooltipUnknown, strName));
