@@ -2,13 +2,14 @@
 #include "McpTestClient.h"
 #include "McpTestJson.h"
 
+#include "BaseCalss/calendar/CalendarCycle.h"
 #include "BaseCalss/calendar/CalendarExeption.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpPoolWorkUnit.h"
 #include "BaseMcp/McpServer.h"
-#include "BaseMcp/McpArgs.h"
 #include "BaseMcp/tools/McpCalendarSource.h"
 #include "BaseMcp/tools/McpPoolReaders.h"
 #include "foundation/McpText.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -84,6 +86,7 @@ class CMcpPoolToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpPoolToolsTest);
     CPPUNIT_TEST(testDateReader);
+    CPPUNIT_TEST(testArgumentReaders);
     CPPUNIT_TEST(testWorkUnitThroughEndpoint);
     CPPUNIT_TEST(testUnitMessages);
     CPPUNIT_TEST(testRecordEdits);
@@ -169,6 +172,130 @@ public:
         CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34577, u"from", u"31.02.2026").toStdString(), strError.toStdString());
         McpParseDate(QStringLiteral("01.01.1979"), QStringLiteral("from"), tTime, strError);
         CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34578, u"from", u"01.01.1979").toStdString(), strError.toStdString());
+    }
+
+    // The other readers of the master-data tools: field values as column texts, the catalog
+    // keyword, the record fields, the absence periods and the time window, each with its
+    // message.
+    void testArgumentReaders()
+    {
+        const std::pair<const char*, const char*> values[] = {
+            {"true", "1"}, {"false", "0"}, {"12.5", "12.5"}, {"12", "12"},       {"12.0", "12"},    {"-3", "-3"},
+            {"null", ""},  {"{}", ""},     {"[]", ""},       {"\"x y\"", "x y"}, {"1e20", "1e+20"},
+        };
+        for (const auto& [pszJson, pszText] : values)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszJson, std::string(pszText), McpJsonValueText(J(pszJson)).toStdString());
+
+        struct SCase {
+            const char* pszName;
+            std::function<bool(QString&)> read;
+            QString strError; // empty: the reader succeeds
+        };
+        int nKind = -1;
+        QStringList columns;
+        CArray<SCalendarCycle> cycles;
+        CArray<SCalendarExeption> absences;
+        qint64 tFrom = 0, tTo = 0;
+        const QString strEmployeeKeys =
+            QStringLiteral("firstName, lastName, code, email, calendarId, employedFrom, "
+                           "employedTo, teamId, roleId, productivity, cost, costChange, notes");
+        const std::vector<SCase> cases = {
+            {"no type", [&](QString& e) { return McpArgCatalogType(J("{}"), nKind, e); }, CMcpText::Load(34506)},
+            {"calendar is no record type",
+             [&](QString& e) { return McpArgCatalogType(J(R"({"type":"calendar"})"), nKind, e); },
+             CMcpText::Format(34507, u"calendar")},
+            {"type with capital", [&](QString& e) { return McpArgCatalogType(J(R"({"type":"Role"})"), nKind, e); },
+             CMcpText::Format(34507, u"Role")},
+            {"customer",
+             [&](QString& e) { return McpArgCatalogType(J(R"({"type":"project_customer"})"), nKind, e) && nKind == 8; },
+             QString()},
+            {"name of an employee",
+             [&](QString& e) {
+                 return McpArgRecordFields(2, J(R"({"fields":{"lastName":"Q","name":"x"}})"), columns, e);
+             },
+             CMcpText::Format(34509, u"name", u"employee", strEmployeeKeys)},
+            {"fields no object", [&](QString& e) { return McpArgRecordFields(0, J(R"({"fields":5})"), columns, e); },
+             CMcpText::Load(34508)},
+            {"employee columns",
+             [&](QString& e) {
+                 return McpArgRecordFields(2, J(R"({"fields":{"lastName":"Q","cost":12.5,"shiftCycles":[1]}})"),
+                                           columns, e) &&
+                        columns.size() == 16 && columns[2] == u"Q" && columns[13] == u"12.5" &&
+                        columns.count(QString()) == 14;
+             },
+             QString()},
+            {"cycles of a role",
+             [&](QString& e) { return McpArgShiftCycles(J(R"({"shiftCycles":[]})"), 0, cycles, e); },
+             CMcpText::Format(34634, u"role")},
+            {"cycles no list", [&](QString& e) { return McpArgShiftCycles(J(R"({"shiftCycles":{}})"), 1, cycles, e); },
+             CMcpText::Load(34635)},
+            {"cycle no object",
+             [&](QString& e) { return McpArgShiftCycles(J(R"({"shiftCycles":[7]})"), 2, cycles, e); },
+             CMcpText::Format(34636, 1)},
+            {"cycle date label",
+             [&](QString& e) { return McpArgShiftCycles(J(R"({"shiftCycles":[{"from":"x"}]})"), 2, cycles, e); },
+             CMcpText::Format(34256, u"shiftCycles[1].from", u"x")},
+            {"cycle ends first",
+             [&](QString& e) {
+                 return McpArgShiftCycles(J(R"({"shiftCycles":[{"from":"02.02.2027","to":"01.02.2027"}]})"), 2, cycles,
+                                          e);
+             },
+             CMcpText::Load(34616)},
+            {"owner Team", [&](QString& e) { return McpArgAbsenceOwnerType(J(R"({"type":"Team"})"), nKind, e); },
+             CMcpText::Format(34512, u"Team")},
+            {"owner default", [&](QString& e) { return McpArgAbsenceOwnerType(J("{}"), nKind, e) && nKind == 2; },
+             QString()},
+            {"no periods", [&](QString& e) { return McpArgAbsencePeriods(J("{}"), absences, e) && absences.IsEmpty(); },
+             QString()},
+            {"periods no list", [&](QString& e) { return McpArgAbsencePeriods(J(R"({"periods":{}})"), absences, e); },
+             CMcpText::Load(34513)},
+            {"period no object",
+             [&](QString& e) {
+                 return McpArgAbsencePeriods(J(R"({"periods":[{"from":"01.02.2027","type":"U"},5]})"), absences, e);
+             },
+             CMcpText::Format(34514, 2)},
+            {"period type of two letters",
+             [&](QString& e) {
+                 return McpArgAbsencePeriods(J(R"({"periods":[{"from":"01.02.2027","type":"UK"}]})"), absences, e);
+             },
+             CMcpText::Format(34515, 1)},
+            {"period start label",
+             [&](QString& e) {
+                 return McpArgAbsencePeriods(J(R"({"periods":[{"from":"31.02.2027","type":"U"}]})"), absences, e);
+             },
+             CMcpText::Format(34577, u"zeitraeume[1].von", u"31.02.2027")},
+            {"period finish label",
+             [&](QString& e) {
+                 return McpArgAbsencePeriods(J(R"({"periods":[{"from":"01.02.2027","to":"x","type":"U"}]})"), absences,
+                                             e);
+             },
+             CMcpText::Format(34256, u"zeitraeume[1].bis", u"x")},
+            {"one-day period",
+             [&](QString& e) {
+                 return McpArgAbsencePeriods(J(R"({"periods":[{"from":"01.02.2027","type":"U"}]})"), absences, e) &&
+                        absences.GetSize() == 1 && absences[0].m_timeFinish == absences[0].m_timeStart;
+             },
+             QString()},
+            {"no window without defaults", [&](QString& e) { return McpArgTimeWindow(J("{}"), 0, 0, tFrom, tTo, e); },
+             CMcpText::Load(34517)},
+            {"window no object",
+             [&](QString& e) { return McpArgTimeWindow(J(R"({"timeWindow":[]})"), 1, 1, tFrom, tTo, e); },
+             CMcpText::Load(34516)},
+            {"window without its end",
+             [&](QString& e) {
+                 return McpArgTimeWindow(J(R"({"timeWindow":{"from":"01.01.2027"}})"), 1, 1, tFrom, tTo, e);
+             },
+             CMcpText::Format(34256, u"timeWindow.to", u"")},
+            {"defaults kept",
+             [&](QString& e) { return McpArgTimeWindow(J("{}"), 5, 7, tFrom, tTo, e) && tFrom == 5 && tTo == 7; },
+             QString()},
+        };
+        for (const SCase& c : cases) {
+            QString strError;
+            const bool bRead = c.read(strError);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.strError.isEmpty(), bRead);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.strError.toStdString(), strError.toStdString());
+        }
     }
 
     // Open, a role, shift cycles, absences, a calendar with exception days, a holiday year,

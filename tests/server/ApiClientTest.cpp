@@ -23,6 +23,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QRegularExpression>
+
+#include <functional>
 #include <random>
 
 namespace
@@ -78,6 +81,40 @@ int IdOf(const CXmlDocument& document, const QString& strXPath)
     const CXmlNode node = document.GetDocumentElement().SelectSingleNode(strXPath);
     return node ? GetAttributIntXML(node, u"id", 0) : -1;
 }
+
+// The attributes of an element as "name=value;" in document order.
+std::string Attributes(const CXmlNode& element)
+{
+    std::string strText;
+    const CXmlNodeList attributes = element.GetAttributes();
+    for (int i = 0; i < attributes.GetLength(); ++i)
+        strText += Std(attributes.GetItem(i).GetNodeName()) + "=" + Std(attributes.GetItem(i).GetText()) + ";";
+    return strText;
+}
+
+// The plain fields of a multipart body as "name=value;" in their order (the file part left out).
+std::string FormFields(const std::string& strBody)
+{
+    std::string strText;
+    const QRegularExpression field(QStringLiteral("name=\"([^\"]+)\"\r\n\r\n([^\r]*)\r\n"));
+    for (const QRegularExpressionMatch& match : field.globalMatch(QString::fromStdString(strBody)))
+        strText += Std(match.captured(1)) + "=" + Std(match.captured(2)) + ";";
+    return strText;
+}
+
+// The folder elements under a node as "name(children)", siblings separated by a blank.
+std::string FolderTree(const CXmlNode& parent)
+{
+    std::string strText;
+    const CXmlNodeList folders = parent.SelectNodes(u"folder");
+    for (int i = 0; i < folders.GetLength(); ++i) {
+        const CXmlNode folder = folders.GetItem(i);
+        const std::string strChildren = FolderTree(folder);
+        strText += (strText.empty() ? "" : " ") + Std(GetAttributStringXML(folder, u"name")) +
+                   (strChildren.empty() ? "" : "(" + strChildren + ")");
+    }
+    return strText;
+}
 } // namespace
 
 // The server operations against the stand-in server, logged in through the session layer
@@ -98,6 +135,11 @@ class CApiClientTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSessionDuringMcpCall);
     CPPUNIT_TEST(testLoginAndSnapshot);
     CPPUNIT_TEST(testClientChoice);
+    CPPUNIT_TEST(testSingleValueAnswers);
+    CPPUNIT_TEST(testListAnswers);
+    CPPUNIT_TEST(testFolderListsPlacedInListOrder);
+    CPPUNIT_TEST(testPortfolioRequestsAndAnswers);
+    CPPUNIT_TEST(testBulkUploadErrorsAndVersions);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -654,6 +696,284 @@ public:
         m_loginUi.m_nChosenClient = -1;
         m_loginUi.m_bAnswerOk = false;
         CPPUNIT_ASSERT(!DBConnectAndLoadPool());
+    }
+
+    // Answers of a single value: the value of the right shape, else the caller's fallback
+    // with the invalid-answer text kept.
+    void testSingleValueAnswers()
+    {
+        g_bSuppressRestErrorBox = true;
+        struct SCase {
+            const char* pszName;
+            const char* pszAnswer;
+            std::function<QString()> call;
+            const char* pszResult;
+            const char* pszError; // the kept text; "" when the call succeeds
+        };
+        const std::vector<SCase> cases = {
+            {"client name", R"({"details":{"name":"Acme"}})", [] { return g_apiClient.GetClientName(g_nClientId); },
+             "Acme", ""},
+            {"client name of a number", R"({"details":{"name":7}})",
+             [] { return g_apiClient.GetClientName(g_nClientId); }, "",
+             R"(Invalid JSON: expected {details:{"name": string}}, got: {"details":{"name":7}})"},
+            {"tag", R"({"details":{"tag":"7"}})",
+             [] { return g_apiClient.GetClientTag(g_nClientId, QStringLiteral("PROJECT_SIGNATURE")); }, "7", ""},
+            {"tag of a number", R"({"details":{"tag":5}})",
+             [] { return g_apiClient.GetClientTag(g_nClientId, QStringLiteral("T")); }, "1",
+             R"(Invalid JSON for client tag 'T': expected {details:{"tag": string}}, got: {"details":{"tag":5}})"},
+            {"tag without details", R"({"tag":"2"})",
+             [] { return g_apiClient.GetClientTag(g_nClientId, QStringLiteral("T")); }, "1",
+             R"(Invalid JSON for client tag 'T': expected {details:{"tag": string}}, got: {"tag":"2"})"},
+            {"parameter", R"({"details":{"value":"30"}})", [] { return g_apiClient.GetPresetShiftDeep(); }, "30", ""},
+            {"parameter under the tag's key", R"({"details":{"tag":"30"}})",
+             [] { return g_apiClient.GetParameter(QStringLiteral("p.q"), QStringLiteral("d")); }, "d",
+             R"(Invalid JSON for parameter 'p.q': expected {details:{"value": string}}, got: {"details":{"tag":"30"}})"},
+            {"new folder id", R"({"details":{"id":12}})",
+             [] { return QString::number(g_apiClient.CreateFolder(g_nClientId, -1, QStringLiteral("F"))); }, "12", ""},
+            {"new folder under another key", R"({"details":{"folderId":12}})",
+             [] { return QString::number(g_apiClient.CreateFolder(g_nClientId, -1, QStringLiteral("F"))); }, "-1",
+             R"(Invalid JSON: expected {details:{"folderId": int}}, got: {"details":{"folderId":12}})"},
+            {"new portfolio id", R"({"details":{"id":3}})",
+             [] { return QString::number(g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("P"), QString())); },
+             "3", ""},
+        };
+        for (const SCase& c : cases) {
+            g_strLastRestError.clear();
+            m_pServer->NextAnswer(200, c.pszAnswer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszResult), Std(c.call()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszError), Std(g_strLastRestError));
+        }
+        // The defaults travel to the server; a portfolio without a UUID sends only its name.
+        m_pServer->ClearLog();
+        g_apiClient.GetClientTag(g_nClientId, QStringLiteral("PROJECT_SETTINGS"));
+        CPPUNIT_ASSERT_EQUAL(std::string("default_value=1"), m_pServer->LastRequest().at("query").as_string());
+        m_pServer->NextAnswer(200, R"({"details":{"id":3}})");
+        g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("P"), QString());
+        CPPUNIT_ASSERT_EQUAL(std::string(R"({"name":"P"})"), CSisStandInProcess::Body(m_pServer->LastRequest()));
+        CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
+    }
+
+    // List answers: one element per object, in order; other elements skipped; an attribute
+    // only for a member of the right type.
+    void testListAnswers()
+    {
+        g_bSuppressRestErrorBox = true;
+        const CXmlDocument clients = NewDocument(u"clients");
+        m_pServer->NextAnswer(200,
+                              "{\"details\":[{\"id\":1,\"name\":\"A\",\"description\":\"d\"},7,"
+                              "{\"id\":2,\"name\":\"B\"},{\"id\":3.5,\"name\":\"C\",\"description\":\"e\\u001ef\"}]}");
+        CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ReferenceRead"), clients));
+        const CXmlNodeList elements = clients.GetDocumentElement().SelectNodes(u"client");
+        CPPUNIT_ASSERT_EQUAL(3, elements.GetLength());
+        CPPUNIT_ASSERT_EQUAL(std::string("id=1;name=A;description=d;"), Attributes(elements.GetItem(0)));
+        CPPUNIT_ASSERT_EQUAL(std::string("id=2;name=B;"), Attributes(elements.GetItem(1)));
+        CPPUNIT_ASSERT_EQUAL(std::string("name=C;description=ef;"), Attributes(elements.GetItem(2)));
+
+        const CXmlDocument links = NewDocument(u"links");
+        m_pServer->NextAnswer(200, R"({"details":[{"x":1},2]})");
+        CPPUNIT_ASSERT(g_apiClient.GetLinks(g_nClientId, links));
+        CPPUNIT_ASSERT_EQUAL(1, links.GetDocumentElement().SelectNodes(u"link").GetLength());
+        const CXmlDocument history = NewDocument(u"history");
+        m_pServer->NextAnswer(200, R"({"details":{}})");
+        CPPUNIT_ASSERT(g_apiClient.GetProjectHistory(g_nClientId, 1, history));
+        CPPUNIT_ASSERT(!history.GetDocumentElement().HasChildNodes());
+
+        // Permissions replace the list; a value that is no text is left out.
+        const CXmlDocument permissions = NewDocument(u"permissions");
+        for (const char* pszAnswer :
+             {R"({"details":[{"name":"OLD","value":"1"}]})",
+              R"({"details":[{"name":"ROLE_A","value":5},{"name":"ROLE_B","value":"x"},"y"]})"}) {
+            m_pServer->NextAnswer(200, pszAnswer);
+            CPPUNIT_ASSERT(g_apiClient.GetPermissions(g_nClientId, permissions));
+        }
+        const CXmlNodeList rights = permissions.GetDocumentElement().SelectNodes(u"permission");
+        CPPUNIT_ASSERT_EQUAL(2, rights.GetLength());
+        CPPUNIT_ASSERT_EQUAL(std::string("name=ROLE_A;"), Attributes(rights.GetItem(0)));
+        CPPUNIT_ASSERT_EQUAL(std::string("name=ROLE_B;value=x;"), Attributes(rights.GetItem(1)));
+        // An object instead of a list adds nothing and is no failure.
+        m_pServer->NextAnswer(200, R"({"details":{}})");
+        CPPUNIT_ASSERT(g_apiClient.GetPermissions(g_nClientId, permissions));
+        CPPUNIT_ASSERT(!permissions.GetDocumentElement().HasChildNodes());
+
+        // The document list: blanks become commas; an empty list sends no query.
+        struct SQuery {
+            const char16_t* pszIds;
+            const char* pszQuery;
+        };
+        for (const SQuery& q : {SQuery{u"12 15", "project_ids=12,15"}, SQuery{u"", ""}}) {
+            m_pServer->ClearLog();
+            m_pServer->NextAnswer(200, R"({"details":[]})");
+            CPPUNIT_ASSERT(
+                g_apiClient.GetDmsDocumentsCall(g_nClientId, QString::fromUtf16(q.pszIds), NewDocument(u"documents")));
+            CPPUNIT_ASSERT_EQUAL(std::string(q.pszQuery), m_pServer->LastRequest().at("query").as_string());
+        }
+        CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
+    }
+
+    // The folder lists of the projects and of the document management: each folder goes
+    // under the innermost enclosing folder already placed, so the order of the list counts.
+    void testFolderListsPlacedInListOrder()
+    {
+        g_bSuppressRestErrorBox = true;
+        struct SCase {
+            const char* pszName;
+            const char* pszFolders; // name:left:right, separated by blanks
+            const char* pszTree;
+        };
+        const SCase cases[] = {
+            {"parents first", "A:1:8 B:2:5 C:3:4 D:6:7", "A(B(C) D)"},
+            {"children first", "C:3:4 B:2:5 A:1:8 D:6:7", "C B A(D)"},
+            {"two trees", "A:1:6 B:2:5 C:3:4 D:7:8", "A(B(C)) D"},
+            {"children first, no later one", "C:3:4 B:2:5 A:1:6", "C B A"},
+            {"siblings", "A:1:10 B:2:3 C:4:5 D:6:9 E:7:8", "A(B C D(E))"},
+        };
+        for (const SCase& c : cases) {
+            std::string strAnswer = "{\"details\":[";
+            int nId = 0;
+            for (const QString& strFolder : QString::fromLatin1(c.pszFolders).split(u' ')) {
+                const QStringList parts = strFolder.split(u':');
+                if (nId++ > 0)
+                    strAnswer += ",";
+                strAnswer += QStringLiteral("{\"id\":%1,\"name\":\"%2\",\"left\":%3,\"right\":%4}")
+                                 .arg(nId)
+                                 .arg(parts[0], parts[1], parts[2])
+                                 .toStdString();
+            }
+            strAnswer += "]}";
+            const CXmlDocument projects = NewDocument(u"clients");
+            m_pServer->NextAnswer(200, strAnswer);
+            CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectRead"), g_nClientId, projects, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszTree), FolderTree(projects.GetDocumentElement()));
+            const CXmlDocument documents = NewDocument(u"folders");
+            m_pServer->NextAnswer(200, strAnswer);
+            CPPUNIT_ASSERT(g_apiClient.GetDmsFolders(g_nClientId, documents));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszTree), FolderTree(documents.GetDocumentElement()));
+        }
+        // A folder without its bounds ends the call; the folders before it stay.
+        const char* pszBroken = R"({"details":[{"id":1,"name":"A","left":1,"right":4},{"id":2,"name":"B","right":3}]})";
+        const CXmlDocument projects = NewDocument(u"clients");
+        m_pServer->NextAnswer(200, pszBroken);
+        CPPUNIT_ASSERT(!g_apiClient.GetFolders(QStringLiteral("ProjectRead"), g_nClientId, projects, false));
+        CPPUNIT_ASSERT_EQUAL(std::string("A"), FolderTree(projects.GetDocumentElement()));
+        CPPUNIT_ASSERT(!g_strLastRestError.isEmpty());
+        const CXmlDocument documents = NewDocument(u"folders");
+        m_pServer->NextAnswer(200, pszBroken);
+        CPPUNIT_ASSERT(!g_apiClient.GetDmsFolders(g_nClientId, documents));
+        CPPUNIT_ASSERT_EQUAL(std::string("A"), FolderTree(documents.GetDocumentElement()));
+        // A second list replaces the first in the document-management tree.
+        m_pServer->NextAnswer(200, R"({"details":[{"id":5,"name":"Z","left":1,"right":2}]})");
+        CPPUNIT_ASSERT(g_apiClient.GetDmsFolders(g_nClientId, documents));
+        CPPUNIT_ASSERT_EQUAL(std::string("Z"), FolderTree(documents.GetDocumentElement()));
+    }
+
+    // The portfolio list's query and its "projects"; the change's body.
+    void testPortfolioRequestsAndAnswers()
+    {
+        g_bSuppressRestErrorBox = true;
+        struct SQuery {
+            int nPortfolioId;
+            bool bOnlyCombine;
+            const char* pszQuery;
+        };
+        for (const SQuery& q :
+             {SQuery{-1, false, "only_combine=false"}, SQuery{12, true, "only_combine=true&portfolio_id=12"}}) {
+            m_pServer->ClearLog();
+            m_pServer->NextAnswer(200, R"({"details":[]})");
+            CPPUNIT_ASSERT(g_apiClient.GetPortfolios(QStringLiteral("ProjectRead"), g_nClientId, q.nPortfolioId,
+                                                     q.bOnlyCombine, NewDocument(u"portfolios")));
+            CPPUNIT_ASSERT_EQUAL(std::string(q.pszQuery), m_pServer->LastRequest().at("query").as_string());
+        }
+        const CXmlDocument list = NewDocument(u"portfolios");
+        m_pServer->NextAnswer(
+            200,
+            R"({"details":[{"id":1,"name":"P","projects":[]},{"id":2,"name":"Q","projects":[{"id":5},{"id":6}]}]})");
+        CPPUNIT_ASSERT(g_apiClient.GetPortfolios(QStringLiteral("ProjectRead"), g_nClientId, -1, false, list));
+        CPPUNIT_ASSERT_EQUAL(2, list.GetDocumentElement().SelectNodes(u"portfolio").GetLength());
+        CPPUNIT_ASSERT(!list.GetDocumentElement().SelectSingleNode(u"portfolio[ @id = 1 ]").HasChildNodes());
+        CPPUNIT_ASSERT_EQUAL(2, list.GetDocumentElement().SelectNodes(u"portfolio[ @id = 2 ]/project").GetLength());
+        // A portfolio without "projects" ends the call; the one before it stays.
+        const CXmlDocument broken = NewDocument(u"portfolios");
+        m_pServer->NextAnswer(200, R"({"details":[{"id":1,"name":"P","projects":[]},{"id":2,"name":"Q"}]})");
+        CPPUNIT_ASSERT(!g_apiClient.GetPortfolios(QStringLiteral("ProjectRead"), g_nClientId, -1, false, broken));
+        CPPUNIT_ASSERT_EQUAL(1, broken.GetDocumentElement().SelectNodes(u"portfolio").GetLength());
+
+        struct SChange {
+            const char16_t* pszName;
+            bool bCombine;
+            const char16_t* pszFolders;
+            const char16_t* pszProjects;
+            const char* pszBody;
+        };
+        const SChange changes[] = {
+            {u"", false, u"3 4", u"", R"({"combine":false,"folderIds":"3,4"})"},
+            {u"N", true, u"", u"7 8,9", R"({"combine":true,"name":"N","projectIds":"7,8,9"})"},
+        };
+        for (const SChange& c : changes) {
+            m_pServer->NextAnswer(200, R"({"details":{}})");
+            CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, 1, QString::fromUtf16(c.pszName), c.bCombine,
+                                                       QString::fromUtf16(c.pszFolders),
+                                                       QString::fromUtf16(c.pszProjects)));
+            const web::json::value body = web::json::value::parse(CSisStandInProcess::Body(m_pServer->LastRequest()));
+            CPPUNIT_ASSERT_EQUAL(web::json::value::parse(c.pszBody).serialize(), body.serialize());
+        }
+        CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
+    }
+
+    // The bulk upload reports the per-project errors of its answer itself; the version checks
+    // compare strictly.
+    void testBulkUploadErrorsAndVersions()
+    {
+        g_bSuppressRestErrorBox = true;
+        const CXmlDocument projects = NewDocument(u"projects");
+        m_pServer->NextAnswer(
+            200, R"({"details":{"successes":[],"errors":[{"projectId":4,"message":"m1"},{"message":"m2"},7]}})");
+        CPPUNIT_ASSERT(!g_apiClient.SetProjects(g_nClientId, QString(), nullptr, projects));
+        CPPUNIT_ASSERT_EQUAL(std::string("Projekt 4: m1\nm2\n"), Std(g_strLastRestError));
+        g_strLastRestError.clear();
+        for (const char* pszAnswer :
+             {R"({"details":{"errors":[]}})", R"({"details":{"errors":{}}})", R"({"details":[]})"}) {
+            m_pServer->NextAnswer(200, pszAnswer);
+            CPPUNIT_ASSERT_MESSAGE(pszAnswer, g_apiClient.SetProjects(g_nClientId, QString(), nullptr, projects));
+            CPPUNIT_ASSERT_MESSAGE(pszAnswer, g_strLastRestError.isEmpty());
+        }
+        m_pServer->NextAnswer(200, R"({"status":"success"})");
+        CPPUNIT_ASSERT(!g_apiClient.SetProjects(g_nClientId, QString(), nullptr, projects));
+        CPPUNIT_ASSERT_EQUAL(
+            std::string(R"(Invalid JSON: expected {details:{successes,errors}}, got: {"status":"success"})"),
+            Std(g_strLastRestError));
+        CPPUNIT_ASSERT(g_strRestErrorProject.isEmpty() && g_nRestErrorProjectTextId == 26690);
+
+        struct SVersion {
+            int nOpen;
+            const char* pszAnswer;
+            bool bUpdated;
+        };
+        const SVersion versions[] = {
+            {3, R"({"details":{"versionId":4}})", true},
+            {3, R"({"details":{"versionId":3}})", false},
+            {3, R"({"details":{"versionId":2}})", false},
+            {3, R"({"details":{"versionId":"4"}})", false},
+            {3, R"({"versionId":4})", false},
+        };
+        for (const SVersion& v : versions) {
+            m_pServer->NextAnswer(200, v.pszAnswer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(v.pszAnswer, v.bUpdated,
+                                         g_apiClient.IsUpdatedProject(g_nClientId, 1, v.nOpen));
+            m_pServer->NextAnswer(200, v.pszAnswer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(v.pszAnswer, v.bUpdated, g_apiClient.IsUpdatedReference(g_nClientId, v.nOpen));
+        }
+        // A project id that comes as a text is no id: the caller's stays.
+        int nProjectId = -1;
+        m_pServer->NextAnswer(200, R"({"details":{"projectId":"77"}})");
+        CPPUNIT_ASSERT(!g_apiClient.SetProject(g_nClientId, 5, -1, QString(), false, nProjectId, projects));
+        CPPUNIT_ASSERT_EQUAL(-1, nProjectId);
+        CPPUNIT_ASSERT_EQUAL(std::string("folderId=5;template=false;"),
+                             FormFields(CSisStandInProcess::Body(m_pServer->LastRequest())));
+        m_pServer->NextAnswer(200, R"({"details":{"projectId":77}})");
+        CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, 5, -1, QString(), false, nProjectId, projects));
+        CPPUNIT_ASSERT_EQUAL(77, nProjectId);
+        CPPUNIT_ASSERT(g_strRestErrorProject.isEmpty());
+        CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
     }
 
 private:
