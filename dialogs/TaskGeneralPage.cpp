@@ -71,28 +71,6 @@ qint64 DateAndTime(const CVelmoraxDateTimeCtrl* pDate, const CVelmoraxDateTimeCt
            ((tTime % nDaySeconds) + nDaySeconds) % nDaySeconds;
 }
 
-// Where a resource's calendar comes from: 0 its own, 1 its team's, 2 the task's, 3 the
-// parent subproject's, 4 the project's.
-int CalendarSource(const CTask& task, CResourceReference* pPool, int nKind, int nId)
-{
-    if (!task.m_bPrimaryCalendar && pPool) {
-        if (CResourceReference::GetNodeCalendarId(pPool->GetNodeResource(nKind, nId)) > 0)
-            return 0;
-        if (nKind == 2) {
-            const int nTeam = pPool->GetTeamId(nKind, nId);
-            if (nTeam > 0 && CResourceReference::GetNodeCalendarId(pPool->GetNodeResource(1, nTeam)) > 0)
-                return 1;
-        }
-    }
-    if (task.m_nCalendarId != 0)
-        return 2;
-    for (const CPack* pPack = task.m_pParent; pPack; pPack = pPack->m_pParent) {
-        if (pPack->m_nCalendarId != 0)
-            return pPack->m_pParent && !pPack->m_pParent->m_bPortfolio && !pPack->m_pParent->m_bCombine ? 3 : 4;
-    }
-    return 4;
-}
-
 void TaskCalendarRowColour(COLORREF& colourBack, COLORREF&, bool, int nRow, int, void* pContext)
 {
     auto* pList = static_cast<CVelmoraxListCtrlExt*>(pContext);
@@ -136,11 +114,13 @@ bool CTaskGeneralPage::OnInitDialog()
     if (auto* pList = Item<CVelmoraxListCtrlExt>(IDC_EMPLOYEE_CALENDARS); pList && pList->GetColumnCountExt() == 0) {
         pList->m_pfnColorCallback = TaskCalendarRowColour;
         pList->m_pColorContext = pList;
-        pList->AddColumnStringId(24160, 0, 0, 50, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnStringId(24217, 1, 0, 160, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnStringId(26001, 2, 1, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnStringId(26002, 3, 1, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnStringId(26003, 4, 0, 140, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnStringId(24160, 0, 0, 35, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnStringId(24015, 1, 0, 135, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        // The hours and the source are written out ("40 hours", "Subproject calendar"): the
+        // columns are wide enough to show them whole.
+        pList->AddColumnStringId(24030, 2, 1, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnStringId(24017, 3, 1, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnStringId(24018, 4, 0, 140, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
     }
     if (auto* pColour = Item<CVelmoraxColorButton>(IDC_COLOR))
         pColour->EnableAutomaticButton(LoadResourceString(nIdsColorAutomatic), g_settings.Task.colorrefFill);
@@ -508,7 +488,7 @@ void CTaskGeneralPage::LoadEmployeeCalendar()
             pList->SetItemString(nChild, 1, pPool ? pPool->GetResourceName(nKind, nId, 1, 0) : QString::number(nId));
             pList->SetItemString(
                 nChild, 4,
-                LoadResourceString(nIdsCalendarSource + unsigned(CalendarSource(*pTask, pPool, nKind, nId))));
+                LoadResourceString(nIdsCalendarSource + unsigned(pTask->GetResourceCalendarSource(nKind, nId))));
         }
     }
     pList->setUpdatesEnabled(true);

@@ -13,6 +13,7 @@
 #include "dialogs/TaskTeamPage.h"
 #include "foundation/DC.h"
 #include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
@@ -275,6 +276,8 @@ class CTaskResourcePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRemovingASubstitutedEmployeeRemovesBoth);
     CPPUNIT_TEST(testRemovedIdAfterRemovingTwice);
     CPPUNIT_TEST(testMachineRoleBalance);
+    CPPUNIT_TEST(testEmployeeRoleBalance);
+    CPPUNIT_TEST(testRedistributionBoxFollowsTheProject);
     CPPUNIT_TEST(testTeamFreeCapacity);
     CPPUNIT_TEST(testSecondMachineOfAGroupIsRefused);
     CPPUNIT_TEST(testAlreadyAssignedAndLeavingEmployeeAreRefused);
@@ -288,6 +291,7 @@ class CTaskResourcePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomAddAndRemoveKeepOrderAndUndo);
     CPPUNIT_TEST(testEmployeeNamesShowWhole);
     CPPUNIT_TEST(testCalendarListShowsWholeNames);
+    CPPUNIT_TEST(testCalendarListNamesEachSource);
     CPPUNIT_TEST(testTeamsOfAFileWithItsOwnPool);
     CPPUNIT_TEST(testEfficiencyCellKeepsItsTenths);
     CPPUNIT_TEST_SUITE_END();
@@ -396,6 +400,63 @@ public:
         CPPUNIT_ASSERT_EQUAL(-1, pPage->GetRemovedId());
         RemoveById(pPage, 1003);
         CPPUNIT_ASSERT_EQUAL(1003, pPage->GetRemovedId());
+    }
+
+    // A role asking for 16 hours, hours as effort unit, on the employee page: staffed with 10
+    // hours "-6", with 16 hours and 30 seconds "0" (within a minute), with 20 hours "+4".
+    void testEmployeeRoleBalance()
+    {
+        static const struct {
+            const char* pszName;
+            qint64 nStaffed;
+            const char* pszBalance;
+        } cases[] = {
+            {"short", 10 * 3600, "-6"},
+            {"within a minute", 16 * 3600 + 30, "0"},
+            {"over", 20 * 3600, "+4"},
+        };
+        for (const auto& c : cases) {
+            CAssignProject p(1);
+            p.Config().m_nScalePosVolume = 1;
+            AddDirect(p.Task(0), 0, 1001, 1, 1.0)->SetVolume(16 * 3600);
+            AddDirect(p.Task(0), 2, 201, 1, 1.0)->SetVolume(c.nStaffed);
+            CTaskResourcePage* pPage = p.Open(0, 2);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromLatin1(c.pszBalance), pPage->GetBalance(1001));
+            CIconEditListCtrlExt* pPrivate = pPage->GetPrivateList();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, pPrivate->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromLatin1(c.pszBalance), pPrivate->GetItemString(0, 2));
+        }
+    }
+
+    // The employee page's redistribution box: a project carrying the switch shows it ticked
+    // and locked, a deadline-driven project unticked and locked, any other project the task's
+    // own switch, open to change.
+    void testRedistributionBoxFollowsTheProject()
+    {
+        static const struct {
+            const char* pszName;
+            int nProjectSwitch;
+            int nDeadlineDriven;
+            int nTaskSwitch;
+            bool bEnabled;
+            bool bChecked;
+        } cases[] = {
+            {"project switch", 1, 0, 0, false, true},
+            {"deadline-driven", 0, 1, 1, false, false},
+            {"task switch on", 0, 0, 1, true, true},
+            {"task switch off", 0, 0, 0, true, false},
+        };
+        for (const auto& c : cases) {
+            CAssignProject p(1);
+            p.Root()->m_bRedistributionDynamic = c.nProjectSwitch;
+            p.Root()->m_bTrustedScheduling = c.nDeadlineDriven;
+            p.Task(0)->GetResource().SetRedistributionDynamic(c.nTaskSwitch);
+            p.Open(0, 2);
+            auto* pBox = p.Control<QAbstractButton>(CTaskEmployeePage::IDC_REDISTRIBUTION_DYNAMIC);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBox != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bEnabled, pBox->isEnabled());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bChecked, pBox->isChecked());
+        }
     }
 
     // A machine role asking for 2 machines on a task of 8 hours, hours as effort unit:
@@ -781,6 +842,49 @@ public:
         CPPUNIT_ASSERT(pList->GetTotalColumnWidth() > pList->viewport()->width());
         const QStringList cut = CutCells(*pList, 1);
         CPPUNIT_ASSERT_MESSAGE(cut.join(u'\n').toStdString(), cut.isEmpty());
+    }
+
+    // The general page's list of the task's calendars: its column titles, and for each
+    // assigned resource where its calendar comes from. An employee works on the calendar of
+    // its person, even in a team; a team on its own calendar is on its team's calendar.
+    void testCalendarListNamesEachSource()
+    {
+        static const struct {
+            const char* pszName;
+            int nKind;
+            int nId;
+            bool bPrimary;
+            unsigned nSource;
+        } cases[] = {
+            {"employee of a person with a calendar, in a team", 2, 101, false, 26005},
+            {"employee without a team", 2, 201, false, 26005},
+            {"team with a calendar", 1, 1001, false, 26006},
+            {"employee on the task's calendar", 2, 101, true, 26007},
+            {"team on the task's calendar", 1, 1002, true, 26007},
+        };
+        for (const auto& c : cases) {
+            CAssignProject p(1);
+            p.Task(0)->m_nCalendarId = 1;
+            p.Task(0)->m_bPrimaryCalendar = c.bPrimary ? 1 : 0;
+            AddDirect(p.Task(0), c.nKind, c.nId, 1, 1.0);
+            p.fx.RetakePanel();
+            p.pDoc->DialogTask(p.Task(0));
+            CPanelProject::Settle();
+            p.Panel()->SetActivePage(0);
+            CPanelProject::Settle();
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(CTaskGeneralPage::IDC_EMPLOYEE_CALENDARS);
+            CPPUNIT_ASSERT(pList);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 2, pList->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("1"), pList->GetItemString(0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, LoadResourceString(c.nSource), pList->GetItemString(1, 4));
+            const unsigned arrTitles[] = {24160, 24015, 24030, 24017, 24018};
+            CPPUNIT_ASSERT_EQUAL(5, pList->GetColumnCountExt());
+            for (int nColumn = 0; nColumn < 5; ++nColumn) {
+                const QString strTitle = LoadResourceString(arrTitles[nColumn]);
+                CPPUNIT_ASSERT(!strTitle.isEmpty());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strTitle, pList->GetColumn(nColumn)->m_strTitle);
+            }
+        }
     }
 
     // A file that brings its own pool of three teams, opened after the team page showed the
