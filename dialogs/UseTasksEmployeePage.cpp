@@ -21,10 +21,10 @@ void CUseTasksEmployeePage::AddColumns()
     pList->AddColumnLong(24139, 10, 1, 30, L::kindInteger, 0, true, true, 1, 2147483647);
     // Tenths of a percent show (75.5), so the editor takes them (see the panel's employee page).
     pList->AddColumnDoubleId(24102, 11, 1, 30, L::kindDecimal, 3, true, false, 1, 2147483647);
-    pList->AddColumnDoubleId(24472, 12, 1, 35, L::kindDecimal2, 3, true, false, 0.01, 100);
+    pList->AddColumnDoubleId(24472, 12, 1, 35, L::kindDecimal, 3, true, false, 0.01, 100);
     pList->AddColumnStringId(24473, 13, 1, 35, L::kindText, 0, true, true, 255);
     pList->AddColumnBoolOrCustomId(24476, 14, 1, 30, L::kindCustom, 1, true, true);
-    pList->AddColumnDoubleId(24495, 15, 1, 35, L::kindDecimal2, 3, true, false, 0, 2147483647);
+    pList->AddColumnDoubleId(24495, 15, 1, 35, L::kindDecimal, 3, true, false, 0, 2147483647);
     pList->AddColumnStringId(24496, 16, 1, 35, L::kindText, 0, true, true, 255);
     pList->AddColumnStringId(24419, 17, 1, 110, L::kindText, 0, true, true, 255);
     pList->AddColumnBoolOrCustomId(24246, 18, 1, 35, L::kindCheckBox, 3, false, true);

@@ -17,8 +17,8 @@ void CUseTasksEmployeeRolePage::AddColumns()
     CIconEditListCtrlExt* pList = Item<CIconEditListCtrlExt>(IDC_LIST);
     pList->AddColumnStringId(24232, 7, 0, 110, L::kindText, 0, true, true, 255);
     pList->AddColumnLong(24342, 8, 1, 50, L::kindInteger, 3, true, false, 1, 2147483647);
-    pList->AddColumnDoubleId(24472, 9, 1, 50, L::kindDecimal2, 3, true, false, 0.01, 100);
-    pList->AddColumnDoubleId(24495, 10, 1, 50, L::kindDecimal2, 3, true, false, 0, 2147483647);
+    pList->AddColumnDoubleId(24472, 9, 1, 50, L::kindDecimal, 3, true, false, 0.01, 100);
+    pList->AddColumnDoubleId(24495, 10, 1, 50, L::kindDecimal, 3, true, false, 0, 2147483647);
     pList->AddColumnStringId(24242, 11, 0, 130, L::kindText, 3, false, true, 255);
 }
 

@@ -17,7 +17,7 @@ void CUseTasksMachineRolePage::AddColumns()
     CIconEditListCtrlExt* pList = Item<CIconEditListCtrlExt>(IDC_LIST);
     pList->AddColumnStringId(24236, 7, 0, 110, L::kindText, 0, true, true, 255);
     pList->AddColumnLong(24342, 8, 1, 70, L::kindInteger, 3, true, false, 1, 2147483647);
-    pList->AddColumnDoubleId(24472, 9, 1, 50, L::kindDecimal2, 3, true, true, 0.01, 100);
+    pList->AddColumnDoubleId(24472, 9, 1, 50, L::kindDecimal, 3, true, true, 0.01, 100);
     pList->AddColumnStringId(24242, 10, 0, 160, L::kindText, 3, false, true, 255);
 }
 

@@ -19,7 +19,7 @@ void CUseTasksMaterialPage::AddColumns()
     for (unsigned nId = 26355; nId <= 26358; ++nId)
         arrChoices << LoadResourceString(nId);
     pList->AddColumnComboBox(24464, 7, 0, 100, L::kindText, 3, true, false, arrChoices);
-    pList->AddColumnDoubleId(24004, 8, 1, 70, L::kindDecimal2, 3, true, false, 0, 2147483647);
+    pList->AddColumnDoubleId(24004, 8, 1, 70, L::kindDecimal, 3, true, false, 0, 2147483647);
     pList->AddColumnStringId(24242, 9, 0, 220, L::kindText, 3, false, true, 255);
 }
 

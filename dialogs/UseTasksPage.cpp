@@ -263,7 +263,7 @@ bool CUseTasksPage::OnInitDialog()
         pList->AddColumnStringId(24217, 1, 0, 150, L::kindText, 0, true, false, 255);
         pList->AddColumnStringId(bPortfolio ? 24247 : 24249, 2, 0, 100, L::kindText, 0, true, false, 255);
         pList->AddColumnStringId(24137, 3, 0, 60, L::kindText, 0, true, false, 255);
-        pList->AddColumnDoubleId(24090, 4, 1, 60, L::kindDecimal2, 0, true, false, 1, 2147483647);
+        pList->AddColumnDoubleId(24090, 4, 1, 60, L::kindDecimal, 0, true, false, 1, 2147483647);
         pList->AddColumnDateTimeId(24407, 5, 2, 90, L::kindDateTime, 0, true, false, 0);
         pList->AddColumnDateTimeId(24118, 6, 2, 90, L::kindDateTime, 0, true, false, 0);
         AddColumns();

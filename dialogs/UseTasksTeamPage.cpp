@@ -17,9 +17,9 @@ void CUseTasksTeamPage::AddColumns()
     CIconEditListCtrlExt* pList = Item<CIconEditListCtrlExt>(IDC_LIST);
     pList->AddColumnLong(24347, 7, 1, 30, L::kindInteger, 0, true, true, 1, 2147483647);
     pList->AddColumnLong(24139, 8, 1, 30, L::kindInteger, 0, true, true, 1, 2147483647);
-    pList->AddColumnDoubleId(24337, 9, 1, 50, L::kindDecimal2, 3, true, false, 0.1, 2147483647);
-    pList->AddColumnDoubleId(24472, 10, 1, 50, L::kindDecimal2, 3, true, false, 0.01, 100);
-    pList->AddColumnDoubleId(24495, 11, 1, 50, L::kindDecimal2, 3, true, false, 0, 2147483647);
+    pList->AddColumnDoubleId(24337, 9, 1, 50, L::kindDecimal, 3, true, false, 0.1, 2147483647);
+    pList->AddColumnDoubleId(24472, 10, 1, 50, L::kindDecimal, 3, true, false, 0.01, 100);
+    pList->AddColumnDoubleId(24495, 11, 1, 50, L::kindDecimal, 3, true, false, 0, 2147483647);
     pList->AddColumnStringId(24242, 12, 0, 180, L::kindText, 3, false, true, 255);
 }
 

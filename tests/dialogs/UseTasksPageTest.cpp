@@ -127,9 +127,42 @@ class CUseTasksPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEfficiencyCellKeepsItsTenths);
     CPPUNIT_TEST(testClickUnassignsAnAssignedRow);
     CPPUNIT_TEST(testFreeAndAvailabilityTooltips);
+    CPPUNIT_TEST(testFiguresReadAsPlainNumbers);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // Hours and productivities stand in their cells as the program writes numbers: 16 hours
+    // as "16", a productivity of 1.5 as "1.5".
+    void testFiguresReadAsPlainNumbers()
+    {
+        const struct {
+            const char* pszName;
+            int nKind;
+            int nId;
+            int nColumn;
+            const char* pszText;
+        } cases[] = {
+            {"team productivity", 1, nTeam, 9, "1.5"},
+            {"team task hours", 1, nTeam, 4, "16"},
+            {"team utilisation", 1, nTeam, 10, "100"},
+            {"employee task hours", 2, nEmployee, 4, "16"},
+        };
+        for (const auto& c : cases) {
+            CFlagsScope flags;
+            CPanelProject p(1);
+            NameTasks(p, 1);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(16 * 3600), qint64(p.Task(0)->GetDuration()));
+            CResourceVirtual* pAssignment = AddTestAssignment(p.Task(0), c.nKind, c.nId, 16 * 3600);
+            pAssignment->SetProductivity(1.5);
+            p.fx.RetakePanel();
+            CUseTasksPage* pPage = OpenTasksOf(p, c.nKind, c.nId);
+            const int nRow = RowOf(pPage, p.Task(0));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nRow >= 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszText),
+                                         pPage->GetList()->GetItemString(nRow, c.nColumn).toStdString());
+        }
+    }
+
     void testRowsAndStates()
     {
         CFlagsScope flags;
@@ -435,7 +468,8 @@ public:
                              tip(nRow, nAvailability).toStdString());
         CPPUNIT_ASSERT(tip(nRow, nAvailability).contains(QStringLiteral("->")));
         CPPUNIT_ASSERT(pList->GetItemString(nRow, nFree).toInt() != 100);
-        CPPUNIT_ASSERT_EQUAL(GetTaskFreeCapacityText(*pCopy, 2, nEmployee).toStdString(), tip(nRow, nFree).toStdString());
+        CPPUNIT_ASSERT_EQUAL(GetTaskFreeCapacityText(*pCopy, 2, nEmployee).toStdString(),
+                             tip(nRow, nFree).toStdString());
         CPPUNIT_ASSERT(tip(nRow, nFree).contains(QStringLiteral("Task 2")));
         // Other columns have none.
         CPPUNIT_ASSERT(tip(nRow, 1).isEmpty());
