@@ -1,3 +1,5 @@
+#include "BaseCalss/document/ResourceSheetRunner.h"
+#include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
 #include "Main/MainFrm.h"
@@ -278,6 +280,7 @@ class CTaskResourcePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMachineRoleBalance);
     CPPUNIT_TEST(testEmployeeRoleBalance);
     CPPUNIT_TEST(testRedistributionBoxFollowsTheProject);
+    CPPUNIT_TEST(testPoolButtonOpensTheEditorOfThePool);
     CPPUNIT_TEST(testTeamFreeCapacity);
     CPPUNIT_TEST(testSecondMachineOfAGroupIsRefused);
     CPPUNIT_TEST(testAlreadyAssignedAndLeavingEmployeeAreRefused);
@@ -456,6 +459,49 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pBox != nullptr);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bEnabled, pBox->isEnabled());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bChecked, pBox->isChecked());
+        }
+    }
+
+    // The pool button of an assignment page: with the program's pool it reads "Resource
+    // pool..." and opens the main window's editor at the last focused record; with the
+    // project's own copy of the pool it reads "Project pool..." and opens the view's editor.
+    void testPoolButtonOpensTheEditorOfThePool()
+    {
+        class CRecordingRunner : public IResourceSheetRunner
+        {
+        public:
+            bool RunResourceSheet(CResourceReference&, const SResourceSheetRequest& request) override
+            {
+                m_requests.append(request);
+                return false;
+            }
+            QList<SResourceSheetRequest> m_requests;
+        };
+        static const struct {
+            const char* pszName;
+            int nMode;
+            int nCaption;
+        } cases[] = {{"program's pool", 1, 25915}, {"project's pool", 0, 25910}};
+        for (const auto& c : cases) {
+            CAssignProject p(1);
+            p.Root()->m_nReferenceMode = c.nMode;
+            CTaskResourcePage* pPage = p.Open(0, 2);
+            auto* pButton = qobject_cast<QAbstractButton*>(::GetDlgItem(pPage, 15255));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pButton != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, LoadResourceString(unsigned(c.nCaption)), pButton->text());
+            CVelmoraxListCtrlExt* pEnable = pPage->GetEnableList();
+            pEnable->SetSelectedItem(FindRow(*pEnable, 201));
+            CPanelProject::Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 201, pPage->GetLastId());
+            CRecordingRunner runner;
+            IResourceSheetRunner* pPrevious = SetResourceSheetRunner(&runner);
+            pButton->click();
+            CPanelProject::Settle();
+            SetResourceSheetRunner(pPrevious);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, int(runner.m_requests.size()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCaption, runner.m_requests[0].nCaptionId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 2, runner.m_requests[0].nFilterKind);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, FormatResourceId(201, 100), runner.m_requests[0].strFilterText);
         }
     }
 
