@@ -6,6 +6,7 @@
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxComboBox.h"
 #include "dialogs/EnabledListCache.h"
+#include "dialogs/PackGeneralPage.h"
 #include "dialogs/TaskEmployeePage.h"
 #include "dialogs/TaskEmployeeRolePage.h"
 #include "dialogs/TaskGeneralPage.h"
@@ -281,6 +282,7 @@ class CTaskResourcePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmployeeRoleBalance);
     CPPUNIT_TEST(testRedistributionBoxFollowsTheProject);
     CPPUNIT_TEST(testPoolButtonOpensTheEditorOfThePool);
+    CPPUNIT_TEST(testProjectStepsFollowThePoolsFinestStep);
     CPPUNIT_TEST(testTeamFreeCapacity);
     CPPUNIT_TEST(testSecondMachineOfAGroupIsRefused);
     CPPUNIT_TEST(testAlreadyAssignedAndLeavingEmployeeAreRefused);
@@ -502,6 +504,57 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCaption, runner.m_requests[0].nCaptionId);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 2, runner.m_requests[0].nFilterKind);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, FormatResourceId(201, 100), runner.m_requests[0].strFilterText);
+        }
+    }
+
+    // The project's general page offers the time steps up to the pool's finest calendar step
+    // (shifts from 08:10 give 600 s: 1, 5 and 10 minutes), and the five duration units (text
+    // 25433 left out) and five effort units with the configured ones chosen.
+    void testProjectStepsFollowThePoolsFinestStep()
+    {
+        static const struct {
+            const char* pszName;
+            const char* pszShift;
+            QList<qint64> steps;
+        } cases[] = {
+            {"whole hours", "08:00-12:00", {60, 300, 600, 900, 1800, 3600}},
+            {"ten minutes", "08:10-12:00", {60, 300, 600}},
+        };
+        for (const auto& c : cases) {
+            CAssignProject p(1);
+            QString strPool = TestPool();
+            strPool.replace(QStringLiteral("08:00-12:00"), QString::fromLatin1(c.pszShift));
+            CPPUNIT_ASSERT(g_reference.m_pXmlDocument.LoadXml(strPool));
+            g_reference.BuildCaches();
+            p.Config().m_nStepTime = 300;
+            p.Config().m_nScalePosDuration = 4;
+            p.Config().m_nScalePosVolume = 2;
+            p.fx.RetakePanel();
+            p.pDoc->DialogPack(p.Root());
+            CPanelProject::Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, p.Panel()->GetType());
+            auto* pStep = p.Control<QComboBox>(CPackGeneralPage::IDC_STEP);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pStep != nullptr);
+            QList<qint64> steps;
+            for (int i = 0; i < pStep->count(); ++i) {
+                steps.append(pStep->itemData(i).toLongLong());
+                const unsigned nText = 25380 + 10 * unsigned(i);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, LoadResourceString(nText), pStep->itemText(i));
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, steps == c.steps);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(300), pStep->currentData().toLongLong());
+            auto* pDuration = p.Control<QComboBox>(CPackGeneralPage::IDC_DURATION_UNIT);
+            auto* pEffort = p.Control<QComboBox>(CPackGeneralPage::IDC_EFFORT_UNIT);
+            CPPUNIT_ASSERT(pDuration && pEffort);
+            const unsigned arrDuration[] = {25431, 25432, 25434, 25435, 25436};
+            CPPUNIT_ASSERT_EQUAL(5, pDuration->count());
+            CPPUNIT_ASSERT_EQUAL(5, pEffort->count());
+            for (int i = 0; i < 5; ++i) {
+                CPPUNIT_ASSERT_EQUAL(LoadResourceString(arrDuration[i]), pDuration->itemText(i));
+                CPPUNIT_ASSERT_EQUAL(LoadResourceString(25437 + unsigned(i)), pEffort->itemText(i));
+            }
+            CPPUNIT_ASSERT_EQUAL(4, pDuration->currentIndex());
+            CPPUNIT_ASSERT_EQUAL(2, pEffort->currentIndex());
         }
     }
 
