@@ -1,6 +1,7 @@
 #include "views/BaseCtrl.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/draw/ChartGeometry.h"
@@ -538,7 +539,8 @@ void CBaseCtrl::DrawTimeMarkers(CDC& dc, const QPoint& pointScroll, qint64 tFrom
     const bool bScaled = m_nTypeCtrl == 0 || m_nTypeCtrl == 1 || m_nTypeCtrl == 11;
     const double s = bScaled ? CChartGeometry(pConfig, m_nTypeCtrl, tOrigin, pointScroll).GetScale() : 1.0;
     const auto clampToInt = [](double d) {
-        return qint32(qBound(double(std::numeric_limits<qint32>::min()), d, double(std::numeric_limits<qint32>::max())));
+        return qint32(
+            qBound(double(std::numeric_limits<qint32>::min()), d, double(std::numeric_limits<qint32>::max())));
     };
     RECT rectClip;
     rectClip.left = clampToInt(double(tFrom));
@@ -560,6 +562,19 @@ void CBaseCtrl::DrawTimeMarkers(CDC& dc, const QPoint& pointScroll, qint64 tFrom
     if (m_nTypeCtrl != 1 && !bPrinting) {
         draw(m_pBase->m_pLineSnippetStart);
         draw(m_pBase->m_pLineSnippetFinish);
+    }
+    // With the milestones marked in the timescale and the second Gantt below, every pane of
+    // the view shows their lines; a milestone hidden in a closed pack takes the row of its
+    // nearest listed ancestor.
+    if (g_settings.bDrawMilestoneInCalendar && pPack) {
+        const CControlConfig* pLayout = m_pBase->GetControlConfig(false);
+        if (pLayout && pLayout->m_typeControlAdd == 14) {
+            CTasks tasks;
+            pPack->GetAllTasks(tasks);
+            for (const CTask* pTask : tasks)
+                if (pTask->GetStartTime() == pTask->GetFinishTime())
+                    pTask->DrawMilestoneLine(dc, pointScroll, rectClip, m_nTypeCtrl, tOrigin);
+        }
     }
 }
 

@@ -22,6 +22,9 @@
 
 namespace
 {
+// Predecessor entries shown at most; the successors take the handlers' whole range.
+constexpr int nMaxEntranceEntries = 49;
+
 bool IsResourceTablePane(int nPaneKind)
 {
     return (nPaneKind >= 4 && nPaneKind <= 9) || nPaneKind == 12 || nPaneKind == 13;
@@ -201,7 +204,7 @@ void CPaneContextMenu::FillTask(QMenu* pSubMenu, const CBase& base, int nPaneKin
         const QString strFormat = LoadResourceString(nIdsEntranceSerial);
         int i = 0;
         for (const CSerial* pSerial : task.m_serialsPrevious) {
-            if (i >= nMaxSerialEntries)
+            if (i >= nMaxEntranceEntries)
                 break;
             CMenu::AppendMenu(
                 pEntrance, nIdEntranceSerialFirst + i++,

@@ -62,8 +62,9 @@ int CVisorCtrl::GetCellHeight() const
         nHeight = pWindow->GetHeaderHeight(20);
     else
         nHeight = GetScaleRowHeight() * pConfig->m_nScaleRows;
-    if (HasListRowInHeader(pBase->m_typeControl))
-        nHeight -= int(pConfig->GetRowHeight(pBase->m_typeControl));
+    // The chart's kind, as the window lays the cell out: a saved view (15) shows its base type.
+    if (HasListRowInHeader(GetTypeCtrl()))
+        nHeight -= int(pConfig->GetRowHeight(GetTypeCtrl()));
     return nHeight;
 }
 

@@ -1,7 +1,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
-#include "foundation/RecordingDC.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/RecordingDC.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/ModelFixture.h"
@@ -271,6 +271,20 @@ public:
             CPPUNIT_ASSERT_EQUAL(250 + nView, visor.GetCellWidth());
             const int nRow = nView == 1 ? 0 : fx.Root()->GetConfig()->GetRowHeight(nView);
             CPPUNIT_ASSERT_EQUAL(3 * R - nRow, visor.GetCellHeight());
+        }
+        // A saved view (15) shows the window of its base type: the cell is as high as that
+        // window lays it out, one list row less in the list views.
+        static const struct {
+            int nBase;
+            bool bListRow;
+        } saved[] = {{1, false}, {2, true}, {3, true}, {16, true}, {17, true}};
+        for (const auto& c : saved) {
+            base.m_typeControl = CBase::nTypeControlFavorit;
+            base.m_typeControlBase = c.nBase;
+            CVisorCtrl visor(c.nBase);
+            visor.SetBase(&base);
+            const int nRow = c.bListRow ? fx.Root()->GetConfig()->GetRowHeight(c.nBase) : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.nBase), 3 * R - nRow, visor.GetCellHeight());
         }
     }
 

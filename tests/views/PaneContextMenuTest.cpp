@@ -66,7 +66,7 @@ class CPaneContextMenuTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPaneContextMenuTest);
     CPPUNIT_TEST(testTaskMenuListsSplitPointsConflictsAndLinks);
     CPPUNIT_TEST(testSplitConflictsSharedResourcesOnly);
-    CPPUNIT_TEST(testSixtyLinksOfferFiftyEntriesEachWay);
+    CPPUNIT_TEST(testSixtyLinksOfferFortyNineBeforeFiftyAfter);
     CPPUNIT_TEST(testProgressCaptionsAndCompletedTask);
     CPPUNIT_TEST(testGroupMenuListsMembers);
     CPPUNIT_TEST(testChooseSubMenu);
@@ -178,7 +178,7 @@ public:
 
     // Sixty successors and sixty predecessors: fifty entries each, the last successor entry
     // 15099 (15100 belongs to the saved views), each naming its own link's task in list order.
-    void testSixtyLinksOfferFiftyEntriesEachWay()
+    void testSixtyLinksOfferFortyNineBeforeFiftyAfter()
     {
         CGanttChartFixture fx;
         CPack* pMain = fx.Main();
@@ -196,14 +196,18 @@ public:
         CPPUNIT_ASSERT(pSub);
         const QList<SEntry> exits = EntriesWith(pSub, 15050);
         const QList<SEntry> entrances = EntriesWith(pSub, 15000);
+        // Sixty predecessors show 49 entries; the successors fill their fifty ids.
         CPPUNIT_ASSERT_EQUAL(qsizetype(50), exits.size());
-        CPPUNIT_ASSERT_EQUAL(qsizetype(50), entrances.size());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(49), entrances.size());
         for (int i = 0; i < 50; ++i) {
             CPPUNIT_ASSERT_EQUAL(15050 + i, exits[i].nId);
-            CPPUNIT_ASSERT_EQUAL(15000 + i, entrances[i].nId);
             CPPUNIT_ASSERT(exits[i].strText.endsWith(fx.Task(200 + i)->GetNumberName()));
+        }
+        for (int i = 0; i < 49; ++i) {
+            CPPUNIT_ASSERT_EQUAL(15000 + i, entrances[i].nId);
             CPPUNIT_ASSERT(entrances[i].strText.endsWith(fx.Task(100 + i)->GetNumberName()));
         }
+        CPPUNIT_ASSERT(!CMenu::FindCommand(menu.GetMenu().GetMenu(), 15049));
         CPPUNIT_ASSERT(!CMenu::FindCommand(menu.GetMenu().GetMenu(), 15100));
     }
 

@@ -1,7 +1,9 @@
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
-#include "foundation/RecordingDC.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/RecordingDC.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/ModelFixture.h"
@@ -83,6 +85,7 @@ class CPaneTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOtherButtonIgnored);
     CPPUNIT_TEST(testTooltipTexts);
     CPPUNIT_TEST(testTimeMarkerLines);
+    CPPUNIT_TEST(testMilestoneLinesWithSecondGanttBelow);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -350,6 +353,71 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), dc.GetCalls(QStringLiteral("LineTo")).size());
         g_settings.bDrawControlTime = bControl;
         g_settings.bDrawFinishTime = bFinish;
+    }
+
+    // With the milestones marked in the timescale and the second Gantt as the lower pane, the
+    // time markers of a pane come with a line at every milestone of the view's tree, the one
+    // hidden in a closed pack included (at its pack's row); otherwise none.
+    void testMilestoneLinesWithSecondGanttBelow()
+    {
+        CModelFixture fx;
+        CPack* pPack = fx.AddPack(fx.Root(), 10);
+        CTask* pTask = fx.AddTask(pPack, 11, July2024(1) + 8 * 3600, 16 * 3600);
+        CTask* pMilestone = fx.AddTask(pPack, 12, July2024(3) + 9 * 3600, 0);
+        CPack* pClosed = fx.AddPack(pPack, 13);
+        CTask* pHidden = fx.AddTask(pClosed, 14, July2024(8) + 9 * 3600, 0);
+        pPack->m_nRow = 0;
+        pTask->m_nRow = 1;
+        pMilestone->m_nRow = 2;
+        pClosed->m_nRow = 3;
+        pHidden->m_nRow = -1;
+        fx.Root()->m_timeStart = July2024(1);
+        fx.Root()->m_timeFinish = July2024(10);
+        CBase base;
+        CBaseOverFixture over(base, fx.Root());
+        base.m_typeControl = 12;
+        for (CTimeLine* pMarker : {base.m_pLineControl, base.m_pLineStart, base.m_pLineFinish, base.m_pLineSnippetStart,
+                                   base.m_pLineSnippetFinish})
+            pMarker->m_time = July2024(1) - 400 * 86400;
+        CControlConfig* pLayout = base.GetControlConfig(false);
+        CPPUNIT_ASSERT(pLayout);
+        const int nLowerBefore = pLayout->m_typeControlAdd;
+        const bool bMilestones = g_settings.bDrawMilestoneInCalendar;
+        CBaseCtrl pane(12);
+        pane.SetBase(&base);
+        pane.resize(600, 300);
+        const qint64 tOrigin = pane.GetScrollOrigin();
+        const int xMilestone = pane.TimeToPixelX(pMilestone->GetStartTime());
+        const int xHidden = pane.TimeToPixelX(pHidden->GetStartTime());
+        static const struct {
+            bool bOn;
+            int nLower;
+            int nLines;
+        } cases[] = {{true, 14, 2}, {true, 20, 0}, {true, 10, 0}, {true, 11, 0}, {false, 14, 0}};
+        for (const auto& c : cases) {
+            g_settings.bDrawMilestoneInCalendar = c.bOn;
+            pLayout->m_typeControlAdd = c.nLower;
+            CRecordingDC dc;
+            pane.DrawTimeMarkers(dc, QPoint(), July2024(1) - tOrigin - 86400, July2024(10) - tOrigin, tOrigin);
+            const QStringList lines = dc.GetCalls(QStringLiteral("LineTo"));
+            const std::string strCase = std::to_string(c.bOn) + "/" + std::to_string(c.nLower) + ": " +
+                                        dc.GetCalls().join(QLatin1Char('|')).toStdString();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(c.nLines), lines.size());
+            if (c.nLines == 2) {
+                const QStringList moves = dc.GetCalls(QStringLiteral("MoveTo"));
+                CPPUNIT_ASSERT_MESSAGE(strCase, moves.size() == 2);
+                CPPUNIT_ASSERT_MESSAGE(
+                    strCase, qAbs(moves[0].section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 0).toInt() -
+                                  xMilestone) <= 8);
+                CPPUNIT_ASSERT_MESSAGE(
+                    strCase,
+                    qAbs(moves[1].section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 0).toInt() - xHidden) <= 8);
+            }
+        }
+        // The hidden milestone's lent row is not kept.
+        CPPUNIT_ASSERT_EQUAL(-1, pHidden->m_nRow);
+        pLayout->m_typeControlAdd = nLowerBefore;
+        g_settings.bDrawMilestoneInCalendar = bMilestones;
     }
 };
 
