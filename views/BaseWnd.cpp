@@ -5,6 +5,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/ThemeMetrics.h"
 #include "views/BaseCtrl.h"
+#include "views/BaseListCtrl.h"
 #include "views/ChartCtrl.h"
 #include "views/CostCtrl.h"
 #include "views/EmptyWnd.h"
@@ -432,6 +434,22 @@ void CBaseWnd::CreateLowerPane()
         if (m_pLowerChart) {
             m_pLowerChart->SetBase(m_pBase);
             m_pLowerChart->Create(this, QRect(), nChartId);
+        }
+        // A second Gantt list takes the lower layout's columns, fitted to the list width; the
+        // fitted widths go back into that layout.
+        auto* pLowerList = dynamic_cast<CBaseListCtrl*>(m_pLowerLeft);
+        CControlConfig* pAdd =
+            B == 14 && pLowerList && m_pBase && m_pBase->m_pMainPack ? m_pBase->GetControlConfig(true) : nullptr;
+        if (pAdd) {
+            CMultiEditListCtrlExt& list = pLowerList->GetList();
+            if (!pAdd->m_strColumnWidths.isEmpty())
+                list.SetColumnWidthsText(pAdd->m_strColumnWidths);
+            if (!pAdd->m_strColumnVisibles.isEmpty())
+                list.SetColumnVisibilityText(pAdd->m_strColumnVisibles);
+            if (!pAdd->m_strColumnOrders.isEmpty())
+                list.SetColumnOrderText(pAdd->m_strColumnOrders);
+            pLowerList->FitColumnWidth();
+            pAdd->m_strColumnWidths = list.GetColumnWidthsText();
         }
         // The lower pane starts at the same time as the chart.
         if (m_pBase) {

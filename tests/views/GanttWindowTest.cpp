@@ -94,6 +94,7 @@ class CGanttWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelectionMessages);
     CPPUNIT_TEST(testSyntheticClick);
     CPPUNIT_TEST(testLowerGanttList);
+    CPPUNIT_TEST(testLowerGanttListFitsTheListWidth);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -264,6 +265,39 @@ public:
         CPPUNIT_ASSERT_EQUAL(14, pLower->GetTypeCtrl());
         CPPUNIT_ASSERT_EQUAL(93, pLower->GetList().GetColumnCountExt());
         CPPUNIT_ASSERT(pLower->IsEditableKind());
+    }
+
+    // A second Gantt list made below takes the lower layout's columns, is fitted to the
+    // list width (its columns end one pixel before it, as the upper list's do) and gives
+    // the fitted widths back to that layout.
+    void testLowerGanttListFitsTheListWidth()
+    {
+        QString strWidths;
+        int nFirstWidth = 0;
+        for (const bool bGiven : {false, true}) {
+            CWindowFixture fx(0, 2, 14);
+            // A list width wider than the columns: the last shown column takes up the rest.
+            fx.base.GetControlConfig(false)->m_nWidthLeft = 1200;
+            CControlConfig* pLayout = fx.base.GetControlConfig(true);
+            pLayout->m_strColumnWidths = strWidths;
+            fx.pGantt->CreateLowerPane();
+            auto* pLower = dynamic_cast<CGanttListCtrl*>(fx.pGantt->GetLowerLeftCtrl());
+            CPPUNIT_ASSERT(pLower);
+            CVelmoraxListCtrlExt& list = pLower->GetList();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(bGiven), 1199, list.GetTotalColumnWidth());
+            CPPUNIT_ASSERT(!pLayout->m_strColumnWidths.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(list.GetColumnWidthsText(), pLayout->m_strColumnWidths);
+            if (bGiven) {
+                // The given widths hold.
+                CPPUNIT_ASSERT_EQUAL(nFirstWidth, list.GetColumnWidth(list.GetColumnIndex(0)));
+                continue;
+            }
+            // The next case gives a layout with a wider first column.
+            list.SetColumnWidth(list.GetColumnIndex(0), list.GetColumnWidth(list.GetColumnIndex(0)) + 30);
+            nFirstWidth = list.GetColumnWidth(list.GetColumnIndex(0));
+            list.StoreColumnWidths();
+            strWidths = list.GetColumnWidthsText();
+        }
     }
 };
 
