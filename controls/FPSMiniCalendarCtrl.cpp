@@ -316,14 +316,28 @@ QList<int> CFPSMiniCalendarCtrl::GetWeekNumbers(int nBlock) const
     return m_arrWeekNumbers.value(nBlock);
 }
 
+// The owner's callbacks run inside the paint handler: one that throws counts as absent for
+// that day (white, the day number), so no exception leaves the event handler.
 COLORREF CFPSMiniCalendarCtrl::GetDayColor(const QDate& date) const
 {
-    return m_pfnDayColor ? m_pfnDayColor(date, m_pDayColorData) : COLORREF(0xFFFFFF);
+    if (!m_pfnDayColor)
+        return COLORREF(0xFFFFFF);
+    try {
+        return m_pfnDayColor(date, m_pDayColorData);
+    } catch (...) {
+        return COLORREF(0xFFFFFF);
+    }
 }
 
 QString CFPSMiniCalendarCtrl::GetDayText(const QDate& date) const
 {
-    return m_pfnDayText ? m_pfnDayText(date, m_pDayTextData) : QString();
+    if (!m_pfnDayText)
+        return QString();
+    try {
+        return m_pfnDayText(date, m_pDayTextData);
+    } catch (...) {
+        return QString();
+    }
 }
 
 // --- mouse ---

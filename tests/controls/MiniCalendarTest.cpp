@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <random>
+#include <stdexcept>
 
 template <> struct CppUnit::assertion_traits<QDate> {
     static bool equal(const QDate& a, const QDate& b) { return a == b; }
@@ -47,6 +48,38 @@ void ConfigureYear(CFPSMiniCalendarCtrl& calendar, int nYear)
     calendar.m_nFirstYear = nYear;
     calendar.SetRowsAndColumns(4, 3);
 }
+// Owner callbacks that fail for the 10th of every month; the other days are red and read "x".
+COLORREF ColourFailingOnTheTenth(const QDate& date, void*)
+{
+    if (date.day() == 10)
+        throw std::runtime_error("no colour");
+    return 0x0000FF;
+}
+
+QString TextFailingOnTheTenth(const QDate& date, void*)
+{
+    if (date.day() == 10)
+        throw std::runtime_error("no text");
+    return QStringLiteral("x");
+}
+
+QRect CellRect(const CFPSMiniCalendarCtrl& calendar, const QDate& date)
+{
+    for (const auto& block : calendar.GetMonthBlocks())
+        for (int i = 0; i < 42; ++i)
+            if (block.dateCells[i] == date)
+                return block.rectCells[i];
+    return QRect();
+}
+
+void ConfigureMonth(CFPSMiniCalendarCtrl& calendar)
+{
+    calendar.m_bShowNonMonthDays = false;
+    calendar.SetFirstDayOfWeek(2);
+    calendar.m_nFirstMonth = 3;
+    calendar.m_nFirstYear = 2026;
+    calendar.SetRowsAndColumns(1, 1);
+}
 } // namespace
 
 class CMiniCalendarTest : public CppUnit::TestFixture
@@ -58,6 +91,7 @@ class CMiniCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDragSelection);
     CPPUNIT_TEST(testSelectedRange);
     CPPUNIT_TEST(testAutoSize);
+    CPPUNIT_TEST(testFailingCallbacksCountAsAbsent);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -186,6 +220,36 @@ public:
         calendar.SetRowsAndColumns(4, 3);
         const QSize sizeMonth = calendar.ComputeSize();
         CPPUNIT_ASSERT_EQUAL(QSize(3 * sizeMonth.width(), 4 * sizeMonth.height()), calendar.size());
+    }
+
+    // A day whose colour or text callback throws is drawn as without callbacks: white, with
+    // its number; the days around it keep the callbacks' colour and text.
+    void testFailingCallbacksCountAsAbsent()
+    {
+        CFPSMiniCalendarCtrl plain(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+        ConfigureMonth(plain);
+        const QImage imagePlain = plain.grab().toImage();
+        CFPSMiniCalendarCtrl calendar(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+        ConfigureMonth(calendar);
+        calendar.m_pfnDayColor = ColourFailingOnTheTenth;
+        calendar.m_pfnDayText = TextFailingOnTheTenth;
+        const QImage image = calendar.grab().toImage();
+        CPPUNIT_ASSERT_EQUAL(imagePlain.size(), image.size());
+        const struct {
+            int nDay;
+            QRgb background;
+            bool bAsPlain;
+        } cases[] = {{9, qRgb(255, 0, 0), false}, {10, qRgb(255, 255, 255), true}, {11, qRgb(255, 0, 0), false}};
+        for (const auto& c : cases) {
+            const QDate date(2026, 3, c.nDay);
+            const std::string strName = date.toString(Qt::ISODate).toStdString();
+            const QRect rectCell = CellRect(calendar, date);
+            CPPUNIT_ASSERT_MESSAGE(strName, rectCell.isValid());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, rectCell, CellRect(plain, date));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.background,
+                                         image.pixel(rectCell.topLeft() + QPoint(1, 1)) | 0xFF000000u);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bAsPlain, image.copy(rectCell) == imagePlain.copy(rectCell));
+        }
     }
 };
 
