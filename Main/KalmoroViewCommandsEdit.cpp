@@ -25,8 +25,10 @@ QString CKalmoroViewCommands::HistoryCaption(const CBase* pBase, bool bUndo)
     const CCommandHistory* pHistory = pBase ? pBase->m_pCommandHistory : nullptr;
     const auto* pList = pHistory ? (bUndo ? &pHistory->m_listUndo : &pHistory->m_listRedo) : nullptr;
     const unsigned nKind = pList && !pList->IsEmpty() ? unsigned(pList->GetTail()->m_nKind) : 0;
+    // An empty list puts nothing in: no blank is left where the step's name would stand.
     return FormatResourceString1(bUndo ? unsigned(CCommandHistory::nKindUndo) : unsigned(CCommandHistory::nKindRedo),
-                                 nKind);
+                                 nKind)
+        .trimmed();
 }
 
 void CKalmoroViewCommands::MapEditCommands()

@@ -115,27 +115,29 @@ class CMainViewEditCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE_END();
 
 public:
-    // The captions put the newest step's command name into the undo (redo) text; with an
-    // empty list nothing is put in.
+    // The captions name the newest step's command; with an empty list they name none.
     void testUndoRedoCaptions()
     {
         SEditProject p;
-        const auto caption = [](unsigned nFormat, unsigned nKind) { return FormatResourceString1(nFormat, nKind); };
         const struct {
             const char* name;
             unsigned nIdRun; // 0: nothing run
             bool bUndoEnabled, bRedoEnabled;
-            unsigned nUndoKind, nRedoKind;
+            const char* pszUndo;
+            const char* pszRedo;
         } cases[] = {
-            {"fresh project", 0, false, false, 0, 0},
-            {"after a cut", C::nIdEditCut, true, false, 23210, 0},
-            {"after undo", 57643, false, true, 0, 23210},
-            {"after redo", 57644, true, false, 23210, 0},
+            {"fresh project", 0, false, false, "Undo", "Redo"},
+            {"after a cut", C::nIdEditCut, true, false, "Undo Cut", "Redo"},
+            {"after undo", 57643, false, true, "Undo", "Redo Cut"},
+            {"after redo", 57644, true, false, "Undo Cut", "Redo"},
+            {"after a second cut", C::nIdEditCut, true, false, "Undo Cut", "Redo"},
+            {"after undo of one of two", 57643, true, true, "Undo Cut", "Redo Cut"},
         };
         for (const auto& test : cases) {
             if (test.nIdRun == C::nIdEditCut) {
+                // Undo and redo restore the tree: the task is taken from the current one.
                 p.pBase->m_pSelectShapes->RemoveAll();
-                p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+                p.pBase->m_pSelectShapes->AddTail(p.pBase->m_pMainPack->m_tasks.GetHead());
             }
             if (test.nIdRun)
                 CPPUNIT_ASSERT_MESSAGE(test.name, p.Router()->Execute(test.nIdRun));
@@ -143,10 +145,8 @@ public:
             QAction* pRedo = p.Updated(57644);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.bUndoEnabled, pUndo->isEnabled());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.bRedoEnabled, pRedo->isEnabled());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, caption(23255, test.nUndoKind).toStdString(),
-                                         pUndo->text().toStdString());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, caption(23252, test.nRedoKind).toStdString(),
-                                         pRedo->text().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, std::string(test.pszUndo), pUndo->text().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, std::string(test.pszRedo), pRedo->text().toStdString());
         }
     }
 
