@@ -203,14 +203,12 @@ void CKalmoroView::RegisterSelectorCommands()
     OnCommandRange(nIdStructureFirst, nIdStructureLast, [this](unsigned nId) { OnStartStructure(nId); });
     for (const auto& block : s_reportBlocks) {
         const char16_t* pszHandler = block.pszHandler;
-        // Every id of a block prints the report of the current view: the view itself,
-        // through the print dialog.
+        // Report printing is not part of the program: every id of a block reaches the
+        // document's empty report operation, and nothing is printed.
         OnCommandRange(block.nFirst, block.nFirst + 49, [this, pszHandler](unsigned) {
             CTraceScope trace(pszHandler);
-            if (!m_pDocument)
-                return;
-            m_pDocument->ReportPrint();
-            OnFilePrint();
+            if (m_pDocument)
+                m_pDocument->ReportPrint();
         });
     }
     OnMessage(CRibbonBar::BeforeShowItemMenuMessage(), [this](quintptr, qintptr lParam) -> qintptr {

@@ -281,7 +281,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNarrowPageSwitchesRetryTableOff);
     CPPUNIT_TEST(testPreviewOpensAndCloses);
     CPPUNIT_TEST(testPrintLeavesSharedStateAsItWas);
-    CPPUNIT_TEST(testReportCommandsPrintTheView);
+    CPPUNIT_TEST(testReportCommandsPrintNothing);
     CPPUNIT_TEST(testPdfPrinterPrintsAsThePreview);
     CPPUNIT_TEST(testBordersCountFromThePrintableArea);
     CPPUNIT_TEST_SUITE_END();
@@ -664,31 +664,28 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszName, before == SharedState(f));
         }
     }
-    // Any id of each report block prints the current view through the print dialog; the
-    // project stays as it was, and a cancelled dialog prints nothing.
-    void testReportCommandsPrintTheView()
+    // No id of any report block prints: with print dialogs that answer OK by themselves,
+    // nothing is written and the project stays as it was.
+    void testReportCommandsPrintNothing()
     {
         const bool bSavedDialogs = g_bTestModeDialogs;
         const int nSavedOk = g_nTestModeDialogOk;
         const int nSavedDelay = g_nTestModeDialogDelayMs;
         g_bTestModeDialogs = true;
+        g_nTestModeDialogOk = 1;
         g_nTestModeDialogDelayMs = 0;
-        const struct {
-            unsigned nId;
-            bool bOk;
-        } cases[] = {{13200, true}, {13249, true}, {13263, true}, {13300, false}, {13399, true},
-                     {13400, true}, {13475, true}, {13549, true}, {13549, false}};
-        for (const auto& c : cases) {
+        for (unsigned nId : {13200u, 13249u, 13263u, 13300u, 13399u, 13400u, 13475u, 13500u, 13549u}) {
             CPrintFixture f;
-            const std::string strName = std::to_string(c.nId) + (c.bOk ? " OK" : " Cancel");
+            const std::string strName = std::to_string(nId);
             const QString strPdf = f.m_dir.filePath(QStringLiteral("report.pdf"));
             f.fx.View()->m_strPrintOutputFile = strPdf;
-            g_nTestModeDialogOk = c.bOk ? 1 : 0;
             const QByteArray before = CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false);
-            CPPUNIT_ASSERT_MESSAGE(strName, f.fx.View()->OnCmdMsg(c.nId, 0, nullptr, false));
+            const bool bModified = f.fx.Doc()->IsModified();
+            CPPUNIT_ASSERT_MESSAGE(strName, f.fx.View()->OnCmdMsg(nId, 0, nullptr, false));
             CPrintFixture::Settle();
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bOk, CPrintFixture::CountPdfPages(strPdf) >= 1);
+            CPPUNIT_ASSERT_MESSAGE(strName, !QFile::exists(strPdf));
             CPPUNIT_ASSERT_MESSAGE(strName, before == CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, bModified, f.fx.Doc()->IsModified());
         }
         g_bTestModeDialogs = bSavedDialogs;
         g_nTestModeDialogOk = nSavedOk;
