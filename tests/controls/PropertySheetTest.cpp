@@ -84,6 +84,7 @@ class CPropertySheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPropertySheetTest);
     CPPUNIT_TEST(testWizardRunsUnattendedToFinish);
     CPPUNIT_TEST(testUnattendedWizardThatCannotAdvanceEnds);
+    CPPUNIT_TEST(testPlainSheetEndsUnattended);
     CPPUNIT_TEST(testEmbeddedSheetStaysInUnattendedMode);
     CPPUNIT_TEST(testWizardPageProtocol);
     CPPUNIT_TEST(testSheetApplyOkCancel);
@@ -162,6 +163,35 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(IDCANCEL), sheet.DoModal());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, -1, g_nTestModeSheetOk);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszLog), log.join(u',').toStdString());
+        }
+    }
+
+    // A sheet that is not a wizard has no Finish button: in unattended mode it ends with OK
+    // while the countdown is above 0, else with Cancel, and counts down either way.
+    void testPlainSheetEndsUnattended()
+    {
+        struct SCase {
+            int nSheetOk;
+            qint64 nResult;
+            int nCounterAfter;
+        };
+        static const SCase cases[] = {{2, IDOK, 1}, {1, IDOK, 0}, {0, IDCANCEL, -1}, {-1, IDCANCEL, -2}};
+        for (const SCase& c : cases) {
+            const std::string strName = "counter " + std::to_string(c.nSheetOk);
+            g_bTestModeSheets = true;
+            g_nTestModeSheetOk = c.nSheetOk;
+            g_nTestModeSheetDelayMs = 1;
+            g_nTestModeSheetPauseMs = 0;
+            QStringList log;
+            CLogPage page1(1, log), page2(2, log);
+            CVelmoraxPropertySheet sheet(0);
+            sheet.AddPage(&page1);
+            sheet.AddPage(&page2);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.nResult, sheet.DoModal());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.nCounterAfter, g_nTestModeSheetOk);
+            // Nothing is pressed on the way: the first page stays the active one.
+            CPPUNIT_ASSERT_MESSAGE(strName, !log.contains(QStringLiteral("1 next")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, 0, sheet.GetActiveIndex());
         }
     }
 

@@ -72,6 +72,9 @@ class CBracketTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNoNesting);
     CPPUNIT_TEST(testNormalizeScroll);
     CPPUNIT_TEST(testGeneratedBrackets);
+    CPPUNIT_TEST(testRefusalMessagesAndPanelKinds);
+    CPPUNIT_TEST(testPanelKindsReloadedAfterCommand);
+    CPPUNIT_TEST(testFixedTaskCountLine);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -476,6 +479,82 @@ public:
             fx.Base()->SetCommandState(state, -1);
             CPPUNIT_ASSERT(expected.back() == fx.Bytes());
             expected.pop_back();
+        }
+    }
+
+    // A refused refresh sends the table reload and the update (both), and reloads the
+    // panel's page only for the kinds 0-3 and 6-9.
+    void testRefusalMessagesAndPanelKinds()
+    {
+        static const struct {
+            int nPanelKind;
+            bool bReloaded;
+        } cases[] = {{0, true}, {3, true},   {4, false},  {5, false}, {6, true},
+                     {9, true}, {10, false}, {22, false}, {23, false}};
+        for (const auto& c : cases) {
+            const std::string strName = "panel kind " + std::to_string(c.nPanelKind);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            fx.Main()->m_bPortfolio = 1;
+            fx.panel.m_nType = c.nPanelKind;
+            bool bRefused = false;
+            CPPUNIT_ASSERT_MESSAGE(strName, !fx.Run(
+                                                nKindRefresh, [] {}, false, &bRefused));
+            CPPUNIT_ASSERT_MESSAGE(strName, bRefused);
+            QStringList expected = Entries({"freeze", "box 25863", "send 1068", "send 1088"});
+            if (c.bReloaded)
+                expected.append(QStringLiteral("panel %1 page -1").arg(c.nPanelKind));
+            expected.append(QStringLiteral("thaw"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, Join(expected), Join(fx.journal.From()));
+        }
+    }
+
+    // After a command that stands, the panel's page is reloaded for the kinds 0-3 and 6-22.
+    void testPanelKindsReloadedAfterCommand()
+    {
+        static const struct {
+            int nPanelKind;
+            bool bReloaded;
+        } cases[] = {{0, true}, {4, false}, {5, false}, {9, true}, {10, true}, {22, true}, {23, false}};
+        for (const auto& c : cases) {
+            const std::string strName = "panel kind " + std::to_string(c.nPanelKind);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            fx.panel.m_nType = c.nPanelKind;
+            CPPUNIT_ASSERT_MESSAGE(strName, fx.Run(nKindNewTask, [] {}));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strName, c.bReloaded, fx.journal.From().contains(QStringLiteral("panel %1 page -1").arg(c.nPanelKind)));
+        }
+    }
+
+    // The fixed-task text lists at most ten tasks; the count line follows as soon as the
+    // tenth is listed, with the number of all moved tasks.
+    void testFixedTaskCountLine()
+    {
+        static const struct {
+            int nMoved;
+            int nListed;
+            bool bCountLine;
+        } cases[] = {{9, 9, false}, {10, 10, true}, {11, 10, true}};
+        for (const auto& c : cases) {
+            const std::string strName = std::to_string(c.nMoved) + " moved";
+            CDocumentFixture fx;
+            fx.BuildProject();
+            for (qint64 nId = 100; nId < 100 + c.nMoved; ++nId)
+                fx.model.AddTask(fx.Main(), nId, July2024(8) + 8 * nHour, 8 * nHour)->m_bFixTime = 1;
+            fx.boxes.m_answers = {IDNO};
+            CPPUNIT_ASSERT_MESSAGE(strName, !fx.Run(nKindMoveTask, [&] {
+                for (qint64 nId = 100; nId < 100 + c.nMoved; ++nId)
+                    MoveTask(fx.Task(nId), nHour);
+            }));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests[0].strText;
+            int nListed = 0;
+            for (qint64 nId = 100; nId < 100 + c.nMoved; ++nId)
+                nListed += strText.contains(QStringLiteral("Task %1:").arg(nId)) ? 1 : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.nListed, nListed);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bCountLine,
+                                         strText.contains(FormatResourceString(26598, c.nMoved)));
         }
     }
 };

@@ -1,6 +1,8 @@
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "tests/document/DocumentFileFixture.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -54,6 +56,7 @@ class CServerLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRollBackRebuildsAttachedCopies);
     CPPUNIT_TEST(testAddDBDocuments);
     CPPUNIT_TEST(testPackByProjectId);
+    CPPUNIT_TEST(testSettingsLoadKeepsTheStepWithinThePool);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -159,6 +162,37 @@ public:
         CPPUNIT_ASSERT(fx.doc.GetPackByProjectId(41) == fx.Main()->GetPackById(10));
         CPPUNIT_ASSERT(fx.doc.GetPackByProjectId(42) == fx.Main());
         CPPUNIT_ASSERT(!fx.doc.GetPackByProjectId(43));
+    }
+
+    // The stored default configuration replaces the project's, its time step lowered to the
+    // finest step of the pool's calendars (900 seconds in the fixture pool), never raised.
+    void testSettingsLoadKeepsTheStepWithinThePool()
+    {
+        CApplicationPoolScope pool;
+        CConfig savedDefault;
+        savedDefault.Copy(g_configDefault);
+        static const struct {
+            qint64 nStored;
+            qint64 nExpected;
+        } cases[] = {{3600, 900}, {1800, 900}, {900, 900}, {600, 600}, {300, 300}};
+        for (const auto& c : cases) {
+            const std::string strName = "stored " + std::to_string(c.nStored);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            fx.Main()->m_config.Get().m_nStepTime = c.nStored;
+            fx.doc.OnProjectSettingsSave();
+            fx.Main()->m_config.Get().m_nStepTime = 60;
+            fx.journal.Clear();
+            fx.doc.OnProjectSettingsLoad();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.nExpected, fx.Main()->m_config.Peek().m_nStepTime);
+            CPPUNIT_ASSERT_MESSAGE(strName, fx.journal.From().contains(QStringLiteral("post 1068 0")));
+            CPPUNIT_ASSERT_MESSAGE(strName, !fx.doc.IsModified());
+        }
+        // The key is left holding the program's default as it was.
+        CDocumentFixture fx;
+        fx.Main()->m_config.Get().Copy(savedDefault);
+        fx.doc.OnProjectSettingsSave();
+        g_configDefault.Copy(savedDefault);
     }
 };
 

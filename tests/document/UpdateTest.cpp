@@ -49,6 +49,7 @@ class CUpdateTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CUpdateTest);
     CPPUNIT_TEST(testDBSerialDelays);
+    CPPUNIT_TEST(testDBSerialNegativeGaps);
     CPPUNIT_TEST(testDBSerialDropsLinkWithoutEnd);
     CPPUNIT_TEST(testDBSerialMissingNeighbour);
     CPPUNIT_TEST(testUpdateDocumentStatusDate);
@@ -89,6 +90,35 @@ public:
         CSerial* pLink = AddExternal(fx, pA, pB, 7 * nDay);
         fx.doc.UpdateDBSerial();
         CPPUNIT_ASSERT_EQUAL(3 * nDay, pLink->m_nDelayTime);
+    }
+
+    // Overlapping tasks (a negative gap): the link keeps the gap when its own delay asks for
+    // less overlap than the tasks have, or when the record asks for more; otherwise the
+    // record's delay stands.
+    void testDBSerialNegativeGaps()
+    {
+        static const struct {
+            const char* name;
+            int nGapDays;
+            qint64 nOwnDays;
+            qint64 nRecordDays;
+            qint64 nExpectedDays;
+        } cases[] = {
+            {"own delay 0 above the gap", -2, 0, -5, -2},
+            {"own delay below the gap", -2, -3, -5, -5},
+            {"own delay equal to the gap", -2, -2, -5, -5},
+            {"gap below the record", -2, -3, -1, -2},
+            {"positive record", -2, -3, 3, -2},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            CTask* pA = AddPlainTask(fx, fx.Main(), 11, July2024(1), July2024(10));
+            CTask* pB = AddPlainTask(fx, fx.Main(), 12, July2024(10 + c.nGapDays), July2024(20));
+            CSerial* pLink = AddExternal(fx, pA, pB, c.nOwnDays * nDay);
+            AddRecord(fx, pA->m_strUUID, pB->m_strUUID, c.nRecordDays * nDay);
+            fx.doc.UpdateDBSerial();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpectedDays * nDay, pLink->m_nDelayTime);
+        }
     }
 
     void testDBSerialDropsLinkWithoutEnd()

@@ -201,6 +201,9 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExplodeRefusals);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
+    CPPUNIT_TEST(testImplodeLinkDelays);
+    CPPUNIT_TEST(testServerProjectWithoutVersion);
+    CPPUNIT_TEST(testReadOnlyProjectNeverUploaded);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
     CPPUNIT_TEST(testTestCaseKeptWithServerProject);
     CPPUNIT_TEST(testNewServerDocumentReadsTheClientsRights);
@@ -817,6 +820,142 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), merged.Main()->m_packs.GetCount());
     }
 
+    // Implode: a server link between two projects of the portfolio becomes a link of the
+    // merged project, a delay that is not a whole number of steps (one hour) raised to the
+    // next whole step, a negative one unchanged; a link to a project outside the portfolio
+    // stays a server link with its delay.
+    void testImplodeLinkDelays()
+    {
+        g_settings.bAdjustReference = true;
+        QStringList first, second, outside;
+        const int nFirst = SaveNewProject(QStringLiteral("First"), &first);
+        const int nSecond = SaveNewProject(QStringLiteral("Second"), &second);
+        SaveNewProject(QStringLiteral("Outside"), &outside);
+        const struct {
+            QString strStart;
+            QString strFinish;
+            qint64 nDelay;
+            qint64 nExpected;
+        } cases[] = {
+            {first[0], second[0], 90 * 60, 2 * nHour},
+            {first[1], second[1], -90 * 60, -90 * 60},
+            {first[2], second[2], 2 * nHour, 2 * nHour},
+            {second[2], first[0], 30 * 60, nHour},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT(g_apiClient.SetLink(g_nClientId, c.strStart, c.strFinish, July2024(1), July2024(2), 0, 0,
+                                               c.nDelay, 0.0, 0, false));
+        CPPUNIT_ASSERT(g_apiClient.SetLink(g_nClientId, first[2], outside[0], July2024(1), July2024(2), 0, 0, 90 * 60,
+                                           0.0, 0, false));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Merge"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Merge"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Merge"),
+                                                {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
+        fx.Main()->m_config.Get().m_nStepTime = nHour;
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnProjectSISImplode();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), dialogs.m_listOpened.size());
+        const int nMerged = GetSisDocumentReferenceNumber(g_strWebUrl, dialogs.m_listOpened[0], 2);
+        CDocumentFixture merged;
+        CPPUNIT_ASSERT(merged.doc.OnOpenDBProject(g_nClientId, nMerged, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+        CSerials links;
+        merged.Main()->GetAllSerials(links, 6, false);
+        for (const auto& c : cases) {
+            const std::string strName = std::to_string(c.nDelay) + " s";
+            const CSerial* pFound = nullptr;
+            for (const CSerial* pLink : links) {
+                if (pLink->m_pStart && pLink->m_pFinish && pLink->m_pStart->m_strUUID == c.strStart &&
+                    pLink->m_pFinish->m_strUUID == c.strFinish)
+                    pFound = pLink;
+            }
+            CPPUNIT_ASSERT_MESSAGE(strName, pFound != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.nExpected, pFound->m_nDelayTime);
+        }
+        // On the server only the link that leads outside is left, as it was.
+        const CXmlDocument server = CXmlDocument::Create();
+        InitDocumentXML(server, u"links");
+        CPPUNIT_ASSERT(g_apiClient.GetLinks(g_nClientId, server));
+        const CXmlNodeList records = server.GetDocumentElement().SelectNodes(u"link");
+        CPPUNIT_ASSERT_EQUAL(1, int(records.GetLength()));
+        CPPUNIT_ASSERT_EQUAL(first[2].toStdString(),
+                             GetAttributStringXML(records.GetItem(0), u"start_task_uuid").toStdString());
+        CPPUNIT_ASSERT_EQUAL(outside[0].toStdString(),
+                             GetAttributStringXML(records.GetItem(0), u"finish_task_uuid").toStdString());
+        CPPUNIT_ASSERT_EQUAL(qint64(90 * 60), qint64(GetAttributInt64XML(records.GetItem(0), u"delay_time", -1)));
+    }
+
+    // A server project document is read into the pack with or without its version id; the
+    // version is -1 and the answer false when the id is missing.
+    void testServerProjectWithoutVersion()
+    {
+        QStringList uuids;
+        const int nProjectId = SaveNewProject(QStringLiteral("Versions"), &uuids);
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProjectId, -1, document));
+        const CXmlNode root = document.GetDocumentElement();
+        const int nStoredVersion = GetAttributIntXML(root, u"version_id", -1);
+        CPPUNIT_ASSERT(nStoredVersion != -1);
+        const struct {
+            const char* pszName;
+            bool bVersion;
+        } cases[] = {{"with version", true}, {"without version", false}};
+        for (const auto& c : cases) {
+            if (!c.bVersion)
+                root.RemoveAttribute(u"version_id");
+            CDocumentFixture fx;
+            int nVersion = 4711;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bVersion,
+                                         CKalmoroDoc::ReadServerProject(root, fx.Main(), nVersion));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bVersion ? nStoredVersion : -1, nVersion);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string("Versions"), fx.Main()->m_strName.toStdString());
+            for (qint64 nId : {11, 12, 13}) {
+                const CTask* pTask = fx.Main()->GetTaskById(nId);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pTask != nullptr);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, uuids[int(nId - 11)].toStdString(),
+                                             pTask->m_strUUID.ToText().toStdString());
+            }
+        }
+    }
+
+    // A project of the portfolio opened read-only is not uploaded, even when it changed; the
+    // other changed project is.
+    void testReadOnlyProjectNeverUploaded()
+    {
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
+                                                {quint32(nFirst), quint32(nSecond)}, {quint32(nSecond)}, 1, 2, 0));
+        CPPUNIT_ASSERT(fx.doc.m_arrReadOnlyId.contains(quint32(nSecond)));
+        for (CPack* pProject : fx.Main()->m_packs)
+            pProject->m_strName += QStringLiteral(" changed");
+        m_pServer->ClearLog();
+        CPPUNIT_ASSERT(fx.doc.SaveDBPortfolioCore(nullptr, QString()));
+        int nBulk = 0;
+        for (const web::json::value& entry : m_pServer->Log()) {
+            const std::string strPath = entry.at("path").as_string();
+            if (entry.at("method").as_string() != "POST" || strPath.find("/projects") == std::string::npos ||
+                strPath.find("bulk") == std::string::npos)
+                continue;
+            ++nBulk;
+            const std::string strBody = CSisStandInProcess::Body(entry);
+            CPPUNIT_ASSERT(strBody.find("First changed") != std::string::npos);
+            CPPUNIT_ASSERT(strBody.find("Second changed") == std::string::npos);
+        }
+        CPPUNIT_ASSERT_EQUAL(1, nBulk);
+        CDocumentFixture check;
+        CPPUNIT_ASSERT(check.doc.OnOpenDBProject(g_nClientId, nSecond, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(std::string("Second"), check.Main()->m_strName.toStdString());
+    }
+
     // Random projects saved to the server and opened again come back with the same upload
     // form, and a second save and reload changes nothing.
     void testRandomProjectsRoundTrip()
@@ -855,7 +994,8 @@ private:
         return document.GetXml();
     }
 
-    int SaveNewProject(const QString& strName)
+    // A new server project of the fixture's tasks; the UUIDs of its tasks 11, 12 and 13.
+    int SaveNewProject(const QString& strName, QStringList* pTaskUuids = nullptr)
     {
         CDocumentFixture fx;
         fx.BuildProject();
@@ -869,6 +1009,10 @@ private:
         dialogs.m_target.nTypeLock = 1;
         fx.doc.OnDBSave();
         CPPUNIT_ASSERT(fx.doc.m_nProjectId > 0);
+        if (pTaskUuids) {
+            for (qint64 nId : {11, 12, 13})
+                pTaskUuids->append(fx.Task(nId)->m_strUUID.ToText());
+        }
         return fx.doc.m_nProjectId;
     }
 
