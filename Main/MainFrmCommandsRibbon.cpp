@@ -35,8 +35,8 @@ bool IsTableType(int n)
     return (n >= 4 && n <= 9) || n == 12 || n == 13;
 }
 
-std::unique_ptr<CRibbonElement> Element(CRibbonElement::EKind kind, unsigned nId, unsigned nCaption,
-                                        int nSmall = -1, int nLarge = -1)
+std::unique_ptr<CRibbonElement> Element(CRibbonElement::EKind kind, unsigned nId, unsigned nCaption, int nSmall = -1,
+                                        int nLarge = -1)
 {
     return std::make_unique<CRibbonElement>(kind, nId, nCaption ? LoadResourceString(nCaption) : QString(), nSmall,
                                             nLarge);
@@ -285,8 +285,8 @@ void CMainFrame::AddBuildCategory()
         unsigned nId;
         int nImage;
     };
-    static constexpr SImage subImages[] = {{10060, 4},  {10063, 35}, {10090, 5},  {10040, 6},  {10042, 7},
-                                           {10048, 8},  {10044, 9},  {10046, 10}, {10050, 11}};
+    static constexpr SImage subImages[] = {{10060, 4}, {10063, 35}, {10090, 5},  {10040, 6}, {10042, 7},
+                                           {10048, 8}, {10044, 9},  {10046, 10}, {10050, 11}};
     for (const SImage& image : subImages)
         if (CRibbonElement* pItem = pCategory->GetRibbonBar()->FindByID(image.nId))
             if (pItem->GetKind() == E::kindMenuItem)
@@ -308,8 +308,9 @@ void CMainFrame::AddBuildCategory()
     pSettings->Add(Element(E::kindButton, 10923, 28913, 25));
     pSettings->Add(Element(E::kindButton, 10924, 28914, 26));
 
-    // The program uses a server of its own, not the maker's hosted one.
-    CRibbonPanel* pServer = pCategory->AddPanel(LoadResourceString(26668), PanelIcon(15));
+    // Named after the server in use: the maker's hosted one, or one of the user's own.
+    CRibbonPanel* pServer =
+        pCategory->AddPanel(LoadResourceString(g_settings.bRegisteredCloud ? 26667 : 26668), PanelIcon(15));
     pServer->Add(Element(E::kindButton, 10086, 28954, 34));
     pServer->Add(Element(E::kindButton, 10085, 28953, 33));
     pServer->AddSeparator();
@@ -330,15 +331,16 @@ int CMainFrame::AddViewContextCategory(int n, const QString* pstrName)
     using E = CRibbonElement;
     const unsigned nContextId = pstrName ? 28015 : 28000 + unsigned(n);
     const QString strContext = pstrName ? *pstrName : GetViewTypeText(n);
-    CRibbonCategory* pCategory = m_pRibbon->AddContextCategory(LoadResourceString(28403), strContext, nContextId,
-                                                               ContextColor(n), 33012, 33013);
+    CRibbonCategory* pCategory =
+        m_pRibbon->AddContextCategory(LoadResourceString(28403), strContext, nContextId, ContextColor(n), 33012, 33013);
+    // The tab of the shown view is reached from the keyboard like the fixed ones.
+    pCategory->SetKeys(LoadResourceString(30220));
 
     CRibbonPanel* pColumns = pCategory->AddPanel(LoadResourceString(29896), PanelIcon(18));
     const bool bColumns = In(n, {2, 3, 16, 17}) || IsTableType(n);
     if (bColumns) {
         pColumns->Add(Element(E::kindButton, 11080, 29903, 4, 4));
-        AttachMenu(pColumns->Add(Element(E::kindDropDown, 11081, 29904, 0, 0)),
-                   In(n, {2, 3, 16, 17}) ? 11186 : 11185);
+        AttachMenu(pColumns->Add(Element(E::kindDropDown, 11081, 29904, 0, 0)), In(n, {2, 3, 16, 17}) ? 11186 : 11185);
     }
     pColumns->Add(Element(E::kindButton, 10020, 29905, 16, 16));
     if (n == 2 || IsTableType(n))
@@ -392,8 +394,8 @@ int CMainFrame::AddViewContextCategory(int n, const QString* pstrName)
     if ((n >= 0 && n <= 9) || (n >= 12 && n <= 14))
         pDraw->AddSeparator();
     if (IsTableType(n)) {
-        for (const SCheck& check : {SCheck{11388, 29930}, SCheck{11385, 29931}, SCheck{11386, 29932},
-                                    SCheck{11387, 29933}})
+        for (const SCheck& check :
+             {SCheck{11388, 29930}, SCheck{11385, 29931}, SCheck{11386, 29932}, SCheck{11387, 29933}})
             pDraw->Add(Element(E::kindCheckBox, check.nId, check.nCaption));
     }
     if ((n >= 0 && n <= 3) || n == 14)

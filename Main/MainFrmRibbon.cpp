@@ -526,6 +526,8 @@ void CMainFrame::FavoritContextRename(int nTypeControlBase, const QString& strNa
     while (CRibbonCategory* pOld = m_pRibbon->FindContextCategory(nFavoritContext))
         m_pRibbon->RemoveCategory(pOld);
     AddViewContextCategory(nTypeControlBase, &strName);
+    // The new elements take their key tips as those built with the ribbon did.
+    SetRibbonKeyTips();
     if (bShown)
         m_pRibbon->ShowContextCategories(nFavoritContext, true);
     m_pRibbon->RecalcLayout();

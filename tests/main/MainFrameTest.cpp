@@ -5,18 +5,23 @@
 #include "Main/KalmoroApp.h"
 #include "Main/TerminationWatch.h"
 #include "controls/Menu.h"
+#include "controls/RibbonBackstageView.h"
+#include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/ServerLockClient.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/RecordingServerLockClient.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 
 class CMainFrameTest : public CppUnit::TestFixture
@@ -30,6 +35,8 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEndSessionReleasesEveryLock);
     CPPUNIT_TEST(testInformationPaneIsCleared);
     CPPUNIT_TEST(testMenuSearches);
+    CPPUNIT_TEST(testPrivateMessagesAndLostBars);
+    CPPUNIT_TEST(testClosingWithoutSavingSettings);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -196,6 +203,71 @@ public:
         CPPUNIT_ASSERT(pFirst->menuAction()->isEnabled());
         CPPUNIT_ASSERT(CMainFrame::GraySubMenuItem(&root, pSecond));
         CPPUNIT_ASSERT(!pSecond->menuAction()->isEnabled());
+    }
+
+    // WM_USER+79 is answered with 1 and nothing else; WM_USER+91 shows the message of its
+    // string id with its flags. The lost-bars timer waits while the backstage view is open,
+    // then brings the properties bar back and stops.
+    void testPrivateMessagesAndLostBars()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CMainFrame* pFrame = fx.Frame();
+        {
+            CRecordingMessageBoxPresenter boxes(IDOK);
+            CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(pFrame, CMainFrame::nMsgAnswerOne, 5, 7));
+            CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(qintptr(1),
+                                 SendWindowMessage(pFrame, CMainFrame::nMsgShowMessageId, 25773, MB_ICONEXCLAMATION));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(25773, boxes.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_EQUAL(LoadResourceString(25773), boxes.m_requests[0].strText);
+            CPPUNIT_ASSERT_EQUAL(quint32(MB_ICONEXCLAMATION), boxes.m_requests[0].nFlags & MB_ICONMASK);
+        }
+        pFrame->show();
+        pFrame->ShowSupperBar(false);
+        CPPUNIT_ASSERT(!pFrame->GetSupperBar()->isVisibleTo(pFrame));
+        CRibbonBackstageView* pBackstage = pFrame->GetRibbonBar()->GetBackstageView();
+        pBackstage->Open();
+        CPPUNIT_ASSERT(pBackstage->IsOpen());
+        pFrame->SetTimer(CMainFrame::nTimerLostBars, 500);
+        pFrame->OnTimer(CMainFrame::nTimerLostBars);
+        CPPUNIT_ASSERT(!pFrame->GetSupperBar()->isVisibleTo(pFrame));
+        CPPUNIT_ASSERT_EQUAL(500, pFrame->GetTimerInterval(CMainFrame::nTimerLostBars));
+        pBackstage->Close();
+        pFrame->OnTimer(CMainFrame::nTimerLostBars);
+        CPPUNIT_ASSERT(pFrame->GetSupperBar()->isVisibleTo(pFrame));
+        CPPUNIT_ASSERT_EQUAL(-1, pFrame->GetTimerInterval(CMainFrame::nTimerLostBars));
+        pFrame->hide();
+    }
+
+    // After the settings-reset command nothing is written at closing, but the placement
+    // text is still taken; a minimised window keeps the text stored before.
+    void testClosingWithoutSavingSettings()
+    {
+        const QString strFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                          QStringLiteral("Velmorax Project 10.0"))
+                                    .fileName();
+        const struct {
+            const char* name;
+            bool bMinimised;
+            bool bPlacementTaken;
+        } cases[] = {{"normal", false, true}, {"minimised", true, false}};
+        for (const auto& c : cases) {
+            CMainFixture fx; // the fixture clears the save-on-exit flag as the reset does
+            fx.OpenNew();
+            fx.Frame()->show();
+            if (c.bMinimised)
+                fx.Frame()->showMinimized();
+            QCoreApplication::processEvents();
+            g_settings.Placement.MainFrame = QStringLiteral("before");
+            QFile::remove(strFile);
+            CRecordingMessageBoxPresenter boxes(IDNO);
+            CPPUNIT_ASSERT_MESSAGE(c.name, fx.Frame()->close());
+            CPPUNIT_ASSERT_MESSAGE(c.name, !QFile::exists(strFile));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bPlacementTaken,
+                                         g_settings.Placement.MainFrame != QStringLiteral("before"));
+        }
     }
 
     void testInformationPaneIsCleared()

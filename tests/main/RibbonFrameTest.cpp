@@ -148,6 +148,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRibbonFrameTest);
     CPPUNIT_TEST(testStartPanelsFollowViewSettings);
     CPPUNIT_TEST(testStartCategoryContent);
+    CPPUNIT_TEST(testServerPanelNamesTheServer);
     CPPUNIT_TEST(testViewCategoriesHoldTheirElements);
     CPPUNIT_TEST(testTooltipPictures);
     CPPUNIT_TEST(testTooltipShowsCommandPicture);
@@ -170,6 +171,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomTimeScalesUndoToTheBytes);
     CPPUNIT_TEST(testPinnedRecentFileSurvivesRestart);
     CPPUNIT_TEST(testKeyTipsRunCommands);
+    CPPUNIT_TEST(testViewTabReachedByKeyTip);
     CPPUNIT_TEST(testCollapsedPanelsOpenByKeyTips);
     CPPUNIT_TEST(testQuietUpdatePassTouchesNoWidget);
     CPPUNIT_TEST_SUITE_END();
@@ -293,6 +295,28 @@ public:
         CPPUNIT_ASSERT_EQUAL(QString("zc"), pBuild->FindPanelByCaption(LoadResourceString(28992))->GetKeys());
         CPPUNIT_ASSERT_EQUAL(300, pBar->GetToolTipWidth(false));
         CPPUNIT_ASSERT_EQUAL(370, pBar->GetToolTipWidth(true));
+    }
+
+    // The Build category's server panel is named after the server in use, as the backstage
+    // pages name it.
+    void testServerPanelNamesTheServer()
+    {
+        const struct {
+            int bHosted;
+            unsigned nCaption;
+            unsigned nOther;
+        } cases[] = {{0, 26668, 26667}, {1, 26667, 26668}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            g_settings.bRegisteredCloud = c.bHosted;
+            fx.OpenNew();
+            const CRibbonCategory* pBuild = fx.Frame()->GetRibbonBar()->GetCategory(1);
+            const CRibbonPanel* pServer = pBuild->FindPanelByCaption(LoadResourceString(c.nCaption));
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(c.bHosted), pServer != nullptr);
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(c.bHosted),
+                                   pBuild->FindPanelByCaption(LoadResourceString(c.nOther)) == nullptr);
+            CPPUNIT_ASSERT(QList<unsigned>({10086, 10085, 10007, 10008, 10009, 10088, 10089}) == PanelIds(pServer));
+        }
     }
 
     void testViewCategoriesHoldTheirElements()
@@ -1060,6 +1084,51 @@ public:
                 for (const QString& b : keys)
                     CPPUNIT_ASSERT_MESSAGE((a + " " + b).toStdString(), &a == &b || !b.startsWith(a));
         }
+        fx.Frame()->hide();
+    }
+
+    // The shown view's own tab has its key tip beside the fixed tabs: typing it opens that
+    // tab, whose elements then show their tips (the columns button, the tooltip boxes). The
+    // favourites' tab, rebuilt under a saved view's name, keeps the key.
+    void testViewTabReachedByKeyTip()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->resize(3000, 900);
+        fx.Frame()->show();
+        QCoreApplication::processEvents();
+        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        const QString strViewKeys = LoadResourceString(30220).toUpper();
+        CPPUNIT_ASSERT(!strViewKeys.isEmpty());
+        const struct {
+            unsigned nSelector;
+            int nType;
+            unsigned nElement; // an element of that view's tab
+        } cases[] = {{11140, 0, 11110}, {11142, 2, 11080}, {11146, 6, 11373}, {11152, 12, 11372}};
+        for (const auto& c : cases) {
+            const std::string name = std::to_string(c.nType);
+            CPPUNIT_ASSERT_MESSAGE(name, pBar->FireCommand(c.nSelector));
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, c.nType, fx.Doc()->m_pBase->m_typeControl);
+            CRibbonKeyTips* pTips = pBar->GetKeyTips();
+            pTips->ShowTop();
+            CPPUNIT_ASSERT_MESSAGE(name, pTips->GetShownKeys().contains(strViewKeys));
+            for (QChar ch : strViewKeys)
+                CPPUNIT_ASSERT_MESSAGE(name, pTips->TypeKey(QString(ch)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 2, pTips->GetLevel());
+            CPPUNIT_ASSERT_MESSAGE(name, pBar->GetActiveCategory() != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 28000u + unsigned(c.nType), pBar->GetActiveCategory()->GetContextId());
+            CPPUNIT_ASSERT_MESSAGE(name,
+                                   pTips->GetShownKeys().contains(pBar->FindByID(c.nElement)->GetKeys().toUpper()));
+            pTips->Hide();
+        }
+        fx.Frame()->FavoritContextRename(6, QStringLiteral("My employees"));
+        const CRibbonCategory* pFavourite = pBar->FindContextCategory(28015);
+        CPPUNIT_ASSERT(pFavourite != nullptr);
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(30220), pFavourite->GetKeys());
+        // Its elements keep their tips too (11373: the employee view's relative volume).
+        CPPUNIT_ASSERT(pFavourite->FindByID(11373) != nullptr);
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(30248), pFavourite->FindByID(11373)->GetKeys());
         fx.Frame()->hide();
     }
 
