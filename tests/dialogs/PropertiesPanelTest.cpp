@@ -2,8 +2,11 @@
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/UserFieldPage.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 namespace
@@ -23,6 +26,7 @@ class CPropertiesPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadInputIsRefused);
     CPPUNIT_TEST(testPageIndexWithoutRebuild);
     CPPUNIT_TEST(testKindAboveRangeShowsNothing);
+    CPPUNIT_TEST(testEachShowSwitchHidesItsPages);
     CPPUNIT_TEST(testOnlyTheActivePageLoads);
     CPPUNIT_TEST(testHeaderRowDoesNotOverlap);
     CPPUNIT_TEST(testRandomEditsThroughThePanel);
@@ -189,6 +193,97 @@ public:
                          QStringLiteral("maschinenpark"), QStringLiteral("verknuepfungen"), QStringLiteral("format"),
                          QStringLiteral("benutzerfelder"), QStringLiteral("notizen")}),
             pPanel->GetVisiblePageKeys());
+    }
+
+    // The show switches of the task and pack pages: each switch takes its own pages out of the
+    // sheet and nothing else; T0, P0, P6 and P9 are not read. A subproject never shows the
+    // header and footer page nor the colour page.
+    void testEachShowSwitchHidesItsPages()
+    {
+        // The switches come back whatever the outcome.
+        struct SSwitchesScope {
+            std::array<bool, std::size(g_settings.bShowDialogTask)> task = std::to_array(g_settings.bShowDialogTask);
+            std::array<bool, std::size(g_settings.bShowDialogPack)> pack = std::to_array(g_settings.bShowDialogPack);
+            ~SSwitchesScope()
+            {
+                std::copy(task.begin(), task.end(), std::begin(g_settings.bShowDialogTask));
+                std::copy(pack.begin(), pack.end(), std::begin(g_settings.bShowDialogPack));
+            }
+        } switches;
+        const QStringList taskKeys = {
+            QStringLiteral("allgemein"),      QStringLiteral("rollen"),         QStringLiteral("teams"),
+            QStringLiteral("personal"),       QStringLiteral("material"),       QStringLiteral("maschinenarten"),
+            QStringLiteral("maschinenpark"),  QStringLiteral("verknuepfungen"), QStringLiteral("format"),
+            QStringLiteral("benutzerfelder"), QStringLiteral("notizen")};
+        const QStringList projectKeys = {QStringLiteral("allgemein"),
+                                         QStringLiteral("bevorzugte_teams"),
+                                         QStringLiteral("gemeinsame_maschinenarten"),
+                                         QStringLiteral("gemeinsamer_maschinenpark"),
+                                         QStringLiteral("kopf_und_fusszeile"),
+                                         QStringLiteral("format"),
+                                         QStringLiteral("farbe"),
+                                         QStringLiteral("benutzerfelder"),
+                                         QStringLiteral("notizen")};
+        QStringList subprojectKeys = projectKeys;
+        subprojectKeys.removeAll(QStringLiteral("kopf_und_fusszeile"));
+        subprojectKeys.removeAll(QStringLiteral("farbe"));
+        static const struct {
+            int nKind; // 0 task, 1 project, 2 subproject
+            bool bTaskSwitch;
+            int nSwitch; // -1: every switch on
+            QStringList hidden;
+        } cases[] = {
+            {0, true, -1, {}},
+            {0, true, 0, {}},
+            {0, true, 1, {QStringLiteral("rollen")}},
+            {0, true, 2, {QStringLiteral("teams")}},
+            {0, true, 3, {QStringLiteral("personal")}},
+            {0, true, 5, {QStringLiteral("material")}},
+            {0, true, 6, {QStringLiteral("maschinenarten")}},
+            {0, true, 7, {QStringLiteral("maschinenpark")}},
+            {0, true, 8, {QStringLiteral("verknuepfungen")}},
+            {0, true, 9, {QStringLiteral("format")}},
+            {0, true, 10, {QStringLiteral("benutzerfelder")}},
+            {0, true, 11, {QStringLiteral("notizen")}},
+            {1, false, -1, {}},
+            {1, false, 0, {}},
+            {1, false, 1, {QStringLiteral("bevorzugte_teams")}},
+            {1, false, 2, {QStringLiteral("gemeinsame_maschinenarten")}},
+            {1, false, 3, {QStringLiteral("gemeinsamer_maschinenpark")}},
+            {1, false, 4, {QStringLiteral("kopf_und_fusszeile")}},
+            {1, false, 5, {QStringLiteral("format"), QStringLiteral("farbe")}},
+            {1, false, 6, {}},
+            {1, false, 7, {QStringLiteral("benutzerfelder")}},
+            {1, false, 8, {QStringLiteral("notizen")}},
+            {1, false, 9, {}},
+            {2, false, -1, {}},
+            {2, false, 4, {}},
+            {2, false, 5, {QStringLiteral("format")}},
+        };
+        for (const auto& c : cases) {
+            std::fill(std::begin(g_settings.bShowDialogTask), std::end(g_settings.bShowDialogTask), true);
+            std::fill(std::begin(g_settings.bShowDialogPack), std::end(g_settings.bShowDialogPack), true);
+            if (c.nSwitch >= 0)
+                (c.bTaskSwitch ? g_settings.bShowDialogTask : g_settings.bShowDialogPack)[c.nSwitch] = false;
+            const std::string strCase =
+                std::to_string(c.nKind) + (c.bTaskSwitch ? " T" : " P") + std::to_string(c.nSwitch);
+            CPanelProject p(1);
+            CPack* pRoot = p.Root();
+            if (c.nKind == 2)
+                pRoot->NewPack(pRoot, 2, QPoint(), pRoot->m_timeStart,
+                               pRoot->m_timeStart + 2 * CPanelProject::nDaySeconds);
+            p.fx.RetakePanel();
+            if (c.nKind == 0)
+                p.pDoc->DialogTask(p.Task(0));
+            else
+                p.pDoc->DialogPack(c.nKind == 1 ? pRoot : pRoot->m_packs.GetHead());
+            CPanelProject::Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nKind, p.Panel()->GetType());
+            QStringList expected = c.nKind == 0 ? taskKeys : c.nKind == 1 ? projectKeys : subprojectKeys;
+            for (const QString& strKey : c.hidden)
+                expected.removeAll(strKey);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected.join(u','), p.Panel()->GetVisiblePageKeys().join(u','));
+        }
     }
 
     // A kind above 28: no page and no header control.
