@@ -60,6 +60,9 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 bool g_bSaveSettingsOnExit = true;
 
 namespace
@@ -92,6 +95,16 @@ private:
     CDocumentServerCommands m_serverCommands;
     CDevCommands m_devCommands;
 };
+
+// The information pane is cleared after the setting's seconds; a timer of 0 ms would fire
+// on every pass of the event loop and repaint the status bar without pause, so the interval
+// never goes below the platform's 10 ms (nor above what a timer holds).
+unsigned ClearInfoIntervalMs()
+{
+    constexpr qint64 nMinimumMs = 10;
+    const qint64 nMs = qint64(g_settings.Editor.nClearStatusbarInfoTime) * 1000;
+    return unsigned(std::clamp<qint64>(nMs, nMinimumMs, std::numeric_limits<int>::max()));
+}
 
 double ScreenScale()
 {
@@ -335,7 +348,7 @@ void CMainFrame::OnTimer(unsigned nId)
             m_pStatusBar->SetPaneText(nIdPaneInfo, QString());
             m_pStatusBar->repaint();
         }
-        SetTimer(nTimerClearInfo, unsigned(qMax(0, g_settings.Editor.nClearStatusbarInfoTime)) * 1000u);
+        SetTimer(nTimerClearInfo, ClearInfoIntervalMs());
         break;
     case nTimerLostBars: {
         CRibbonBackstageView* pBackstage = m_pRibbon ? m_pRibbon->GetBackstageView() : nullptr;
@@ -355,7 +368,7 @@ void CMainFrame::SetInformationText(const QString& strText)
     if (m_pStatusBar)
         m_pStatusBar->SetPaneText(nIdPaneInfo, strText);
     KillTimer(nTimerClearInfo);
-    SetTimer(nTimerClearInfo, unsigned(qMax(0, g_settings.Editor.nClearStatusbarInfoTime)) * 1000u);
+    SetTimer(nTimerClearInfo, ClearInfoIntervalMs());
 }
 
 QMenu* CMainFrame::FindMenuWithCommand(QMenu* pMenu, unsigned nId)
@@ -564,7 +577,6 @@ void CMainFrame::OnEndSession(bool bEnding)
     (void)bEnding;
     ReleaseLocks();
 }
-
 
 void CMainFrame::RecalcCaption(const QString&)
 {

@@ -34,6 +34,7 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClosingModifiedProjectAsks);
     CPPUNIT_TEST(testEndSessionReleasesEveryLock);
     CPPUNIT_TEST(testInformationPaneIsCleared);
+    CPPUNIT_TEST(testInformationTimerNeverSpins);
     CPPUNIT_TEST(testMenuSearches);
     CPPUNIT_TEST(testPrivateMessagesAndLostBars);
     CPPUNIT_TEST(testClosingWithoutSavingSettings);
@@ -267,6 +268,27 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.name, !QFile::exists(strFile));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bPlacementTaken,
                                          g_settings.Placement.MainFrame != QStringLiteral("before"));
+        }
+    }
+
+    // Seconds of the setting; none or fewer still wait the platform's 10 ms, never a timer that
+    // fires on every pass of the event loop.
+    void testInformationTimerNeverSpins()
+    {
+        const struct {
+            int nSeconds;
+            int nInterval;
+        } cases[] = {{7, 7000}, {1, 1000}, {0, 10}, {-3, 10}, {3000000, 2147483647}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            g_settings.Editor.nClearStatusbarInfoTime = c.nSeconds;
+            fx.OpenNew();
+            fx.Frame()->SetInformationText(QStringLiteral("moved"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.nSeconds), c.nInterval,
+                                         fx.Frame()->GetTimerInterval(CMainFrame::nTimerClearInfo));
+            fx.Frame()->OnTimer(CMainFrame::nTimerClearInfo);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.nSeconds), c.nInterval,
+                                         fx.Frame()->GetTimerInterval(CMainFrame::nTimerClearInfo));
         }
     }
 
