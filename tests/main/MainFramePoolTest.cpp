@@ -159,6 +159,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainFramePoolTest);
     CPPUNIT_TEST(testPoolVersionsAtStart);
     CPPUNIT_TEST(testNewerPoolAtStartOffersAnotherFile);
+    CPPUNIT_TEST(testUnreachableServerAtStart);
     CPPUNIT_TEST(testFirstStartPutsTheEmptyPoolInPlace);
     CPPUNIT_TEST(testCommandsNeedAnEmptyDocument);
     CPPUNIT_TEST(testChosenFileThatDoesNotExistDoesNothing);
@@ -273,6 +274,33 @@ public:
             CPPUNIT_ASSERT_EQUAL(strCurrent.toStdString(), g_strFileReference.toStdString());
             CPPUNIT_ASSERT_EQUAL(strCurrent.toStdString(), g_reference.m_strFileName.toStdString());
             CPPUNIT_ASSERT_EQUAL(5, g_nReferenceVersion);
+        }
+    }
+
+    // A configured server client that cannot be reached at start asks 25697 with the address:
+    // No stops the start; Yes goes on with the pool file and forgets the client.
+    void testUnreachableServerAtStart()
+    {
+        const struct {
+            const char* name;
+            qint64 nAnswer;
+            bool bResult;
+            int nClientAfter;
+        } cases[] = {{"no", IDNO, false, 7}, {"yes", IDYES, true, -1}};
+        for (const auto& c : cases) {
+            CPoolFrameFixture pool;
+            g_strFileReference = pool.Copy(QStringLiteral("pool/version5.xml"), QStringLiteral("start.xml"));
+            g_reference.m_strFileName.clear();
+            g_strWebUrl = QStringLiteral("http://127.0.0.1:1");
+            g_nClientId = 7;
+            CScriptedBoxes boxes(c.nAnswer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bResult, LoadResourcePoolAtStart());
+            const QList<int> ids = boxes.Ids();
+            CPPUNIT_ASSERT_MESSAGE(c.name + Ids(ids), !ids.isEmpty() && ids.back() == 25697);
+            CPPUNIT_ASSERT_MESSAGE(c.name, boxes.m_requests.back().strText.contains(g_strWebUrl));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nClientAfter, g_nClientId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bResult ? g_strFileReference.toStdString() : std::string(),
+                                         g_reference.m_strFileName.toStdString());
         }
     }
 
