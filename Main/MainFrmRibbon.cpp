@@ -279,7 +279,8 @@ double ScreenScaleFactor()
 }
 
 // The text of a template's menu item: key "Text" of section "Description", as an
-// initialisation file reads it (names without regard to case), at most 519 characters.
+// initialisation file reads it (names without regard to case, enclosing quotes dropped), at
+// most 519 characters.
 QString ReadTemplateText(const QString& strPath)
 {
     const QString strDefault = QStringLiteral("Under Construction");
@@ -296,8 +297,14 @@ QString ReadTemplateText(const QString& strPath)
         if (!bInSection)
             continue;
         const qsizetype nEqual = strLine.indexOf(u'=');
-        if (nEqual > 0 && strLine.left(nEqual).trimmed().compare(QStringLiteral("Text"), Qt::CaseInsensitive) == 0)
-            return strLine.mid(nEqual + 1).trimmed().left(519);
+        if (nEqual > 0 && strLine.left(nEqual).trimmed().compare(QStringLiteral("Text"), Qt::CaseInsensitive) == 0) {
+            QString strText = strLine.mid(nEqual + 1).trimmed();
+            // A value in matching single or double quotes is read without them.
+            if (strText.size() >= 2 && (strText.front() == u'"' || strText.front() == u'\'') &&
+                strText.back() == strText.front())
+                strText = strText.mid(1, strText.size() - 2);
+            return strText.left(519);
+        }
     }
     return strDefault;
 }

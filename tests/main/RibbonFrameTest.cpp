@@ -160,6 +160,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testQuickAccessDefaultsAndHiddenElements);
     CPPUNIT_TEST(testReportMenus);
     CPPUNIT_TEST(testRandomReportFoldersAgainstPlainCount);
+    CPPUNIT_TEST(testTemplateTextsAsInitialisationFiles);
     CPPUNIT_TEST(testReportItemRoutesToDocument);
     CPPUNIT_TEST(testStructureMenuFilledOnOpening);
     CPPUNIT_TEST(testStructureCommands);
@@ -735,6 +736,36 @@ public:
                 CPPUNIT_ASSERT_EQUAL(13250 + i, CMenu::GetCommandId(menu.actions()[i]));
                 CPPUNIT_ASSERT(menu.actions()[i]->text().startsWith('F'));
             }
+        }
+    }
+
+    // A template's menu text is read as an initialisation file reads it: section and key
+    // without regard to case, blanks around the value dropped, enclosing quotes dropped.
+    void testTemplateTextsAsInitialisationFiles()
+    {
+        const QString strLong(600, u'x');
+        const struct {
+            const char* name;
+            QByteArray content;
+            QString strText;
+        } cases[] = {
+            {"plain", "[Description]\nText=Monthly report\n", QStringLiteral("Monthly report")},
+            {"double quotes", "[Description]\nText=\"Monthly report\"\n", QStringLiteral("Monthly report")},
+            {"single quotes", "[description]\ntext = 'Weekly' \n", QStringLiteral("Weekly")},
+            {"quotes inside kept", "[Description]\nText=Say \"hello\" now\n", QStringLiteral("Say \"hello\" now")},
+            {"unmatched quote kept", "[Description]\nText=\"Open\n", QStringLiteral("\"Open")},
+            {"mixed quotes kept", "[Description]\nText=\"Mixed'\n", QStringLiteral("\"Mixed'")},
+            {"other section first", "[Other]\nText=no\n[Description]\nText=yes\n", QStringLiteral("yes")},
+            {"no key", "[Other]\nText=no\n", QStringLiteral("Under Construction")},
+            {"cut at 519", "[Description]\nText=" + strLong.toUtf8() + "\n", strLong.left(519)},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir root;
+            WriteTemplate(root.filePath(QStringLiteral("a.lst")), c.content);
+            QMenu menu;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 1,
+                                         CMainFrame::AppendReportTemplates(&menu, root.path(), 13250, 13299));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strText, menu.actions().front()->text());
         }
     }
 
