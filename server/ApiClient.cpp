@@ -1,6 +1,8 @@
 #include "server/ApiClient.h"
 
+#include "server/ApiGuard.h"
 #include "server/JsonInteger.h"
+#include "server/NestedFolderPlacement.h"
 #include "server/PayloadReaders.h"
 #include "server/RestErrorReport.h"
 #include "server/RestText.h"
@@ -22,23 +24,6 @@ CApiClient g_apiClient;
 
 namespace
 {
-// Runs a request body; any failure is reported and gives the failure value: nothing is
-// thrown past an operation. Errors of the XML layer are reported with the system text of
-// their code.
-template <typename T, typename Body> T Guarded(T failure, Body&& body, bool bShow = true)
-{
-    try {
-        return body();
-    } catch (const CXmlError& error) {
-        DBReportError(error.GetCodeMeaning(), bShow);
-    } catch (const std::exception& error) {
-        DBReportException(error, bShow);
-    } catch (...) {
-        DBReportUnknownException(bShow);
-    }
-    return failure;
-}
-
 [[noreturn]] void ThrowInvalidAnswer(const char* pszShape, const value& answer)
 {
     throw std::runtime_error(std::string("Invalid JSON: expected ") + pszShape + ", got: " + answer.serialize());
@@ -98,9 +83,8 @@ QString ClientsPath(int nClientId)
 
 QString CApiClient::GetParameter(const QString& strName, const QString& strDefault)
 {
-    return Guarded(strDefault, [&]() {
-        return Utf8ToText(g_restClient.GetParameter(Utf8(strName), Utf8(strDefault)));
-    });
+    return ApiGuarded(strDefault,
+                      [&]() { return Utf8ToText(g_restClient.GetParameter(Utf8(strName), Utf8(strDefault))); });
 }
 
 QString CApiClient::GetPresetShiftDeep()
@@ -110,14 +94,13 @@ QString CApiClient::GetPresetShiftDeep()
 
 QString CApiClient::GetClientTag(int nClientId, const QString& strTag)
 {
-    return Guarded(QStringLiteral("1"), [&]() {
-        return Utf8ToText(g_restClient.GetClientTag(nClientId, Utf8(strTag), "1"));
-    });
+    return ApiGuarded(QStringLiteral("1"),
+                      [&]() { return Utf8ToText(g_restClient.GetClientTag(nClientId, Utf8(strTag), "1")); });
 }
 
 QString CApiClient::GetClientName(int nClientId)
 {
-    return Guarded(QString(), [&]() {
+    return ApiGuarded(QString(), [&]() {
         const char* pszShape = "{details:{\"name\": string}}";
         const value answer = g_restClient.GetJson(ClientsPath(nClientId));
         const value& details = Details(answer, pszShape);
@@ -131,7 +114,7 @@ bool CApiClient::GetClients(const QString& strPermission, const CXmlDocument& do
 {
     if (!DBConnect())
         return false;
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         const value answer = g_restClient.GetClients(Utf8(strPermission));
         const value& details = Details(answer, "{details:[...]}");
         if (!details.is_array())
@@ -155,41 +138,26 @@ bool CApiClient::GetClients(const QString& strPermission, const CXmlDocument& do
 bool CApiClient::GetFolders(const QString& strPermission, int nClientId, const CXmlDocument& document,
                             bool bWithProjects)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         const value answer = g_restClient.GetFolders(nClientId, Utf8(strPermission));
         const value& details = Details(answer, "{details:[...]}");
         const CXmlNode root = RequiredDocumentElement(document);
-        // Every folder of the document, in document order, with its nested-set bounds: a
-        // folder goes under the enclosing folder with the greatest left, the first of
-        // equal ones, as a search over the whole document would find it.
-        struct SPlaced {
-            int nLeft;
-            int nRight;
-            CXmlNode node;
-        };
-        std::vector<SPlaced> placed;
+        // The folders of the document count as placed, in document order, as a search over
+        // the whole document would find them; projects go under the first of an id.
+        CNestedFolderPlacement placement(root);
         std::map<int, CXmlNode> byId;
         const CXmlNodeList existing = root.SelectNodes(u"//folder");
         for (int i = 0; i < existing.GetLength(); ++i) {
             const CXmlNode node = existing.GetItem(i);
-            placed.push_back({GetAttributIntXML(node, u"left", 0), GetAttributIntXML(node, u"right", 0), node});
+            placement.AddPlaced(node);
             byId.emplace(GetAttributIntXML(node, u"id", 0), node);
         }
         ForEachObject(details, [&](const value& folder) {
             const int nRight = folder.at("right").as_integer();
             const int nLeft = folder.at("left").as_integer();
-            CXmlNode parent = root;
-            int nBest = 0;
-            for (const SPlaced& candidate : placed) {
-                if (candidate.nLeft < nLeft && candidate.nRight > nRight && candidate.nLeft > nBest) {
-                    parent = candidate.node;
-                    nBest = candidate.nLeft;
-                }
-            }
             const CXmlNode element = document.CreateElement(u"folder");
             ReadFolderPayload(folder, element);
-            parent.AppendChild(element);
-            placed.push_back({GetAttributIntXML(element, u"left", 0), GetAttributIntXML(element, u"right", 0), element});
+            placement.Place(element, nLeft, nRight);
             if (HasAttributXML(element, u"id"))
                 byId.emplace(GetAttributIntXML(element, u"id", 0), element);
         });
@@ -211,7 +179,7 @@ bool CApiClient::GetFolders(const QString& strPermission, int nClientId, const C
 
 int CApiClient::CreateFolder(int nClientId, int nParentId, const QString& strName)
 {
-    return Guarded(-1, [&]() {
+    return ApiGuarded(-1, [&]() {
         return DetailsInteger(g_restClient.PostFolder(nClientId, Utf8(strName), nParentId), "id",
                               "{details:{\"folderId\": int}}");
     });
@@ -225,7 +193,7 @@ int CApiClient::CreateFolderCall(const QString& strName, int nClientId, int nPar
 
 bool CApiClient::DeleteFolder(int nClientId, int nFolderId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.DeleteFolder(nClientId, nFolderId);
         return true;
     });
@@ -238,7 +206,7 @@ bool CApiClient::DeleteFolderCall(int nClientId, int nFolderId)
 
 bool CApiClient::RenameFolder(int nClientId, int nFolderId, const QString& strName)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.RenameFolder(nClientId, nFolderId, Utf8(strName));
         return true;
     });
@@ -248,7 +216,7 @@ namespace
 {
 bool MoveFolder(int nClientId, int nTargetId, int nFolderId, const char* pszPosition)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.MoveFolder(nClientId, nFolderId, nTargetId, pszPosition);
         return true;
     });
@@ -279,7 +247,7 @@ bool CApiClient::GetPortfolios(const QString& strPermission, int nClientId, int 
                                const CXmlDocument& document)
 {
     Q_UNUSED(strPermission);
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         CRestV2Client::QueryPairs query{{"only_combine", bOnlyCombine ? "true" : "false"}};
         if (nPortfolioId != -1)
             query["portfolio_id"] = std::to_string(nPortfolioId);
@@ -304,7 +272,7 @@ bool CApiClient::GetPortfolios(const QString& strPermission, int nClientId, int 
 
 int CApiClient::CreatePortfolio(int nClientId, const QString& strName, const QString& strUuid)
 {
-    return Guarded(-1, [&]() {
+    return ApiGuarded(-1, [&]() {
         value body = value::object();
         body["name"] = value::string(Utf8(strName));
         if (!strUuid.isEmpty())
@@ -321,7 +289,7 @@ int CApiClient::CreatePortfolioCall(const QString& strName, const QString& strUu
 
 bool CApiClient::DeletePortfolio(int nClientId, int nPortfolioId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.DeletePortfolio(nClientId, nPortfolioId);
         return true;
     });
@@ -334,7 +302,7 @@ bool CApiClient::DeletePortfolioCall(int nClientId, int nPortfolioId)
 
 bool CApiClient::RenamePortfolio(int nClientId, int nPortfolioId, const QString& strName)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.RenamePortfolio(nClientId, nPortfolioId, Utf8(strName));
         return true;
     });
@@ -343,7 +311,7 @@ bool CApiClient::RenamePortfolio(int nClientId, int nPortfolioId, const QString&
 bool CApiClient::ChangePortfolio(int nClientId, int nPortfolioId, const QString& strName, bool bCombine,
                                  const QString& strFolderIds, const QString& strProjectIds, bool bSendEmptyLists)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         value body = value::object();
         if (!strName.isEmpty())
             body["name"] = value::string(Utf8(strName));
@@ -359,7 +327,7 @@ bool CApiClient::ChangePortfolio(int nClientId, int nPortfolioId, const QString&
 
 bool CApiClient::SetPortfolioProjectOrder(int nClientId, const QString& strOldOrder, const QString& strNewOrder)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PatchPortfolioProjectOrder(nClientId, Utf8(strOldOrder), Utf8(strNewOrder));
         return true;
     });
@@ -367,7 +335,7 @@ bool CApiClient::SetPortfolioProjectOrder(int nClientId, const QString& strOldOr
 
 bool CApiClient::GetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.GetPortfolioConfig(nClientId, nPortfolioId, document);
         return true;
     });
@@ -375,7 +343,7 @@ bool CApiClient::GetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlD
 
 bool CApiClient::SetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostPortfolioConfig(nClientId, nPortfolioId, document.AsNode());
         return true;
     });
@@ -383,7 +351,7 @@ bool CApiClient::SetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlD
 
 bool CApiClient::GetPortfolioFavorites(int nClientId, int nPortfolioId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.GetPortfolioFavorites(nClientId, nPortfolioId, document);
         return true;
     });
@@ -391,7 +359,7 @@ bool CApiClient::GetPortfolioFavorites(int nClientId, int nPortfolioId, const CX
 
 bool CApiClient::SetPortfolioFavorites(int nClientId, int nPortfolioId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostPortfolioFavorites(nClientId, nPortfolioId, document.AsNode());
         return true;
     });
@@ -399,7 +367,7 @@ bool CApiClient::SetPortfolioFavorites(int nClientId, int nPortfolioId, const CX
 
 bool CApiClient::GetPortfolioSignature(int nClientId, int nPortfolioId, int nSignature, QString& strText)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.GetPortfolioSignature(nClientId, nPortfolioId, nSignature, strText);
         return true;
     });
@@ -407,7 +375,7 @@ bool CApiClient::GetPortfolioSignature(int nClientId, int nPortfolioId, int nSig
 
 bool CApiClient::SetPortfolioSignature(int nClientId, int nPortfolioId, int nSignature, const QString& strText)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostPortfolioSignature(nClientId, nPortfolioId, nSignature, strText);
         return true;
     });
@@ -415,7 +383,7 @@ bool CApiClient::SetPortfolioSignature(int nClientId, int nPortfolioId, int nSig
 
 bool CApiClient::GetProject(int nClientId, int nProjectId, int nVersionId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         CRestV2Client::QueryPairs query;
         if (nVersionId != -1)
             query["version_id"] = std::to_string(nVersionId);
@@ -426,7 +394,7 @@ bool CApiClient::GetProject(int nClientId, int nProjectId, int nVersionId, const
 
 bool CApiClient::GetProjects(int nClientId, bool bPlan, const QString& strProjectIds, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.GetProjectsBulk(nClientId, document,
                                      {{"project_ids", CommaList(strProjectIds)}, {"plan", bPlan ? "true" : "false"}});
         return true;
@@ -439,7 +407,7 @@ bool CApiClient::SetProject(int nClientId, int nFolderId, int nVersionId, const 
     const CXmlNode root = document ? document.GetDocumentElement() : CXmlNode();
     const CXmlNode subproject = root ? root.SelectSingleNode(u"subproject[ @id = '0' ]") : CXmlNode();
     g_strRestErrorProject = subproject ? GetAttributStringXML(subproject, u"name") : QString();
-    const bool bResult = Guarded(false, [&]() {
+    const bool bResult = ApiGuarded(false, [&]() {
         CRestV2Client::FormFields fields;
         if (nFolderId != -1)
             fields["folderId"] = std::to_string(nFolderId);
@@ -463,7 +431,7 @@ bool CApiClient::SetProjects(int nClientId, const QString& strNotes, const QStri
 {
     g_strRestErrorProject = pName ? *pName : QString();
     g_nRestErrorProjectTextId = 26697;
-    const bool bResult = Guarded(false, [&]() {
+    const bool bResult = ApiGuarded(false, [&]() {
         CRestV2Client::FormFields fields;
         if (!strNotes.isEmpty())
             fields["notes"] = Utf8(strNotes);
@@ -490,7 +458,7 @@ bool CApiClient::SetProjects(int nClientId, const QString& strNotes, const QStri
 
 bool CApiClient::IsUpdatedProject(int nClientId, int nProjectId, int nVersionId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         return nVersionId < DetailsInteger(g_restClient.GetProjectVersion(nClientId, nProjectId), "versionId",
                                            "{details:{\"versionId\": int}}");
     });
@@ -498,7 +466,7 @@ bool CApiClient::IsUpdatedProject(int nClientId, int nProjectId, int nVersionId)
 
 bool CApiClient::DeleteProject(int nClientId, int nProjectId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.DeleteProject(nClientId, nProjectId);
         return true;
     });
@@ -511,7 +479,7 @@ bool CApiClient::DeleteProjectCall(int nClientId, int nProjectId)
 
 bool CApiClient::GetProjectHistory(int nClientId, int nProjectId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         const value answer = g_restClient.GetProjectHistory(nClientId, nProjectId);
         const CXmlNode root = RequiredDocumentElement(document);
         ForEachObject(Details(answer, "{details:[...]}"), [&](const value& version) {
@@ -538,7 +506,7 @@ CRestV2Client::QueryPairs AttachmentPairs(int nProjectId, int nPortfolioId)
 
 bool CApiClient::SetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostAttachment(nClientId, nAttachment, file, AttachmentPairs(nProjectId, nPortfolioId));
         return true;
     });
@@ -546,7 +514,7 @@ bool CApiClient::SetAttachment(int nClientId, int nProjectId, int nPortfolioId, 
 
 bool CApiClient::GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.Download(ClientsPath(nClientId) + QStringLiteral("/attachments/") + QString::number(nAttachment),
                               file, AttachmentPairs(nProjectId, nPortfolioId));
         return true;
@@ -555,7 +523,7 @@ bool CApiClient::GetAttachment(int nClientId, int nProjectId, int nPortfolioId, 
 
 bool CApiClient::GetLinks(int nClientId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         const value answer = g_restClient.GetLinks(nClientId);
         const CXmlNode root = RequiredDocumentElement(document);
         ForEachObject(Details(answer, "{details:[...]}"), [&](const value& link) {
@@ -571,7 +539,7 @@ bool CApiClient::SetLink(int nClientId, const QString& strStartUuid, const QStri
                          qint64 tFinish, int nTypeLink, int nTypeDelay, qint64 nDelayTime, double dDelayRelative,
                          uint32_t nColor, bool bBold)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         value body = value::object(true);
         body["startTaskUuid"] = value::string(Utf8(strStartUuid));
         body["finishTaskUuid"] = value::string(Utf8(strFinishUuid));
@@ -590,7 +558,7 @@ bool CApiClient::SetLink(int nClientId, const QString& strStartUuid, const QStri
 
 bool CApiClient::DeleteLink(int nClientId, const QString& strStartUuid, const QString& strFinishUuid)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.DeleteLink(nClientId, Utf8(strStartUuid), Utf8(strFinishUuid));
         return true;
     });
@@ -598,7 +566,7 @@ bool CApiClient::DeleteLink(int nClientId, const QString& strStartUuid, const QS
 
 bool CApiClient::GetReference(int nClientId, const CXmlDocument& document)
 {
-    return Guarded(
+    return ApiGuarded(
         false,
         [&]() {
             g_restClient.GetReference(nClientId, document);
@@ -609,7 +577,7 @@ bool CApiClient::GetReference(int nClientId, const CXmlDocument& document)
 
 bool CApiClient::SetReference(int nClientId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostReference(nClientId, document.AsNode());
         return true;
     });
@@ -623,7 +591,7 @@ bool CApiClient::SetReference(int nClientId, const CXmlDocument& document, int& 
 
 bool CApiClient::IsUpdatedReference(int nClientId, int nVersionId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         return nVersionId < DetailsInteger(g_restClient.GetReferenceVersion(nClientId), "versionId",
                                            "{details:{\"versionId\": int}}");
     });
@@ -631,7 +599,7 @@ bool CApiClient::IsUpdatedReference(int nClientId, int nVersionId)
 
 bool CApiClient::LockReference(int nClientId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.LockReference(nClientId);
         return true;
     });
@@ -639,7 +607,7 @@ bool CApiClient::LockReference(int nClientId)
 
 bool CApiClient::UnlockReference(int nClientId)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.UnlockReference(nClientId);
         return true;
     });
@@ -647,7 +615,7 @@ bool CApiClient::UnlockReference(int nClientId)
 
 bool CApiClient::SetConfig(int nClientId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostConfig(nClientId, document.AsNode());
         return true;
     });
@@ -655,7 +623,7 @@ bool CApiClient::SetConfig(int nClientId, const CXmlDocument& document)
 
 bool CApiClient::SetFavorites(int nClientId, const CXmlDocument& document)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostFavorites(nClientId, document.AsNode());
         return true;
     });
@@ -663,7 +631,7 @@ bool CApiClient::SetFavorites(int nClientId, const CXmlDocument& document)
 
 bool CApiClient::SetSignature(int nClientId, int nSignature, const QString& strText)
 {
-    return Guarded(false, [&]() {
+    return ApiGuarded(false, [&]() {
         g_restClient.PostSignature(nClientId, nSignature, strText);
         return true;
     });

@@ -1,6 +1,7 @@
 // Project locks: partial locking around other users' locks, and the conflict text.
 #include "server/ApiClient.h"
 
+#include "server/ApiGuard.h"
 #include "server/JsonInteger.h"
 #include "server/RestErrorReport.h"
 #include "server/RestText.h"
@@ -92,17 +93,10 @@ bool CApiClient::UnlockProject(int nClientId, int nProjectId)
 
 bool CApiClient::UnlockProjects(int nClientId, const QString& strProjectIds)
 {
-    try {
+    return ApiGuarded(false, [&]() {
         g_restClient.UnlockProjects(nClientId, TextToUtf8(QString(strProjectIds).replace(QLatin1Char(' '), QLatin1Char(','))));
         return true;
-    } catch (const CXmlError& error) {
-        DBReportError(error.GetCodeMeaning(), true);
-    } catch (const std::exception& error) {
-        DBReportException(error, true);
-    } catch (...) {
-        DBReportUnknownException(true);
-    }
-    return false;
+    });
 }
 
 bool CApiClient::ParseLockConflict(const std::string& strError, std::vector<int>& arrConflicts,
