@@ -384,7 +384,9 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             for (const int nRow : {GetChartRow(*pNode, nLine), GetValueRow(*pNode, nLine)}) {
                 if (!rowVisible(nRow))
                     continue;
-                drawRowBackground(nRow, IsSelectedRow(nRow, bPrinting) ? 0xFAE6E6 : 0xFFFFFF, true);
+                // A selected line is marked across the pane, as a selected resource row is.
+                const bool bSelected = IsSelectedRow(nRow, bPrinting);
+                drawRowBackground(nRow, bSelected ? 0xFAE6E6 : 0xFFFFFF, !bSelected);
                 drawResourceShading(nRow, k, pNode->m_nKey, true);
             }
         }

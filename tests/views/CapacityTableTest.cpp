@@ -98,6 +98,7 @@ class CCapacityTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testShortDragSelectsCell);
     CPPUNIT_TEST(testRowLayoutBelowOpenRow);
     CPPUNIT_TEST(testSelectedRowNotDrawnWhenPrinting);
+    CPPUNIT_TEST(testSelectedTaskLineSpansTheTimeFilter);
     CPPUNIT_TEST(testForeignTasksOnlyFromSharingProjects);
     CPPUNIT_TEST(testForeignLoadRaisesCellState);
     CPPUNIT_TEST(testCalendarCyclesShadeTeamAndEmployeeRows);
@@ -351,6 +352,54 @@ public:
         };
         CPPUNIT_ASSERT(darkPixels(false) > 100);
         CPPUNIT_ASSERT_EQUAL(0, darkPixels(true));
+    }
+
+    // With a time filter a resource row keeps its colour within the filter's range only, but
+    // a selected task line is marked across the whole pane, as a selected resource row is.
+    void testSelectedTaskLineSpansTheTimeFilter()
+    {
+        CTableViewFixture fx(6);
+        fx.Layout()->m_bShowItemTaskChart = 1;
+        fx.AddTask(10, 1, 8, 8);
+        CTableViewFixture::Assign(fx.AddTask(11, 3, 6, 8), 2, 1201, 8);
+        fx.Build({2});
+        fx.Open();
+        fx.pWnd->ExpandAll();
+        const int nNode = fx.RowOf(QStringLiteral("12.01"));
+        CPPUNIT_ASSERT(nNode >= 0);
+        const int nLine = nNode + 1;
+        CPPUNIT_ASSERT_EQUAL(-1, fx.List().GetOpenState(nLine));
+        CTableCtrl& table = fx.Table();
+        const int xStart = table.TimeToPixelX(July2024(4));
+        const int xFinish = table.TimeToPixelX(July2024(6));
+        CPPUNIT_ASSERT(xStart > 20);
+        // Pixels of the colour in a row's band left of the filter and inside it.
+        auto count = [&](int nRow, COLORREF c, int x0, int x1) {
+            fx.base.m_nInteractionInt[3] = nLine;
+            qint64 arrSnippet[2] = {July2024(4), July2024(6)};
+            fx.base.m_pSnippet = arrSnippet;
+            QImage image(table.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                CDC dc(&painter);
+                table.Draw(dc, table.GetScrollPosition(), table.rect());
+            }
+            fx.base.m_pSnippet = nullptr;
+            const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+            int n = 0;
+            for (int y = nRow * nRowHeight; y < (nRow + 1) * nRowHeight - 3; ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+            return n;
+        };
+        const COLORREF mark = 0xFAE6E6;
+        CPPUNIT_ASSERT(count(nLine, mark, 0, xStart - 2) > 10);
+        CPPUNIT_ASSERT(count(nLine, mark, xStart + 2, xFinish - 2) > 10);
+        // The resource row's colour stays within the filter.
+        const COLORREF kind = g_settings.GetBarColor(2);
+        CPPUNIT_ASSERT_EQUAL(0, count(nNode, kind, 0, xStart - 2));
+        CPPUNIT_ASSERT(count(nNode, kind, xStart + 2, xFinish - 2) > 10);
     }
 
     // Other projects' load comes only from loaded portfolio projects that match the pool
