@@ -38,7 +38,8 @@ void CUseTasksEmployeePage::UpdateVirtual(int nRow, CResourceVirtual* pVirtual)
     if (pRecord && pPool) {
         const int nRole = pPool->GetEmployeeRoleId(2, pRecord->m_nId);
         SetCell(nRow, 7, pPool->GetResourceName(0, nRole, 0, 0));
-        SetCell(nRow, 8, DoubleToText(RoundDouble(pRecord->GetTask()->GetRoleVolume(nRole), 2)));
+        // A signed column: a surplus reads with its "+".
+        GetList()->SetItemDouble(nRow, 8, RoundDouble(pRecord->GetTask()->GetRoleVolume(nRole), 2));
         SetCell(nRow, 9, PercentText(GetRecordAvailability(nRow), 1));
     } else {
         SetCell(nRow, 7,

@@ -128,6 +128,7 @@ class CUseTasksPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClickUnassignsAnAssignedRow);
     CPPUNIT_TEST(testFreeAndAvailabilityTooltips);
     CPPUNIT_TEST(testFiguresReadAsPlainNumbers);
+    CPPUNIT_TEST(testRoleBalanceCarriesItsSign);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -160,6 +161,33 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszName, nRow >= 0);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszText),
                                          pPage->GetList()->GetItemString(nRow, c.nColumn).toStdString());
+        }
+    }
+
+    // The employee's role balance on a task carries its sign, hours as effort unit: 16 hours
+    // staffed for a role asking 8 read "+8", the other way round "-8", even "0".
+    void testRoleBalanceCarriesItsSign()
+    {
+        const struct {
+            qint64 nRole;
+            qint64 nStaffed;
+            const char* pszBalance;
+        } cases[] = {{8 * 3600, 16 * 3600, "+8"}, {16 * 3600, 8 * 3600, "-8"}, {8 * 3600, 8 * 3600, "0"}};
+        for (const auto& c : cases) {
+            CFlagsScope flags;
+            CPanelProject p(1);
+            NameTasks(p, 1);
+            p.Config().m_nScalePosVolume = 1;
+            const int nRole = p.Root()->GetReference()->GetEmployeeRoleId(2, nEmployee);
+            CPPUNIT_ASSERT(nRole > 0);
+            AddTestAssignment(p.Task(0), 0, nRole, c.nRole);
+            AddTestAssignment(p.Task(0), 2, nEmployee, c.nStaffed);
+            p.fx.RetakePanel();
+            CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+            const int nRow = RowOf(pPage, p.Task(0));
+            CPPUNIT_ASSERT(nRow >= 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszBalance, std::string(c.pszBalance),
+                                         pPage->GetList()->GetItemString(nRow, 8).toStdString());
         }
     }
 
