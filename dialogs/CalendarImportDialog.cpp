@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 QString CCalendarImportDialog::s_strColumnWidths;
 QString CCalendarImportDialog::s_strColumnVisibility;
@@ -83,10 +84,12 @@ bool CCalendarImportDialog::OnInitDialog()
     }
     m_listDays->SetSmallImageList(m_pImages);
     m_listDays->DeleteAllColumns();
-    m_listDays->AddColumnStringId(nIdsColumnYear, 0, CListCtrl::LVCFMT_CENTER, 120, CVelmoraxListCtrlExt::kindText, 0,
-                                  true, false, 0);
-    m_listDays->AddColumnStringId(nIdsColumnName, 1, CListCtrl::LVCFMT_LEFT, 220, CVelmoraxListCtrlExt::kindText, 0,
-                                  true, false, 0);
+    // Widths at 96 dpi, scaled by the program's factor.
+    const auto Scaled = [](int nWidth) { return int(std::lround(nWidth * g_settings.dDpiFactor)); };
+    m_listDays->AddColumnStringId(nIdsColumnYear, 0, CListCtrl::LVCFMT_CENTER, Scaled(120),
+                                  CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
+    m_listDays->AddColumnStringId(nIdsColumnName, 1, CListCtrl::LVCFMT_LEFT, Scaled(220),
+                                  CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
     SetAnchor(1, 1, 1, 1, 1);
     SetAnchor(2, 1, 1, 1, 1);
     SetAnchor(IDC_HELP, 1, 1, 1, 1);

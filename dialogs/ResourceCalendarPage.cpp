@@ -7,6 +7,7 @@
 #include "controls/FPSMiniCalendarCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/CalendarImportDialog.h"
+#include "dialogs/ResourcePage.h"
 #include "dialogs/ResourceSheet.h"
 #include "foundation/ColorHls.h"
 #include "foundation/DC.h"
@@ -289,17 +290,15 @@ bool CResourceCalendarPage::OnInitDialog()
 
     m_pList->DeleteAllItems();
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 40, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
-    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 100, CVelmoraxListCtrlExt::kindText, 3, true, false,
-                               255);
-    m_pList->AddColumnStringId(24034, 2, CListCtrl::LVCFMT_LEFT, 60, CVelmoraxListCtrlExt::kindText, 3, true, false,
-                               255);
-    m_pList->AddColumnDoubleId(24090, 3, CListCtrl::LVCFMT_RIGHT, 60, CVelmoraxListCtrlExt::kindDecimal, 0, true, false,
-                               1.0, 1000.0);
-    m_pList->AddColumnBoolOrCustomId(24038, 4, CListCtrl::LVCFMT_LEFT, 50, CVelmoraxListCtrlExt::kindCustom, 1, true,
-                                     false);
-    m_pList->AddColumnStringId(24242, 5, CListCtrl::LVCFMT_LEFT, 80, CVelmoraxListCtrlExt::kindText, 3, false, true,
-                               255);
+    using L = CVelmoraxListCtrlExt;
+    const auto Scaled = &CResourcePage::Scaled;
+    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, Scaled(40), L::kindId, 0, true, false, 0);
+    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, Scaled(100), L::kindText, 3, true, false, 255);
+    m_pList->AddColumnStringId(24034, 2, CListCtrl::LVCFMT_LEFT, Scaled(60), L::kindText, 3, true, false, 255);
+    m_pList->AddColumnDoubleId(24090, 3, CListCtrl::LVCFMT_RIGHT, Scaled(60), L::kindDecimal, 0, true, false, 1.0,
+                               1000.0);
+    m_pList->AddColumnBoolOrCustomId(24038, 4, CListCtrl::LVCFMT_LEFT, Scaled(50), L::kindCustom, 1, true, false);
+    m_pList->AddColumnStringId(24242, 5, CListCtrl::LVCFMT_LEFT, Scaled(80), L::kindText, 3, false, true, 255);
     for (CXmlNode calendar : pPool->GetNodeList(g_strPoolCalendarPath.toString())) {
         const int nRow = m_pList->AppendItem();
         m_pList->SetItemData(nRow, quint64(GetAttributInt64XML(calendar, u"rgb_color", 0xFFFFFF)));

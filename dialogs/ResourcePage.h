@@ -172,6 +172,8 @@ public:
     // The working pool of the sheet the page belongs to.
     CResourceReference* GetReference() const;
     void SetResourceSheet(CResourceSheet* pSheet) { m_pResourceSheet = pSheet; }
+    // Column width at 96 dpi scaled by the program's factor.
+    static int Scaled(int nWidth);
 
 protected:
     bool OnInitDialog() override;
@@ -204,8 +206,6 @@ protected:
     QStringList CalendarChoices() const;
     // A cell read as a number by its column (0 for a column that does not exist).
     double CellDouble(int nRow, int nColumn) const;
-    // Column width at 96 dpi scaled by the program's factor.
-    static int Scaled(int nWidth);
 
     std::unique_ptr<CResourceDialog> m_pDialog;
     CVelmoraxListCtrlExt* m_pList = nullptr;

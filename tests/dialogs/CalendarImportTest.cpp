@@ -12,6 +12,7 @@
 #include "foundation/ColorHls.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/DialogItem.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +209,7 @@ class CCalendarImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelectedYearRowColour);
     CPPUNIT_TEST(testDialogMemory);
     CPPUNIT_TEST(testGeneratedTickSequences);
+    CPPUNIT_TEST(testYearColumnWidthFollowsDpiFactor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -532,6 +535,25 @@ private:
         day.SetAttribute(u"shift", u"");
         day.SetAttribute(u"idref_dayweek", u"");
         list.AppendChild(day);
+    }
+
+    void testYearColumnWidthFollowsDpiFactor()
+    {
+        const QScopedValueRollback<double> factor(g_settings.dDpiFactor, 2.0);
+        const QScopedValueRollback<QString> widths(CCalendarImportDialog::s_strColumnWidths, QString());
+        const QScopedValueRollback<QString> visibility(CCalendarImportDialog::s_strColumnVisibility, QString());
+        const QScopedValueRollback<QString> placement(CCalendarImportDialog::s_strWindowPlacement, QString());
+        CImportFixture fixture;
+        WriteFile(fixture.m_strSourcePath, SourceXml({{Date(2030, 1, 1), QStringLiteral("A")}}));
+        fixture.SelectCalendar(0);
+        int nWidth = 0;
+        fixture.ClickImport([&](CCalendarImportDialog* pDialog) {
+            nWidth = pDialog->m_listDays->GetColumn(0)->m_nWidth;
+            ClickDialogButton(pDialog, 2);
+        });
+        CPPUNIT_ASSERT(fixture.m_bDialogShown);
+        // 120 pixels of 96 dpi.
+        CPPUNIT_ASSERT_EQUAL(240, nWidth);
     }
 };
 

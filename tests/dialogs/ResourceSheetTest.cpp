@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +195,7 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDoubleClickTogglesDayOff);
     CPPUNIT_TEST(testNewCalendarWithoutCalendars);
     CPPUNIT_TEST(testChosenColourIsLightened);
+    CPPUNIT_TEST(testCalendarColumnWidthsFollowDpiFactor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1044,6 +1046,17 @@ public:
         CResourceCalendarPage* pPage = fixture.m_pSheet->GetCalendarPage();
         pPage->ApplyChosenColor(0, 0x0000FF);
         CPPUNIT_ASSERT_EQUAL(qint64(colour), qint64(GetAttributInt64XML(pPage->m_pCalendarNode, u"rgb_color", 0)));
+    }
+    void testCalendarColumnWidthsFollowDpiFactor()
+    {
+        const QScopedValueRollback<double> factor(g_settings.dDpiFactor, 2.0);
+        const QScopedValueRollback<QString> widths(g_settings.ColumnWidths.ResourceCalendarPage, QString());
+        CSheetFixture fixture(strCalendars + strRecords);
+        CVelmoraxListCtrlExt* pList = fixture.m_pSheet->GetCalendarPage()->GetList();
+        // Id, name, code, hours and colour at 40, 100, 60, 60 and 50 pixels of 96 dpi.
+        const int arrExpected[5] = {80, 200, 120, 120, 100};
+        for (int c = 0; c < 5; ++c)
+            CPPUNIT_ASSERT_EQUAL(arrExpected[c], pList->GetColumn(c)->m_nWidth);
     }
 };
 
