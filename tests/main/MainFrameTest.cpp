@@ -30,6 +30,7 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCreationBuildsBarsAndPanel);
     CPPUNIT_TEST(testAutoSaveTimer);
     CPPUNIT_TEST(testStartupPostsShowPoolSource);
+    CPPUNIT_TEST(testPoolSourceTexts);
     CPPUNIT_TEST(testFrameTitlePadding);
     CPPUNIT_TEST(testClosingModifiedProjectAsks);
     CPPUNIT_TEST(testEndSessionReleasesEveryLock);
@@ -85,6 +86,35 @@ public:
         CPPUNIT_ASSERT_EQUAL(QString("Resource pool: /data/pool/Kalmoro.xml"),
                              fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));
         g_reference.m_strFileName = strSavedFile;
+    }
+
+    // The pool-source pane names the pool file, or the server client whose pool is in use.
+    void testPoolSourceTexts()
+    {
+        const QString strSavedFile = g_reference.m_strFileName;
+        const QString strSavedClient = g_reference.m_strClientName;
+        const int nSavedClient = g_reference.m_nClientId;
+        const struct {
+            const char* name;
+            int nClientId;
+            const char* pszExpected;
+        } cases[] = {{"file", -1, "Resource pool: /data/pool/Kalmoro.xml"},
+                     {"server client", 4, "Resource pool on the server: Acme Ltd"}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            fx.OpenNew();
+            g_reference.m_strFileName = QStringLiteral("/data/pool/Kalmoro.xml");
+            g_reference.m_strClientName = QStringLiteral("Acme Ltd");
+            g_reference.m_nClientId = c.nClientId;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                         SendWindowMessage(fx.Frame(), CMainFrame::nMsgStartupPoolStatus, 0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::fromUtf8(c.pszExpected),
+                                         fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));
+            // Back before the frame closes.
+            g_reference.m_strFileName = strSavedFile;
+            g_reference.m_strClientName = strSavedClient;
+            g_reference.m_nClientId = nSavedClient;
+        }
     }
 
     void testFrameTitlePadding()
