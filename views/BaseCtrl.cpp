@@ -15,6 +15,7 @@
 #include "foundation/Settings.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
+#include "views/PaneStyle.h"
 #include "views/ViewMessages.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,9 @@ CBaseCtrl::CBaseCtrl(int nTypeCtrl, QWidget* pParent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The panes' tooltip timing.
+    if (CPaneStyle* pStyle = CPaneStyle::Get())
+        setStyle(pStyle);
 }
 
 CBaseCtrl::~CBaseCtrl() = default;

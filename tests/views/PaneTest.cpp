@@ -11,7 +11,9 @@
 #include "views/BaseCtrl.h"
 #include "views/ViewMessages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QProxyStyle>
 #include <QTest>
 
 namespace
@@ -86,6 +88,7 @@ class CPaneTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTooltipTexts);
     CPPUNIT_TEST(testTimeMarkerLines);
     CPPUNIT_TEST(testMilestoneLinesWithSecondGanttBelow);
+    CPPUNIT_TEST(testTooltipWakeUpDelay);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -418,6 +421,23 @@ public:
         CPPUNIT_ASSERT_EQUAL(-1, pHidden->m_nRow);
         pLayout->m_typeControlAdd = nLowerBefore;
         g_settings.bDrawMilestoneInCalendar = bMilestones;
+    }
+
+    // Every pane shows its tooltip 400 ms after the pointer rests on a tool (the application
+    // asks the widget's own style); its other style hints stay the application's.
+    void testTooltipWakeUpDelay()
+    {
+        for (const int nKind : {0, 2, 10, 14}) {
+            CBaseCtrl pane(nKind);
+            const std::string strKind = std::to_string(nKind);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, 400,
+                                         pane.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &pane));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay),
+                                         pane.style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, &pane));
+            const auto* pProxy = qobject_cast<const QProxyStyle*>(pane.style());
+            CPPUNIT_ASSERT_MESSAGE(strKind, pProxy && pProxy->baseStyle());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, QApplication::style()->name(), pProxy->baseStyle()->name());
+        }
     }
 };
 
