@@ -204,6 +204,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImplodeLinkDelays);
     CPPUNIT_TEST(testServerProjectWithoutVersion);
     CPPUNIT_TEST(testReadOnlyProjectNeverUploaded);
+    CPPUNIT_TEST(testPortfolioUploadTimeSheetFilters);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
     CPPUNIT_TEST(testTestCaseKeptWithServerProject);
     CPPUNIT_TEST(testNewServerDocumentReadsTheClientsRights);
@@ -954,6 +955,84 @@ public:
         CDocumentFixture check;
         CPPUNIT_ASSERT(check.doc.OnOpenDBProject(g_nClientId, nSecond, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
         CPPUNIT_ASSERT_EQUAL(std::string("Second"), check.Main()->m_strName.toStdString());
+    }
+
+    // A portfolio's upload carries a project's time sheets only unconfirmed (the planned
+    // ones), and its baselines' only confirmed (the recorded ones).
+    void testPortfolioUploadTimeSheetFilters()
+    {
+        g_settings.bAdjustReference = true;
+        // Two of eight hours of Anna's work on task 13 recorded, six still open; the
+        // baseline taken then holds the record.
+        int nFirst = -1;
+        {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            fx.Main()->m_nId = 0;
+            fx.Main()->InvalidateIndex();
+            fx.Main()->m_strName = QStringLiteral("Recorded");
+            fx.Main()->RenewUUID();
+            CTask* pTask = fx.Task(13);
+            CResourceVirtual* pAnna = AddTestAssignment(pTask, typeResourceEmployee, nEmployeeAnna, 8 * nHour);
+            pAnna->GetTimeSheets().AddPeriod(pTask->m_timeStart, pTask->m_timeStart + 2 * nHour, 1);
+            pAnna->SetVolumeOpen(6 * nHour);
+            CPPUNIT_ASSERT(fx.Main()->AddPlan(QStringLiteral("Baseline")) != nullptr);
+            CRecordingServerDialogs dialogs;
+            dialogs.m_target.nFolderId = m_nFolderId;
+            dialogs.m_target.nTypeLock = 1;
+            fx.doc.OnDBSave();
+            nFirst = fx.doc.m_nProjectId;
+            CPPUNIT_ASSERT(nFirst > 0);
+        }
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
+                                                {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
+        // The live project records the same two hours again and counts as changed.
+        CPack* pProject = nullptr;
+        for (CPack* pPack : fx.Main()->m_packs)
+            if (pPack->m_strName == QStringLiteral("Recorded"))
+                pProject = pPack;
+        CPPUNIT_ASSERT(pProject != nullptr);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(pProject->m_plans.GetCount()));
+        CTask* pTask = pProject->m_tasks.GetHead();
+        CResourceVirtual* pAnna = pTask->m_resource.FindResourceVirtual(typeResourceEmployee, nEmployeeAnna);
+        CPPUNIT_ASSERT(pAnna != nullptr);
+        if (!pAnna->HasTimeSheets())
+            pAnna->GetTimeSheets().AddPeriod(pTask->m_timeStart, pTask->m_timeStart + 2 * nHour, 1);
+        pAnna->SetVolumeOpen(6 * nHour);
+        pProject->m_strName = QStringLiteral("Recorded again");
+        m_pServer->ClearLog();
+        CPPUNIT_ASSERT(fx.doc.SaveDBPortfolioCore(nullptr, QString()));
+        QString strBlock;
+        for (const web::json::value& entry : m_pServer->Log()) {
+            const std::string strPath = entry.at("path").as_string();
+            if (entry.at("method").as_string() == "POST" && strPath.find("bulk") != std::string::npos) {
+                const QString strBody = QString::fromStdString(CSisStandInProcess::Body(entry));
+                const qsizetype nStart = strBody.indexOf(QStringLiteral("<block"));
+                const qsizetype nEnd = strBody.indexOf(QStringLiteral("</block>"));
+                if (nStart >= 0 && nEnd > nStart)
+                    strBlock = strBody.mid(nStart, nEnd + 8 - nStart);
+            }
+        }
+        const CXmlDocument block = CXmlDocument::Create();
+        CPPUNIT_ASSERT(block.LoadXml(strBlock));
+        const struct {
+            const char16_t* pszPath;
+            bool bPresent;
+        } cases[] = {
+            {u"kalmoro/subproject//time_sheet[ @confirmed = 0 ]", true},
+            {u"kalmoro/subproject//time_sheet[ @confirmed = 1 ]", false},
+            {u"kalmoro/plans//time_sheet[ @confirmed = 1 ]", true},
+            {u"kalmoro/plans//time_sheet[ @confirmed = 0 ]", false},
+        };
+        const CXmlNode root = block.GetDocumentElement();
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(QString::fromUtf16(c.pszPath).toStdString(), c.bPresent,
+                                         root.SelectNodes(c.pszPath).GetLength() > 0);
     }
 
     // Random projects saved to the server and opened again come back with the same upload
