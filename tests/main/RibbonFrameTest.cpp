@@ -774,7 +774,7 @@ public:
         CMainFixture fx;
         fx.OpenNew();
         CCommandRouter* pRouter = fx.Frame()->GetCommandRouter();
-        // The print dialog each report opens ends itself with Cancel.
+        // A report command opens no dialog; one opened by mistake would end itself with Cancel.
         const bool bSavedDialogs = g_bTestModeDialogs;
         const int nSavedOk = g_nTestModeDialogOk;
         const int nSavedDelay = g_nTestModeDialogDelayMs;
