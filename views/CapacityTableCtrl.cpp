@@ -395,7 +395,8 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             const int nRow = GetCapacityRow(*pNode, i);
             if (!rowVisible(nRow))
                 continue;
-            drawRowBackground(nRow, IsSelectedRow(nRow, bPrinting) ? g_settings.GetBarColorDark(C) : 0xFFFFFF, true);
+            const bool bSelected = IsSelectedRow(nRow, bPrinting);
+            drawRowBackground(nRow, bSelected ? g_settings.GetBarColorDark(C) : 0xFFFFFF, !bSelected);
             drawResourceShading(nRow, C, providers[i], g_settings.Calendar.bDrawHoliday);
         }
     }

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -99,6 +100,7 @@ class CCapacityTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowLayoutBelowOpenRow);
     CPPUNIT_TEST(testSelectedRowNotDrawnWhenPrinting);
     CPPUNIT_TEST(testSelectedTaskLineSpansTheTimeFilter);
+    CPPUNIT_TEST(testSelectedCapacityLineSpansTheTimeFilter);
     CPPUNIT_TEST(testForeignTasksOnlyFromSharingProjects);
     CPPUNIT_TEST(testForeignLoadRaisesCellState);
     CPPUNIT_TEST(testCalendarCyclesShadeTeamAndEmployeeRows);
@@ -400,6 +402,49 @@ public:
         const COLORREF kind = g_settings.GetBarColor(2);
         CPPUNIT_ASSERT_EQUAL(0, count(nNode, kind, 0, xStart - 2));
         CPPUNIT_ASSERT(count(nNode, kind, xStart + 2, xFinish - 2) > 10);
+    }
+
+    // A selected capacity line of the capacity view is filled across the whole pane under a
+    // time filter too (its cells' state fills lie over it).
+    void testSelectedCapacityLineSpansTheTimeFilter()
+    {
+        CTableViewFixture fx(12);
+        fx.Layout()->m_bShowItemCapacity = 1;
+        fx.AddTask(10, 1, 8, 8);
+        CTask* pTask = fx.AddTask(11, 3, 6, 8);
+        CTableViewFixture::Assign(pTask, 2, 1201, 8);
+        CTableViewFixture::Assign(pTask, 0, 11001, 8);
+        fx.Build({0});
+        fx.Open();
+        fx.pWnd->ExpandAll();
+        int nLine = -1;
+        for (int r = 0; r < fx.Rows().GetRowCount() && nLine < 0; ++r)
+            if (fx.List().GetOpenState(r) == -1)
+                nLine = r;
+        CPPUNIT_ASSERT(nLine >= 0);
+        CTableCtrl& table = fx.Table();
+        const int xStart = table.TimeToPixelX(July2024(4));
+        CPPUNIT_ASSERT(xStart > 20);
+        const QString strDark =
+            CRecordingDC::FormatColour(g_settings.GetBarColorDark(fx.base.m_pResourceInfos->m_nMemberKind));
+        for (const bool bSelected : {false, true}) {
+            fx.base.m_nInteractionInt[3] = bSelected ? nLine : -1;
+            qint64 arrSnippet[2] = {July2024(4), July2024(6)};
+            fx.base.m_pSnippet = arrSnippet;
+            CRecordingDC dc;
+            table.Draw(dc, table.GetScrollPosition(), table.rect());
+            fx.base.m_pSnippet = nullptr;
+            const QStringList fills = dc.GetCalls(QStringLiteral("FillSolidRect"));
+            // A fill in the dark colour from the pane's left edge over the line's band.
+            const QRegularExpression band(
+                QStringLiteral("^FillSolidRect\\(\\[0,(\\d+),\\d+,(\\d+)\\],%1\\)$").arg(strDark));
+            const int yLine = nLine * nRowHeight + nRowHeight / 2;
+            const bool bAcross = std::any_of(fills.begin(), fills.end(), [&](const QString& strCall) {
+                const QRegularExpressionMatch match = band.match(strCall);
+                return match.hasMatch() && match.captured(1).toInt() <= yLine && yLine < match.captured(2).toInt();
+            });
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(fills.join(QLatin1Char('|')).toStdString(), bSelected, bAcross);
+        }
     }
 
     // Other projects' load comes only from loaded portfolio projects that match the pool
