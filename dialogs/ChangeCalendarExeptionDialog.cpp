@@ -44,6 +44,8 @@ bool CChangeCalendarExeptionDialog::OnInitDialog()
     if (!m_pList)
         return false;
     m_pList->DeleteAllColumns();
+    // Widths at 96 dpi; the stored width texts keep them so.
+    m_pList->m_dWidthFactor = g_settings.dDpiFactor;
     m_pList->AddColumnStringId(24016, 0, CListCtrl::LVCFMT_LEFT, 150, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                255);
     m_pList->AddColumnLong(24090, 1, CListCtrl::LVCFMT_RIGHT, 60, CVelmoraxListCtrlExt::kindInteger, 0, true, false, 0,

@@ -50,6 +50,8 @@ bool CChangeCostDialog::OnInitDialog()
     if (!m_pList)
         return false;
     m_pList->DeleteAllColumns();
+    // Widths at 96 dpi; the stored width texts keep them so.
+    m_pList->m_dWidthFactor = g_settings.dDpiFactor;
     m_pList->AddColumnStringId(24065, 0, CListCtrl::LVCFMT_LEFT, 75, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                255);
     m_pList->AddColumnDoubleId(24036, 1, CListCtrl::LVCFMT_RIGHT, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, false,

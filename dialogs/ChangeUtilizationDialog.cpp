@@ -59,6 +59,8 @@ bool CChangeUtilizationDialog::OnInitDialog()
     if (!m_pList)
         return false;
     m_pList->DeleteAllColumns();
+    // Widths at 96 dpi; the stored width texts keep them so.
+    m_pList->m_dWidthFactor = g_settings.dDpiFactor;
     m_pList->AddColumnStringId(24276, 0, CListCtrl::LVCFMT_LEFT, 230, CVelmoraxListCtrlExt::kindText, 3, true, false,
                                255);
     InitLayout(m_pList, g_settings.Placement.ChangeUtilizationDialog, g_settings.ColumnWidths.ChangeUtilizationDialog);

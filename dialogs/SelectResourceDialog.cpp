@@ -12,6 +12,7 @@
 #include "dialogs/ChangeCostDialog.h"
 #include "dialogs/ResourcePage.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/WindowMessage.h"
@@ -98,6 +99,8 @@ bool CSelectResourceDialog::OnInitDialog()
     }
     m_pList->SetSmallImageList(m_pImages);
     m_pList->DeleteAllColumns();
+    // Widths at 96 dpi; the stored width texts keep them so.
+    m_pList->m_dWidthFactor = g_settings.dDpiFactor;
     m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 60, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
     m_pList->AddColumnStringId(GroupHeaderOfKind(m_nType), 1, CListCtrl::LVCFMT_LEFT, 200,
                                CVelmoraxListCtrlExt::kindText, 0, true, false, 255);

@@ -7,18 +7,24 @@
 #include "dialogs/ChangeCalendarCycleDialog.h"
 #include "dialogs/ChangeCalendarExeptionDialog.h"
 #include "dialogs/ChangeCostDialog.h"
+#include "dialogs/ChangeUtilizationDialog.h"
 #include "dialogs/PeriodText.h"
 #include "foundation/CivilTime.h"
+#include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -108,6 +114,7 @@ class CPeriodEditorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCycleSelectionAddsPeriodWithFirstCalendar);
     CPPUNIT_TEST(testExceptionTypesAndYears);
     CPPUNIT_TEST(testCostClicksAndEdits);
+    CPPUNIT_TEST(testColumnWidthsFollowDpiFactor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -358,6 +365,44 @@ public:
         Click(&dialog, dialog.GetCalendar(), QDate(2024, 5, 1), QDate(2024, 5, 1));
         CPPUNIT_ASSERT_EQUAL(std::string("01.03.24/1;01.07.24/1.5"), S(dialog.m_strCostExeptions));
         CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFFFFF), CChangeCostDialog::GetDayColor(QDate(2024, 5, 1), &dialog));
+    }
+
+    // The lists' widths are given at 96 dpi and shown times the display factor.
+    void testColumnWidthsFollowDpiFactor()
+    {
+        const QScopedValueRollback<double> factor(g_settings.dDpiFactor, 2.0);
+        auto& widths = g_settings.ColumnWidths;
+        auto& placement = g_settings.Placement;
+        std::vector<std::unique_ptr<QScopedValueRollback<QString>>> arrKept;
+        for (QString* pText :
+             {&widths.ChangeCalendarCycleDialog, &widths.ChangeCalendarExeptionDialog, &widths.ChangeCostDialog,
+              &widths.ChangeUtilizationDialog, &placement.ChangeCalendarCycleDialog,
+              &placement.ChangeCalendarExeptionDialog, &placement.ChangeCostDialog, &placement.ChangeUtilizationDialog})
+            arrKept.push_back(std::make_unique<QScopedValueRollback<QString>>(*pText, QString()));
+        CPoolFile pool;
+        const auto check = [](auto& dialog, int nWidth) {
+            dialog.Create();
+            CPPUNIT_ASSERT(dialog.GetList());
+            CPPUNIT_ASSERT_EQUAL(2 * nWidth, dialog.GetList()->GetColumn(0)->m_nWidth);
+            dialog.reject();
+        };
+        {
+            CChangeCalendarCycleDialog dialog;
+            dialog.m_pReference = &pool.m_pool;
+            check(dialog, 100);
+        }
+        {
+            CChangeCalendarExeptionDialog dialog;
+            check(dialog, 150);
+        }
+        {
+            CChangeCostDialog dialog;
+            check(dialog, 75);
+        }
+        {
+            CChangeUtilizationDialog dialog;
+            check(dialog, 230);
+        }
     }
 };
 

@@ -6,12 +6,14 @@
 #include "dialogs/ResourcePage.h"
 #include "dialogs/ResourceSheet.h"
 #include "dialogs/SelectResourceDialog.h"
+#include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +87,7 @@ class CRecordPickerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSecondTickUntakesTheFirst);
     CPPUNIT_TEST(testOkWithoutTickGivesEmptyText);
     CPPUNIT_TEST(testOtherColumnsOpenNothing);
+    CPPUNIT_TEST(testColumnWidthsFollowDpiFactor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -184,6 +187,23 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("unchanged"), S(strValue));
         CSelectResourceDialog::GetValue(strValue, 99, 1, pPage);
         CPPUNIT_ASSERT_EQUAL(std::string("unchanged"), S(strValue));
+    }
+
+    // Widths at 96 dpi, shown times the display factor.
+    void testColumnWidthsFollowDpiFactor()
+    {
+        const QScopedValueRollback<double> factor(g_settings.dDpiFactor, 2.0);
+        const QScopedValueRollback<QString> widths(CSelectResourceDialog::s_strColumnWidths[1], QString());
+        const QScopedValueRollback<QString> placement(CSelectResourceDialog::s_strWindowPlacement[1], QString());
+        CTeamPool pool;
+        CSelectResourceDialog dialog(1);
+        dialog.m_pReference = &pool.m_pool;
+        dialog.SetValue(QString());
+        dialog.Create();
+        const int arrExpected[3] = {120, 400, 120};
+        for (int c = 0; c < 3; ++c)
+            CPPUNIT_ASSERT_EQUAL(arrExpected[c], dialog.GetList()->GetColumn(c)->m_nWidth);
+        dialog.reject();
     }
 };
 
