@@ -288,7 +288,9 @@ void CKalmoroView::ReloadNowIfPosted()
 
 void CKalmoroView::ChangeControl(int nTypeControl)
 {
-    CTraceScope trace(u"CKalmoroView::ChangeControl");
+    // The trace lines name the view type: "< CKalmoroView::ChangeControl-2".
+    const QString strTrace = QStringLiteral("CKalmoroView::ChangeControl-%1").arg(nTypeControl);
+    CTraceScope trace(strTrace);
     if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()))
         pFrame->ShowViewContextCategory(28000 + nTypeControl);
     SendWindowMessage(this, nMsgChangeControl, quintptr(nTypeControl), 0);

@@ -30,26 +30,26 @@ void CKalmoroView::RegisterOutlineMessages()
             else
                 pTable->ExpandRows();
         }
-        return 0;
+        return 1;
     });
     OnMessage(nMsgExpandAllRows, [this](quintptr, qintptr) -> qintptr {
         if (auto* pTable = dynamic_cast<CTableWnd*>(m_pBaseWnd))
             pTable->ExpandAll();
-        return 0;
+        return 1;
     });
     OnMessage(nMsgCollapseRows, [this](quintptr, qintptr) -> qintptr {
         if (auto* pTable = dynamic_cast<CTableWnd*>(m_pBaseWnd))
             pTable->Collapse();
-        return 0;
+        return 1;
     });
     OnMessage(nMsgCollapseAllRows, [this](quintptr, qintptr) -> qintptr {
         if (auto* pTable = dynamic_cast<CTableWnd*>(m_pBaseWnd))
             pTable->CollapseAll();
-        return 0;
+        return 1;
     });
     // The view keeps its scroll position when levels open or close: the request to scroll
     // to the origin (wParam horizontally, lParam vertically) is answered and left alone.
-    OnMessage(nMsgScrollToOrigin, [](quintptr, qintptr) -> qintptr { return 0; });
+    OnMessage(nMsgScrollToOrigin, [](quintptr, qintptr) -> qintptr { return 1; });
 }
 
 qint64 CKalmoroView::QueryMessage(int nMessage, quint64 wParam, quint64 lParam)

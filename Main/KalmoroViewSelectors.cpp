@@ -93,7 +93,7 @@ bool In(int n, std::initializer_list<int> set)
 
 void TraceUpdateHandler(const char16_t* pszName)
 {
-    theLogger.Log(8000, u"%s", pszName);
+    theLogger.Log(8000, u"< %s", pszName);
 }
 
 // The menu of the resource module as data, and back (commands keep their ids).

@@ -137,14 +137,14 @@ void CKalmoroView::RegisterTableCommands()
     // An option command: the record of the raw view type changed in one bracket.
     const auto option = [this](unsigned nId, const char16_t* pszName, std::function<void(CControlConfig&)> change) {
         OnCommand(nId, [this, pszName, change] {
-            theLogger.Log(4000, u"%s", pszName);
+            theLogger.Log(4000, u"< %s", pszName);
             CBase* pBase = GetBase();
             if (!pBase || !m_pDocument || !m_pDocument->BeginCommand(nCommandKindTable))
                 return;
             if (CControlConfig* pLayout = pBase->GetControlConfig(false))
                 change(*pLayout);
             m_pDocument->EndCommand(nCommandKindTable, false);
-            theLogger.Log(5000, u"%s", pszName);
+            theLogger.Log(5000, u" >%s", pszName);
         });
     };
     // An update handler: enabled by the effective view type, ticked by the record.
@@ -152,7 +152,7 @@ void CKalmoroView::RegisterTableCommands()
                                std::function<bool(int, const CControlConfig&)> enabled,
                                std::function<bool(int, const CControlConfig&)> ticked) {
         OnUpdateCommand(nId, [this, pszName, nLevel, enabled, ticked](CCmdUI* pCmdUI) {
-            theLogger.Log(nLevel, u"%s", pszName);
+            theLogger.Log(nLevel, u"< %s", pszName);
             const CBase* pBase = GetBase();
             const CControlConfig* pLayout = pBase && pBase->m_pMainPack ? pBase->GetControlConfig(false) : nullptr;
             if (!pLayout) {
@@ -258,7 +258,7 @@ void CKalmoroView::RegisterTableCommands()
 void CKalmoroView::OnTableStructure()
 {
     const char16_t* const pszName = u"CKalmoroView::OnTableStructure";
-    theLogger.Log(4000, u"%s", pszName);
+    theLogger.Log(4000, u"< %s", pszName);
     auto* pFrame = dynamic_cast<CMainFrame*>(window());
     CRibbonBar* pRibbon = pFrame ? pFrame->GetRibbonBar() : nullptr;
     CRibbonElement* pCombo = pRibbon ? pRibbon->FindByID(nIdTableStructure, true) : nullptr;
@@ -272,7 +272,7 @@ void CKalmoroView::OnTableStructure()
         pLayout->m_typeStructure = int(pCombo->GetItemData(pCombo->GetCurSel()));
     }
     m_pDocument->EndCommand(nCommandKindTable, false);
-    theLogger.Log(5000, u"%s", pszName);
+    theLogger.Log(5000, u" >%s", pszName);
 }
 
 void CKalmoroView::OnTableExportExcel()

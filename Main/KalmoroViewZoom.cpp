@@ -68,7 +68,7 @@ bool IsListView(int t)
 
 void TraceUpdate(const char16_t* pszName)
 {
-    theLogger.Log(8000, u"%s", pszName);
+    theLogger.Log(8000, u"< %s", pszName);
 }
 } // namespace
 
@@ -187,15 +187,16 @@ void CKalmoroView::RegisterZoomCommands()
 void CKalmoroView::SetScaleStep(double dFactor)
 {
     const char16_t* const pszName = u"CKalmoroView::SetScaleStep";
-    theLogger.Log(4000, u"%s", pszName);
+    theLogger.Log(4000, u"< %s", pszName);
     if (!(dFactor >= dScaleStepMin))
         return;
     g_settings.Editor.dScaleStep = dFactor;
     if (auto* pFrame = dynamic_cast<CMainFrame*>(window()))
         pFrame->UpdateDpiZoomButton();
+    // The window is rebuilt for the view shown: a saved view stays the saved view.
     if (const CBase* pBase = GetBase())
-        SendWindowMessage(this, nMsgChangeControl, quintptr(pBase->GetControl()), 0);
-    theLogger.Log(5000, u"%s", pszName);
+        SendWindowMessage(this, nMsgChangeControl, quintptr(pBase->m_typeControl), 0);
+    theLogger.Log(5000, u" >%s", pszName);
 }
 
 qintptr CKalmoroView::OnReviewPrompt()

@@ -131,6 +131,7 @@ class CMainViewTableZoomTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainViewTableZoomTest);
     CPPUNIT_TEST(testTimeZoomSteps);
     CPPUNIT_TEST(testScreenZoom);
+    CPPUNIT_TEST(testScreenZoomKeepsTheViewShown);
     CPPUNIT_TEST(testTooltipGroups);
     CPPUNIT_TEST(testEditColumnEnable);
     CPPUNIT_TEST(testFigureEnableTable);
@@ -240,6 +241,29 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(dPlain, g_settings.Editor.dScaleStep);
         g_settings.Editor.dScaleStep = 1.0;
+    }
+
+    // The screen zoom rebuilds the window of the view shown: a saved view stays the saved view
+    // (its own layout record), a plain view stays itself.
+    void testScreenZoomKeepsTheViewShown()
+    {
+        const struct {
+            const char* name;
+            int nType, nBase;
+        } cases[] = {{"saved view of the employee table", 15, 6},
+                     {"saved view of the Gantt view", 15, 2},
+                     {"employee table", 6, 20}};
+        for (const auto& c : cases) {
+            SProject p;
+            p.pBase->m_typeControlBase = c.nBase;
+            SendWindowMessage(p.fx.View(), CKalmoroView::nMsgChangeControl, quintptr(c.nType), 0);
+            g_settings.Editor.dScaleStep = 1.0;
+            p.Run(11075);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 1.1, g_settings.Editor.dScaleStep);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nType, p.pBase->m_typeControl);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nType == 15 ? c.nBase : c.nType, p.pBase->GetControl());
+            g_settings.Editor.dScaleStep = 1.0;
+        }
     }
 
     void testTooltipGroups()

@@ -4,11 +4,17 @@
 #include "BaseMcp/McpRequest.h"
 #include "Main/PlaceholderViewWnd.h"
 #include "Main/ViewWindowFactory.h"
+#include "foundation/Logger.h"
+#include "foundation/Settings.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -62,6 +68,40 @@ int CountViewWindows(const QWidget* pView)
     return nCount;
 }
 
+// The trace log of a test's steps, in a file of its own; the log as it was comes back after.
+class CLogCapture
+{
+public:
+    CLogCapture()
+        : m_nLevel(theLogger.m_nLevel), m_strPath(theLogger.m_strPath), m_strLast(theLogger.m_strLast),
+          m_strPrevious(theLogger.m_strPrevious)
+    {
+        theLogger.m_nLevel = 9;
+        theLogger.m_strPath = m_dir.filePath(QStringLiteral("Kalmoro.log"));
+        theLogger.m_strLast.clear();
+        theLogger.m_strPrevious.clear();
+    }
+    ~CLogCapture()
+    {
+        theLogger.m_nLevel = m_nLevel;
+        theLogger.m_strPath = m_strPath;
+        theLogger.m_strLast = m_strLast;
+        theLogger.m_strPrevious = m_strPrevious;
+    }
+    QString Text() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("Kalmoro.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_nLevel;
+    QString m_strPath;
+    QString m_strLast;
+    QString m_strPrevious;
+};
+
 } // namespace
 
 class CMainViewTest : public CppUnit::TestFixture
@@ -71,6 +111,9 @@ class CMainViewTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomSwitchesKeepOneWindow);
     CPPUNIT_TEST(testRebuildCounterAfterException);
     CPPUNIT_TEST(testLowerPaneToggles);
+    CPPUNIT_TEST(testSwitchTraceNamesTheViewType);
+    CPPUNIT_TEST(testOptionTraceLinesCarryTheirMarks);
+    CPPUNIT_TEST(testRowRequestsAnswerTrue);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -186,6 +229,64 @@ public:
             CPPUNIT_ASSERT_MESSAGE(step.name, fx.View()->ExecuteCommand(step.nId));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected,
                                          fx.Doc()->m_pBase->GetControlConfig(false)->m_typeControlAdd);
+        }
+    }
+
+    // The switch's entry and exit lines carry the view type asked for, a saved view as 15.
+    void testSwitchTraceNamesTheViewType()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CLogCapture log;
+        fx.Doc()->m_pBase->m_typeControlBase = 6;
+        for (const int nType : {7, 15})
+            fx.View()->ChangeControl(nType);
+        const QString strLog = log.Text();
+        for (const char* pszLine : {", < CKalmoroView::ChangeControl-7\r\n", ",  >CKalmoroView::ChangeControl-7\r\n",
+                                    ", < CKalmoroView::ChangeControl-15\r\n", ",  >CKalmoroView::ChangeControl-15\r\n"})
+            CPPUNIT_ASSERT_MESSAGE(pszLine, strLog.contains(QString::fromLatin1(pszLine)));
+    }
+
+    // The table options, the sort commands and the zoom step write their entry and exit lines
+    // with the marks of every trace line ("< name", " >name").
+    void testOptionTraceLinesCarryTheirMarks()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 6, 0);
+        CLogCapture log;
+        for (const unsigned nId : {11381u, 11331u})
+            CPPUNIT_ASSERT(fx.View()->ExecuteCommand(nId));
+        fx.View()->SetScaleStep(g_settings.Editor.dScaleStep);
+        const QString strLog = log.Text();
+        for (const char* pszName : {"CKalmoroView::OnTableGroupTask", "CKalmoroView::OnTableSortItemEmployeeName",
+                                    "CKalmoroView::SetScaleStep"}) {
+            const QString strName = QString::fromLatin1(pszName);
+            CPPUNIT_ASSERT_MESSAGE(pszName, strLog.contains(QStringLiteral(", < ") + strName + QStringLiteral("\r\n")));
+            CPPUNIT_ASSERT_MESSAGE(pszName, strLog.contains(QStringLiteral(",  >") + strName + QStringLiteral("\r\n")));
+            CPPUNIT_ASSERT_MESSAGE(pszName, !strLog.contains(QStringLiteral(", ") + strName + QStringLiteral("\r\n")));
+        }
+    }
+    // The outline requests the document sends (scroll home, open to a level, open all, close
+    // one level, close all) answer TRUE in every window, whether it has a table list or not.
+    void testRowRequestsAnswerTrue()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        const struct {
+            const char* name;
+            unsigned nMessage;
+            quintptr wParam;
+            qintptr lParam;
+        } requests[] = {
+            {"scroll home", 1102, 1, 1}, {"open to level 2", 1130, 2, 0}, {"open the rows", 1130, 0, 0},
+            {"open all", 1131, 0, 0},    {"close a level", 1132, 0, 0},   {"close all", 1133, 0, 0},
+        };
+        for (const int nView : {2, 6}) {
+            SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, quintptr(nView), 0);
+            for (const auto& r : requests)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(r.name) + " in view " + std::to_string(nView), qintptr(1),
+                                             SendWindowMessage(fx.View(), r.nMessage, r.wParam, r.lParam));
         }
     }
 };
