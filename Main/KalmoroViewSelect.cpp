@@ -93,17 +93,19 @@ qintptr CKalmoroView::OnShowShape(CShape* pShape)
     if (bOpens && pShape->m_pParent && !pShape->m_pParent->IsExpanded())
         SendWindowMessage(this, nMsgOpenPack, reinterpret_cast<quintptr>(pShape->m_pParent));
     CBaseCtrl* pChart = m_pBaseWnd ? m_pBaseWnd->GetChartCtrl() : nullptr;
-    if (pChart && ShowsShapeHorizontally(nType) && nType != 0) {
+    if (pChart && ShowsShapeHorizontally(nType)) {
+        // PERT: the box in network units, which the chart's scale factor turns into pixels
+        // (its origin is 0); the other charts: the bar in time.
         const qint64 tOrigin = pChart->GetScrollOrigin();
         const double s = pChart->GetScaleFactor();
-        const int nRectView = nType == 1 || nType == 3 ? nType : 2;
+        const int nRectView = nType <= 1 || nType == 3 ? nType : 2;
         RECT rect{};
         pShape->GetRect(rect, nRectView, CShape::nRectWhole, tOrigin, false);
         const int nShade = g_settings.Editor.nShade;
         qint64 nLeft = rect.left;
         qint64 nRight = rect.right;
-        // Cut to the analysis period when one is set.
-        if (pBase->m_pSnippet && pBase->m_pSnippet[0] != 0 && pBase->m_pSnippet[1] != 0) {
+        // Cut to the analysis period when one is set (a time range: not in the network).
+        if (nType != 0 && pBase->m_pSnippet && pBase->m_pSnippet[0] != 0 && pBase->m_pSnippet[1] != 0) {
             nLeft = std::max(nLeft, pBase->m_pSnippet[0] - tOrigin);
             nRight = std::min(nRight, pBase->m_pSnippet[1] - tOrigin);
         }
@@ -114,7 +116,7 @@ qintptr CKalmoroView::OnShowShape(CShape* pShape)
         const int x = ScrollToShow(nOld, nPixelLeft, nPixelRight, nOld, nOld + nWidth);
         if (x != nOld) {
             m_pBaseWnd->OnScroll(unsigned(SB_THUMBTRACK) | (unsigned(SB_NONE) << 8), x / nScrollUnit, false);
-            if (nType == 1)
+            if (nType <= 1)
                 m_pBaseWnd->OnScroll(unsigned(SB_NONE) | (unsigned(SB_THUMBTRACK) << 8),
                                      pBase->m_ptScroll[nType].y() / nScrollUnit, false);
         }

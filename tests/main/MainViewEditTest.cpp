@@ -13,6 +13,7 @@
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
 #include "views/CalendarCtrl.h"
 #include "views/ViewMessages.h"
@@ -22,6 +23,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -186,6 +188,7 @@ class CMainViewEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDeleteTaskPackLinkGroup);
     CPPUNIT_TEST(testControlFinishAndPeriodTimes);
     CPPUNIT_TEST(testSelectionByClicks);
+    CPPUNIT_TEST(testShowShapeScrollsTheNetwork);
     CPPUNIT_TEST(testRandomMovesAndDeletesWithUndo);
     CPPUNIT_TEST(testMilestoneClickedInTimescaleOpensOnlyAStandingTask);
     CPPUNIT_TEST_SUITE_END();
@@ -545,6 +548,41 @@ public:
         for (const auto& s : scrolls)
             CPPUNIT_ASSERT_EQUAL(s.nExpected,
                                  CKalmoroView::ScrollToShow(s.nOrigin, s.nLeft, s.nRight, s.nAreaLeft, s.nAreaRight));
+    }
+
+    // The PERT chart scrolls a box into view as the time charts scroll a bar: a box right of
+    // the visible area ends up inside it, one left of it at its left.
+    void testShowShapeScrollsTheNetwork()
+    {
+        SEditProject p(12);
+        for (int i = 0; i + 1 < 12; ++i)
+            p.Link(p.tasks[i], p.tasks[i + 1]);
+        p.fx.Frame()->resize(900, 700);
+        p.fx.Frame()->show();
+        p.Send(CKalmoroView::nMsgChangeControl, 0);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        CBaseCtrl* pChart = p.View()->GetViewWindow()->GetChartCtrl();
+        CPPUNIT_ASSERT(pChart != nullptr);
+        const auto boxPixels = [pChart](const CTask* pTask) {
+            RECT rect{};
+            pTask->GetRect(rect, 0, CShape::nRectWhole, 0, false);
+            return std::pair<int, int>(pChart->ModelToPixel(QPoint(rect.left, rect.top)).x(),
+                                       pChart->ModelToPixel(QPoint(rect.right, rect.top)).x());
+        };
+        CPPUNIT_ASSERT_MESSAGE("the last box starts outside", boxPixels(p.tasks[11]).first > pChart->width());
+        const struct {
+            const char* name;
+            int nTask;
+        } steps[] = {{"last box", 11}, {"first box", 0}, {"middle box", 6}};
+        for (const auto& step : steps) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, qintptr(1),
+                                         p.Send(CKalmoroView::nMsgShowShape, quintptr(p.tasks[step.nTask]->m_nId)));
+            const auto [nLeft, nRight] = boxPixels(p.tasks[step.nTask]);
+            CPPUNIT_ASSERT_MESSAGE(step.name, nLeft >= 0);
+            CPPUNIT_ASSERT_MESSAGE(step.name, nRight <= pChart->width());
+        }
+        CPPUNIT_ASSERT(p.Base()->m_ptScroll[0].x() > 0);
     }
 
     // A click on a milestone's mark in the timescale asks for its edit through the event
