@@ -4,6 +4,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/EditCommandDialogs.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
@@ -26,6 +27,8 @@ constexpr unsigned nIdsCrossKind = 25774;
 constexpr unsigned nIdsCrossNotServer = 25864;
 constexpr unsigned nIdsPortfolio = 31611;
 constexpr unsigned nIdsPortfolioCombined = 31610;
+constexpr unsigned nIdsChooseStart = 25470;
+constexpr unsigned nIdsChooseFinish = 25460;
 
 int CountNoDelay(const CSerials& serials)
 {
@@ -34,6 +37,32 @@ int CountNoDelay(const CSerials& serials)
         if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
             ++nCount;
     return nCount;
+}
+
+// The task a link end names; for a pack (its own tasks) or none (every task of the project)
+// the one the user chooses under the title nTitleId; null when none is chosen.
+CTask* ChooseLinkEnd(CPack* pRoot, CShape* pShape, unsigned nTitleId)
+{
+    if (pShape && !pShape->IsPack())
+        return static_cast<CTask*>(pShape);
+    QList<CTask*> listTasks;
+    if (pShape) {
+        for (CTask* pTask : static_cast<CPack*>(pShape)->m_tasks)
+            listTasks.append(pTask);
+    } else {
+        CTasks tasks;
+        pRoot->GetAllTasks(tasks);
+        for (CTask* pTask : tasks)
+            listTasks.append(pTask);
+    }
+    CEditCommandDialogs* pDialogs = GetEditCommandDialogs();
+    qint64 nChosenId = -1;
+    if (!pDialogs || !pDialogs->SearchTask(nTitleId, listTasks, nChosenId))
+        return nullptr;
+    for (CTask* pTask : listTasks)
+        if (pTask->m_nId == nChosenId)
+            return pTask;
+    return nullptr;
 }
 
 // The tasks of a task's group, or the task alone.
@@ -118,12 +147,12 @@ qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
     CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
     if (!pRoot || !m_pDocument)
         return 0;
-    // Both ends must be tasks of the current project.
-    if (!pStartShape || !pFinishShape || pStartShape->IsPack() || pFinishShape->IsPack())
+    // An end that is no task is chosen from the tasks of the pack named, or of the project.
+    CTask* pStart = ChooseLinkEnd(pRoot, pStartShape, nIdsChooseStart);
+    if (!pStart)
         return 0;
-    auto* pStart = static_cast<CTask*>(pStartShape);
-    auto* pFinish = static_cast<CTask*>(pFinishShape);
-    if (pStart == pFinish)
+    CTask* pFinish = ChooseLinkEnd(pRoot, pFinishShape, nIdsChooseFinish);
+    if (!pFinish || pStart == pFinish)
         return 0;
     const SLinkValues values = SLinkValues::Read(*pBase);
     const int nKind = values.nKind;
@@ -181,8 +210,8 @@ qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
         m_pDocument->McpMessageBox(pGroupStart == pGroupFinish ? nIdsSameGroup : nIdsOtherGroups, MB_ICONWARNING);
         return 0;
     }
-    for (const CSerials* pList : {&pStart->m_serialsPrevious, &pStart->m_serialsNext, &pFinish->m_serialsPrevious,
-                                  &pFinish->m_serialsNext}) {
+    for (const CSerials* pList :
+         {&pStart->m_serialsPrevious, &pStart->m_serialsNext, &pFinish->m_serialsPrevious, &pFinish->m_serialsNext}) {
         if (const int nCount = CountNoDelay(*pList); nCount > 0) {
             const QString strCount = QString::number(nCount);
             m_pDocument->McpMessageBox(nIdsNoDelayLinks, MB_ICONWARNING, &strCount);

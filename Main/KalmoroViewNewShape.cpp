@@ -32,27 +32,6 @@ qint64 TruncateToStep(qint64 t, qint64 nStep)
         return t;
     return t - ((t % nStep) + nStep) % nStep;
 }
-
-bool BoxTaken(const CPack* pPack, QPoint point)
-{
-    for (const CTask* pTask : pPack->m_tasks)
-        if (pTask->m_pointPert.x == point.x() && pTask->m_pointPert.y == point.y())
-            return true;
-    for (const CPack* pSub : pPack->m_packs)
-        if (pSub->m_pointPert.x == point.x() && pSub->m_pointPert.y == point.y())
-            return true;
-    return false;
-}
-
-qint64 NextChildCode(const CPack* pPack)
-{
-    qint64 nLargest = 0;
-    for (const CTask* pTask : pPack->m_tasks)
-        nLargest = std::max(nLargest, qint64(pTask->m_nWbsCode));
-    for (const CPack* pSub : pPack->m_packs)
-        nLargest = std::max(nLargest, qint64(pSub->m_nWbsCode));
-    return nLargest + 1;
-}
 } // namespace
 
 void CKalmoroView::ShowNewShape(CBase* pBase, CShape* pShape, bool bJoin)
@@ -97,7 +76,7 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
         pTarget = pCurrent->GetPackAtCorridorY(y);
         if (!pTarget)
             pTarget = pCurrent;
-        nCode = NextChildCode(pTarget);
+        nCode = pTarget->GetMaxChildWbsCode() + 1;
         point = QPoint(x, y);
     } else {
         const CShapes* pSelect = pBase->m_pSelectShapes;
@@ -112,9 +91,8 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
         if (!pTarget)
             pTarget = pRoot;
         nCode = pTarget->GetInsertWbsCode(nRow, tStart);
-        point = QPoint(g_settings.Editor.nStepStartShapePRTH, g_settings.Editor.nStepStartShapePRTV);
-        while (BoxTaken(pTarget, point))
-            point.ry() += g_settings.Editor.nStepShapePRTV;
+        // Down the first column from the start position to the first free box.
+        point = pTarget->GetFreePertPosition(0);
     }
 
     // An inserted project opens its target inside the bracket, so that a refusal leaves the

@@ -16,6 +16,16 @@ bool CEditCommandDialogsRunner::SearchPack(unsigned nTitleId, const QList<CPack*
     return true;
 }
 
+bool CEditCommandDialogsRunner::SearchTask(unsigned nTitleId, const QList<CTask*>& listTasks, qint64& nChosenId)
+{
+    const QList<CPack*> listPacks;
+    CSearchShapeDialog dialog(nTitleId, &listTasks, &listPacks);
+    if (dialog.DoModal() != 1)
+        return false;
+    nChosenId = dialog.m_nId;
+    return true;
+}
+
 bool CEditCommandDialogsRunner::NameFavorit(QString& strName)
 {
     CCustomControlDialog dialog(strName);

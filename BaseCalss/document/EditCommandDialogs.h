@@ -14,6 +14,7 @@
 class CArrFavorit;
 class CFavorit;
 class CPack;
+class CTask;
 
 class CEditCommandDialogs
 {
@@ -27,6 +28,8 @@ public:
     // The search over the packs under the title of string nTitleId; on OK the chosen pack's
     // id.
     virtual bool SearchPack(unsigned nTitleId, const QList<CPack*>& listPacks, qint64& nChosenId) = 0;
+    // The same over tasks; on OK the chosen task's id (-1 when no row was chosen).
+    virtual bool SearchTask(unsigned nTitleId, const QList<CTask*>& listTasks, qint64& nChosenId) = 0;
     // A new saved view: strName comes in as the proposed name and goes out as entered.
     virtual bool NameFavorit(QString& strName) = 0;
     // While the saved view strShownName is shown: on OK the choice (nChoiceReplace,

@@ -36,6 +36,12 @@ public:
         nChosenId = m_nChosenId;
         return m_bOk;
     }
+    bool SearchTask(unsigned nTitleId, const QList<CTask*>&, qint64& nChosenId) override
+    {
+        m_journal.Add(QStringLiteral("search task %1").arg(nTitleId));
+        nChosenId = m_nChosenId;
+        return m_bOk;
+    }
     bool NameFavorit(QString& strName) override
     {
         m_journal.Add(QStringLiteral("name favorit"));

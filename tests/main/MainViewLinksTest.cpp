@@ -1,17 +1,21 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/EditCommandDialogs.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/Settings.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 
 #include <QPoint>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 namespace
 {
@@ -59,6 +63,39 @@ int LinkCount(CPack* pRoot)
         nCount += int(pPack->m_serials.GetCount());
     return nCount;
 }
+// The task searches answer with the ids queued (-1 for a cancel) and record the titles and
+// the tasks offered.
+class CQueuedTaskChooser : public CEditCommandDialogs
+{
+public:
+    explicit CQueuedTaskChooser(QList<qint64> listAnswers)
+        : m_listAnswers(std::move(listAnswers)), m_pPrevious(SetEditCommandDialogs(this))
+    {
+    }
+    ~CQueuedTaskChooser() override { SetEditCommandDialogs(m_pPrevious); }
+    bool SearchPack(unsigned, const QList<CPack*>&, qint64&) override { return false; }
+    bool SearchTask(unsigned nTitleId, const QList<CTask*>& listTasks, qint64& nChosenId) override
+    {
+        m_listTitles.append(nTitleId);
+        QList<qint64> listIds;
+        for (const CTask* pTask : listTasks)
+            listIds.append(pTask->m_nId);
+        std::sort(listIds.begin(), listIds.end());
+        m_listOffered.append(listIds);
+        nChosenId = m_listAnswers.isEmpty() ? -1 : m_listAnswers.takeFirst();
+        return nChosenId != -1;
+    }
+    bool NameFavorit(QString&) override { return false; }
+    bool NameFavoritExt(const QString&, int&, QString&) override { return false; }
+    bool ManageFavorits(CArrFavorit&, const CFavorit*&) override { return false; }
+
+    QList<unsigned> m_listTitles;
+    QList<QList<qint64>> m_listOffered;
+
+private:
+    QList<qint64> m_listAnswers;
+    CEditCommandDialogs* m_pPrevious;
+};
 } // namespace
 
 class CMainViewLinksTest : public CppUnit::TestFixture
@@ -73,6 +110,8 @@ class CMainViewLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMoveInPack);
     CPPUNIT_TEST(testNewTaskTimes);
     CPPUNIT_TEST(testNewPack);
+    CPPUNIT_TEST(testNewTaskBoxPosition);
+    CPPUNIT_TEST(testLinkEndsChosenFromTheTasks);
     CPPUNIT_TEST(testRandomLinkRequestsWithUndo);
     CPPUNIT_TEST_SUITE_END();
 
@@ -101,8 +140,12 @@ public:
         const struct {
             qint64 nDelay, nStep, nExpected;
         } cases[] = {
-            {90 * 60, nHour, 2 * nHour}, {-90 * 60, nHour, -90 * 60}, {2 * nHour, nHour, 2 * nHour},
-            {1, nHour, nHour},           {0, nHour, 0},               {90 * 60, 0, 90 * 60},
+            {90 * 60, nHour, 2 * nHour},
+            {-90 * 60, nHour, -90 * 60},
+            {2 * nHour, nHour, 2 * nHour},
+            {1, nHour, nHour},
+            {0, nHour, 0},
+            {90 * 60, 0, 90 * 60},
         };
         for (const auto& c : cases)
             CPPUNIT_ASSERT_EQUAL(c.nExpected, CKalmoroView::RoundDelayToStep(c.nDelay, c.nStep));
@@ -133,6 +176,8 @@ public:
             CPPUNIT_ASSERT_EQUAL(qintptr(0), p.Connect(p.tasks[c.nStart], p.tasks[c.nFinish]));
             CPPUNIT_ASSERT_EQUAL(1, int(boxes.m_requests.size()));
             CPPUNIT_ASSERT_EQUAL(c.nMessage, boxes.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_MESSAGE("the text speaks of the group",
+                                   boxes.m_requests[0].strText.contains(QStringLiteral("incompatibility group")));
             CPPUNIT_ASSERT_MESSAGE("a refusal changes nothing", p.Bytes() == before);
         }
         // A link to itself is refused silently.
@@ -199,7 +244,7 @@ public:
         p.pDoc->OnEditUndo();
         CPPUNIT_ASSERT_MESSAGE("the type change is one undo step", p.Bytes() == before);
         pSerial = p.pDoc->m_pBase->m_pMainPack->m_serials.IsEmpty() ? nullptr
-                                                                      : p.pDoc->m_pBase->m_pMainPack->m_serials.GetHead();
+                                                                    : p.pDoc->m_pBase->m_pMainPack->m_serials.GetHead();
         CPPUNIT_ASSERT(pSerial && pSerial->m_nTypeLink == 0);
         // A link no longer in the project is ignored.
         p.pDoc->OnEditUndo();
@@ -220,8 +265,8 @@ public:
         select.AddTail(p.tasks[0]);
         select.AddTail(p.tasks[2]);
         const QByteArray before = p.Bytes();
-        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgMoveInPack,
-                                                           reinterpret_cast<quintptr>(pTarget)));
+        CPPUNIT_ASSERT_EQUAL(
+            qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgMoveInPack, reinterpret_cast<quintptr>(pTarget)));
         CPPUNIT_ASSERT(p.tasks[0]->m_pParent == pTarget && p.tasks[2]->m_pParent == pTarget);
         CPPUNIT_ASSERT(p.tasks[1]->m_pParent == pRoot);
         p.pDoc->OnEditUndo();
@@ -239,8 +284,8 @@ public:
         select2.RemoveAll();
         select2.AddTail(pOuter);
         const QByteArray beforeRefused = p.Bytes();
-        CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgMoveInPack,
-                                                           reinterpret_cast<quintptr>(pBelow)));
+        CPPUNIT_ASSERT_EQUAL(
+            qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgMoveInPack, reinterpret_cast<quintptr>(pBelow)));
         CPPUNIT_ASSERT(p.Bytes() == beforeRefused);
         (void)pInner;
     }
@@ -298,6 +343,110 @@ public:
         CPPUNIT_ASSERT(pBase->m_pSelectShapes->GetHead() == pPack);
         CPPUNIT_ASSERT_EQUAL(p.pRoot->GetStartTime(), pPack->GetStartTime());
         CPPUNIT_ASSERT(pPack->GetFinishTime() > pPack->GetStartTime());
+    }
+
+    // Outside the network views the new task's box goes down the first column of its pack from
+    // the start position to the first free place.
+    void testNewTaskBoxPosition()
+    {
+        const int nH = g_settings.Editor.nStepStartShapePRTH;
+        const int nV = g_settings.Editor.nStepStartShapePRTV;
+        const int nStepH = g_settings.Editor.nStepShapePRTH;
+        const int nStepV = g_settings.Editor.nStepShapePRTV;
+        const struct {
+            const char* name;
+            int nView;
+            QPoint taken[2]; // boxes of the two tasks already there
+            QPoint expected;
+        } cases[] = {
+            {"Gantt, first column free", 2, {{nH + nStepH, nV}, {nH, nV + nStepV}}, {nH, nV}},
+            {"Gantt, first column taken twice", 2, {{nH, nV + nStepV}, {nH, nV}}, {nH, nV + 2 * nStepV}},
+            {"table view, a gap in the column", 6, {{nH, nV}, {nH, nV + 2 * nStepV}}, {nH, nV + nStepV}},
+        };
+        for (const auto& c : cases) {
+            SLinkProject p(2);
+            CBase* pBase = p.pDoc->m_pBase;
+            SendWindowMessage(p.View(), CKalmoroView::nMsgChangeControl, quintptr(c.nView), 0);
+            for (int i = 0; i < 2; ++i) {
+                p.tasks[i]->m_pointPert.x = c.taken[i].x();
+                p.tasks[i]->m_pointPert.y = c.taken[i].y();
+            }
+            pBase->ResetInteraction();
+            pBase->m_pSelectShapes->RemoveAll();
+            pBase->m_typeNewShape = 0;
+            pBase->m_nInteractionWord[1] = p.pRoot->GetStartTime();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                         SendWindowMessage(p.View(), CKalmoroView::nMsgNewShape, 0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 3, int(p.pRoot->m_tasks.GetCount()));
+            const CShape* pNew = pBase->m_pSelectShapes->GetHead();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.expected.x(), int(pNew->m_pointPert.x));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.expected.y(), int(pNew->m_pointPert.y));
+        }
+    }
+
+    // The link command without tasks asks for the start, then the finish task, each from the
+    // tasks of the project; an end given as a pack offers that pack's own tasks. A cancel or
+    // the same task twice makes no link.
+    void testLinkEndsChosenFromTheTasks()
+    {
+        // Ends and answers by code: 0-2 the project's tasks, 3 the task in the pack, 4 the
+        // pack, -1 none (an end) or a cancel (an answer).
+        const QList<int> all = {0, 1, 2, 3};
+        const struct {
+            const char* name;
+            int nStart, nFinish;
+            QList<int> listAnswers;
+            QList<unsigned> listTitles;
+            QList<QList<int>> listOffered;
+            qintptr nResult;
+            int nLinkStart, nLinkFinish; // -1: no link
+        } cases[] = {
+            {"both chosen", -1, -1, {1, 0}, {25470, 25460}, {all, all}, 1, 1, 0},
+            {"finish from a pack", 0, 4, {3}, {25460}, {{3}}, 1, 0, 3},
+            {"start from a pack", 4, 2, {3}, {25470}, {{3}}, 1, 3, 2},
+            {"start cancelled", -1, 1, {-1}, {25470}, {all}, 0, -1, -1},
+            {"finish cancelled", -1, -1, {0, -1}, {25470, 25460}, {all, all}, 0, -1, -1},
+            {"the same task twice", -1, -1, {1, 1}, {25470, 25460}, {all, all}, 0, -1, -1},
+        };
+        for (const auto& c : cases) {
+            SLinkProject p(3);
+            const qint64 tStart = p.pRoot->GetStartTime();
+            CPack* pSub = p.pRoot->NewPack(p.pRoot, 9, QPoint(), tStart, tStart + 2 * nDay);
+            CTask* pInside = pSub->NewTask(p.pRoot, 1, QPoint(), tStart, 0, nDay, false, 0);
+            p.pRoot->RebuildTime(3, true);
+            p.pDoc->m_pBase->m_pCommandHistory->ClearUndo();
+            const QList<qint64> ids = {p.tasks[0]->m_nId, p.tasks[1]->m_nId, p.tasks[2]->m_nId, pInside->m_nId,
+                                       pSub->m_nId};
+            const auto id = [&ids](int nCode) { return nCode < 0 ? qint64(-1) : ids[nCode]; };
+            QList<qint64> listAnswers;
+            for (int nCode : c.listAnswers)
+                listAnswers.append(id(nCode));
+            QList<QList<qint64>> listOffered;
+            for (const QList<int>& codes : c.listOffered) {
+                QList<qint64> list;
+                for (int nCode : codes)
+                    list.append(id(nCode));
+                std::sort(list.begin(), list.end());
+                listOffered.append(list);
+            }
+            const int nLinksBefore = LinkCount(p.pRoot);
+            p.SetLink(0);
+            CQueuedTaskChooser chooser(listAnswers);
+            const qintptr nResult =
+                SendWindowMessage(p.View(), CKalmoroView::nMsgNewConnect, quintptr(c.nStart < 0 ? 0 : id(c.nStart)),
+                                  qintptr(c.nFinish < 0 ? 0 : id(c.nFinish)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nResult, nResult);
+            CPPUNIT_ASSERT_MESSAGE(c.name, c.listTitles == chooser.m_listTitles);
+            CPPUNIT_ASSERT_MESSAGE(c.name, listOffered == chooser.m_listOffered);
+            CPack* pRoot = p.pDoc->m_pBase->m_pMainPack;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nLinksBefore + (c.nLinkStart >= 0 ? 1 : 0), LinkCount(pRoot));
+            if (c.nLinkStart >= 0) {
+                const CTask* pFinish = pRoot->GetTaskById(id(c.nLinkFinish));
+                CPPUNIT_ASSERT_MESSAGE(c.name, pFinish && pFinish->m_serialsPrevious.GetCount() == 1);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, id(c.nLinkStart),
+                                             pFinish->m_serialsPrevious.GetHead()->m_pStart->m_nId);
+            }
+        }
     }
 
     // Random link and group requests between random tasks with random undo in between: every
