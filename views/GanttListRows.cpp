@@ -179,9 +179,8 @@ void CGanttListCtrl::Reload()
         pSelected->ExpandParents();
     if (HasLazyRows()) {
         if (!m_bFillerSet) {
-            list.SetRowFiller([this](int nRow, const CVelmoraxListCtrlExt::CRowSource& source) {
-                FillRowFromSource(nRow, source);
-            });
+            list.SetRowFiller(
+                [this](int nRow, const CVelmoraxListCtrlExt::CRowSource& source) { FillRowFromSource(nRow, source); });
             m_bFillerSet = true;
         }
         // The rows of the page at the stored origin and a margin either side (none in a window
@@ -682,9 +681,11 @@ void CGanttListCtrl::ChangeItem(int nRow)
             SetShape(nLevel, nRow, nullptr, nullptr, nullptr, nullptr, nullptr, &listTasks);
         }
     } else if (pBase->m_typeNewShape == 1 || pBase->m_typeNewShape == 6) {
-        if (pBase->m_pEditPack) {
-            pBase->m_pEditPack->m_strName = strName;
-            pBase->m_pEditPack->m_nRow = nRow;
+        // The name goes into the panel's working copy of the new pack, which the main view
+        // applies as one step.
+        if (CPack* pCopy = pPanel ? pPanel->GetPackCopyForEdit() : nullptr) {
+            pCopy->m_strName = strName;
+            pCopy->m_nRow = nRow;
             CRowLayoutEdits::Add();
         }
         SendToMainView(WM_VIEW_SUPERDIALOGPACKOK);

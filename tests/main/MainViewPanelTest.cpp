@@ -5,9 +5,9 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "dialogs/SuperDialog.h"
 #include "controls/DateTimeCtrlEx.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
@@ -175,6 +175,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomCellEditsWithUndo);
     CPPUNIT_TEST(testDoubleClickBelowRowsAddsTask);
     CPPUNIT_TEST(testShowShapeOpensClosedPack);
+    CPPUNIT_TEST(testNewItemRowNamesTheNewElement);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -618,6 +619,38 @@ public:
             p.Settle();
             CPPUNIT_ASSERT(p.Root()->GetPackById(nSubId)->IsExpanded());
             CPPUNIT_ASSERT(p.RowOf(nInsideId) > p.RowOf(nSubId));
+        }
+    }
+    // A name typed into the new-item row names the element the insertion mode makes, a task
+    // or a pack, through the panel's working copy.
+    void testNewItemRowNamesTheNewElement()
+    {
+        const struct {
+            const char* name;
+            int nMode;
+            bool bPack;
+        } cases[] = {{"task", 0, false}, {"pack", 6, true}};
+        for (const auto& c : cases) {
+            SCellProject p(2);
+            CMultiEditListCtrlExt& list = p.List();
+            const int nRow = list.GetRowCount() - 3;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QStringLiteral("*"), list.GetItemString(nRow, 0));
+            p.Base()->m_pSelectShapes->RemoveAll();
+            p.Base()->m_typeNewShape = c.nMode;
+            const QString strName = QStringLiteral("Typed %1").arg(QString::fromLatin1(c.name));
+            list.SetItemString(nRow, C::COLUMN_NAME, strName);
+            p.Window()->GetGanttList()->ChangeItem(nRow);
+            p.Base()->m_typeNewShape = 0;
+            p.Settle();
+            QStringList names;
+            if (c.bPack) {
+                for (const CPack* pPack : p.Root()->m_packs)
+                    names.append(pPack->m_strName);
+            } else {
+                for (const CTask* pTask : p.Root()->m_tasks)
+                    names.append(pTask->m_strName);
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.name + (": " + names.join(u'|').toStdString()), names.contains(strName));
         }
     }
 };
