@@ -3,8 +3,10 @@
 // selection and the main view's page request.
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/capacity/ResourceNode.h"
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -144,6 +146,15 @@ void CTableListCtrl::SaveOpenItems()
             return;
         }
         pLayout->m_lstOpenItems.AddTail(strKey);
+    }
+    // A panel that shows the project edits a copy of it, which its OK writes back whole: the
+    // copy takes the open rows too.
+    CPropertiesPanel* pPanel = GetPropertiesPanel();
+    if (pPanel && pPanel->GetType() == 1 && pBase->m_pEditPack == pBase->m_pMainPack) {
+        if (CPack* pCopy = pPanel->GetPackCopyForEdit()) {
+            const int nType = qBound(0, pBase->m_typeControl, CConfig::nControls - 1);
+            pCopy->m_config.Get().m_arrControlConfig[nType].Copy(*pLayout);
+        }
     }
 }
 
@@ -304,8 +315,9 @@ void CTableListCtrl::SelectItem(int nRow)
             CPack* pPack = pRoot->m_nId == pNode->m_nKey ? pRoot : pRoot->GetPackById(pNode->m_nKey);
             SendToWindow(nMsgSelectionChanged);
             SendToMainView(nMsgResetSelectShape);
+            // With a time range set the panel lists the tasks of the row's pack in it.
             if (bRange)
-                SendToMainView(nMsgDialogUseTasks, 0, 0);
+                SendToMainView(nMsgDialogUseTasks, quintptr(pPack), 0);
             else
                 SendToMainView(nMsgEditPack, quintptr(pPack));
         } else if ((k >= 6 && k <= 8) || (!pNode->m_pInfo && pNode->m_nKey == -1)) {

@@ -3,6 +3,7 @@
 // "Team A", 1201 of team 11002; employee roles 11001 and 11002; 1 July 2024 is a Monday).
 #include "BaseCalss/capacity/ResourceNode.h"
 #include "foundation/NumberText.h"
+#include "tests/document/RecordingDocumentUi.h"
 #include "tests/views/TableViewFixture.h"
 #include "views/EmptyViewHint.h"
 
@@ -55,7 +56,7 @@ struct SRandomProject {
 
 SRandomProject FillRandom(CTableViewFixture& fx, std::mt19937& random)
 {
-    static const QPair<int, int> items[] = {{2, 1101}, {2, 1102}, {2, 1201}, {0, 11001}, {0, 11002},
+    static const QPair<int, int> items[] = {{2, 1101},  {2, 1102},  {2, 1201},  {0, 11001}, {0, 11002},
                                             {1, 11001}, {1, 11003}, {4, 11001}, {5, 1101}};
     SRandomProject project;
     const int nTasks = 1 + int(random() % 8);
@@ -77,6 +78,15 @@ SRandomProject FillRandom(CTableViewFixture& fx, std::mt19937& random)
     }
     return project;
 }
+
+// A recording panel that edits a working copy of a pack.
+class CPanelWithProjectCopy : public CRecordingPropertiesPanel
+{
+public:
+    using CRecordingPropertiesPanel::CRecordingPropertiesPanel;
+    CPack* GetPackCopyForEdit() override { return m_pCopy; }
+    CPack* m_pCopy = nullptr;
+};
 } // namespace
 
 class CTableListTest : public CppUnit::TestFixture
@@ -84,6 +94,8 @@ class CTableListTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CTableListTest);
     CPPUNIT_TEST(testNodeRowsAndTexts);
     CPPUNIT_TEST(testOpenRowKeysSurviveReload);
+    CPPUNIT_TEST(testOpenRowsReachThePanelsProjectCopy);
+    CPPUNIT_TEST(testProjectRowNamesItsPack);
     CPPUNIT_TEST(testKeypadPlusMinusRequestOpenAndClose);
     CPPUNIT_TEST(testNavigationKeyThroughWindow);
     CPPUNIT_TEST(testOpenNodesStopsAt32Levels);
@@ -156,6 +168,68 @@ public:
         fx.pWnd->Reload();
         CPPUNIT_ASSERT_EQUAL(2, fx.Rows().GetRowCount());
         CPPUNIT_ASSERT(fx.Layout()->m_lstOpenItems.IsEmpty());
+    }
+
+    // While the panel shows the project itself, its working copy takes the open rows the list
+    // saves (its OK writes the copy back whole); a panel on another pack keeps its copy.
+    void testOpenRowsReachThePanelsProjectCopy()
+    {
+        const struct {
+            const char* name;
+            int nPanelKind;
+            bool bProject; // the panel edits the main pack
+            bool bTaken;
+        } cases[] = {
+            {"project", 1, true, true},
+            {"another pack", 1, false, false},
+            {"subproject kind", 2, true, false},
+        };
+        for (const auto& c : cases) {
+            CTableViewFixture fx(6);
+            CTableViewFixture::Assign(fx.AddTask(11, 1, 8, 9), 2, 1101, 8);
+            CTableViewFixture::Assign(fx.AddTask(12, 3, 8, 9), 2, 1201, 4);
+            fx.Build({1, 2});
+            fx.Open();
+            CDocumentJournal journal;
+            CPanelWithProjectCopy panel(journal);
+            CPack copy;
+            panel.m_nType = c.nPanelKind;
+            panel.m_pCopy = &copy;
+            CPack other;
+            fx.base.m_pEditPack = c.bProject ? fx.base.m_pMainPack : &other;
+            fx.List().OpenItem(fx.RowOf(QStringLiteral("11.001")));
+            fx.base.m_pEditPack = nullptr;
+            const QStringList keys = copy.m_config.Get().m_arrControlConfig[6].m_lstOpenItems.GetList();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, std::string(c.bTaken ? "11.001" : ""), Std(keys.join(u'|')));
+        }
+    }
+
+    // A project row asks for its pack: the pack's page, or with a time range set the tasks of
+    // that pack in the range.
+    void testProjectRowNamesItsPack()
+    {
+        for (const bool bRange : {false, true}) {
+            CTableViewFixture fx(6);
+            CPack* pProject = fx.model.AddPack(fx.model.Root(), 50);
+            fx.Build({2});
+            // One project row, for the pack 50.
+            CMapResourceNode2D& root = fx.base.m_pResourceInfos->m_mapResourceNodes;
+            root.m_nLevelKind = 9;
+            auto* pInner = new CMapResourceNode;
+            root[50] = pInner;
+            (*pInner)[-1] = new CResourceNode(50, 9);
+            fx.Open();
+            const int nRow = 0;
+            CPPUNIT_ASSERT(fx.List().IsNodeRow(nRow) && fx.List().GetNodeOfRow(nRow)->m_nKey == 50);
+            fx.base.m_nInteractionWord[1] = bRange ? July2024(2) : 0;
+            fx.base.m_nInteractionWord[2] = 0;
+            fx.mainView.Take();
+            fx.List().SelectItem(nRow);
+            const QString strExpected = bRange ? QStringLiteral("1116:%1:0").arg(quintptr(pProject))
+                                               : QStringLiteral("1047:%1:0").arg(pProject->m_nId);
+            const QStringList messages = fx.mainView.Take();
+            CPPUNIT_ASSERT_MESSAGE(Std(messages.join(u'|')), messages.contains(strExpected));
+        }
     }
 
     // Keypad "+" on the selected closed row opens it, keypad "-" closes it, "+" on an open
@@ -299,7 +373,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(3, fx.Rows().GetRowCount());
         static QList<int> s_reports;
         s_reports.clear();
-        CTableListCtrl::s_pfnMessage = [](unsigned nId, int nArgument) { s_reports.append(int(nId) * 1000 + nArgument); };
+        CTableListCtrl::s_pfnMessage = [](unsigned nId, int nArgument) {
+            s_reports.append(int(nId) * 1000 + nArgument);
+        };
         for (int r = 0; r < 3; ++r)
             fx.Rows().SetItemValue(r, 0, 1);
         fx.List().SaveOpenItems();
@@ -333,8 +409,8 @@ public:
             const char* pszText;
             bool bRight;
         };
-        for (const SCase c : {SCase{"-//-", true}, SCase{" -//-", false}, SCase{"abc12", false},
-                              SCase{"12abc", true}, SCase{"+3.5", true}, SCase{"", false}}) {
+        for (const SCase c : {SCase{"-//-", true}, SCase{" -//-", false}, SCase{"abc12", false}, SCase{"12abc", true},
+                              SCase{"+3.5", true}, SCase{"", false}}) {
             rows.SetItemString(0, C::COLUMN_USER_FIELD, QString::fromUtf8(c.pszText));
             unsigned nFormat = 0;
             fx.List().GetCellAlignment(nFormat, false, 0, C::COLUMN_USER_FIELD);
@@ -386,7 +462,8 @@ public:
             if (!c.bNote)
                 continue;
             // It names the kind the view lists, inside the list, and its words are painted.
-            const QString strRoles = c.nViewType == 12 ? QStringLiteral("employee roles") : QStringLiteral("machine roles");
+            const QString strRoles =
+                c.nViewType == 12 ? QStringLiteral("employee roles") : QStringLiteral("machine roles");
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pNote->text().contains(strRoles));
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pViewport->rect().contains(pNote->geometry()));
             const QImage image = pViewport->grab().toImage();
@@ -411,8 +488,8 @@ public:
         const double A = pNode->GetOverloadVolume() / 3600.0;
         const double D = pNode->GetTasksVolume() / 3600.0;
         CPPUNIT_ASSERT(A > 0);
-        const QString strExpected = FormatSignedValue(RoundDouble(A, 2)) +
-                                    QStringLiteral(" (%1%)").arg(qRound64(A / (D - A) * 100) + 100);
+        const QString strExpected =
+            FormatSignedValue(RoundDouble(A, 2)) + QStringLiteral(" (%1%)").arg(qRound64(A / (D - A) * 100) + 100);
         CPPUNIT_ASSERT_EQUAL(Std(strExpected), Std(fx.Rows().GetItemString(r, C::COLUMN_OVERLOAD)));
         COLORREF back = 0xFFFFFF;
         COLORREF text = 0;
@@ -478,8 +555,8 @@ public:
                             QString strText;
                             int nState = 0;
                             const_cast<CResourceNode*>(pNode)->GetCellText(strText, nState, *fx.base.m_pResourceInfos,
-                                                                          fx.Root(), *fx.Layout(), view.nType,
-                                                                          July2024(nDay), July2024(nDay + 1));
+                                                                           fx.Root(), *fx.Layout(), view.nType,
+                                                                           July2024(nDay), July2024(nDay + 1));
                             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " cell", true,
                                                          fx.Table().GetCellTextAt(r, July2024(nDay)) == strText);
                         }
@@ -489,7 +566,8 @@ public:
                 double dAll = 0.0;
                 for (const CResourceInfo* pInfo : *fx.base.m_pResourceInfos)
                     dAll += pInfo->m_dTotalVolume / dUnit;
-                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, dAll, dTopSum, 0.01 * qMax<qsizetype>(1, fx.Rows().GetRowCount()));
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, dAll, dTopSum,
+                                                     0.01 * qMax<qsizetype>(1, fx.Rows().GetRowCount()));
                 // Every assignment of the view's kind counts once in the whole demand.
                 double dAssigned = 0.0;
                 for (auto it = project.hours.cbegin(); it != project.hours.cend(); ++it)
