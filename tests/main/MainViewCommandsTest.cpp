@@ -1,6 +1,4 @@
 #include "BaseCalss/config/ControlConfig.h"
-#include "BaseCalss/pool/TypeResource.h"
-#include "tests/AssignmentFixture.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/files/CommandHistory.h"
@@ -10,12 +8,15 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "Main/KalmoroViewCommands.h"
 #include "foundation/Settings.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/QueuedTaskChooser.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -50,8 +51,8 @@ struct SCommandProject {
         pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)
-            tasks.append(pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDayLength, 2 * nDayLength,
-                                        false, 0));
+            tasks.append(
+                pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDayLength, 2 * nDayLength, false, 0));
         for (const CTask* pTask : tasks)
             taskIds.append(pTask->m_nId);
         pRoot->RebuildTime(3, true);
@@ -192,8 +193,8 @@ public:
         SCommandProject p(3);
         p.Link(0, 1);
         p.Link(1, 2);
-        CPack* pSub = p.pRoot->NewPack(p.pRoot, 4, QPoint(), p.pRoot->GetStartTime(),
-                                       p.pRoot->GetStartTime() + nDayLength);
+        CPack* pSub =
+            p.pRoot->NewPack(p.pRoot, 4, QPoint(), p.pRoot->GetStartTime(), p.pRoot->GetStartTime() + nDayLength);
         const struct {
             const char* name;
             QList<CShape*> selection;
@@ -246,9 +247,8 @@ public:
             pLast->m_bTrustedScheduling = c.bLast;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bKeepTime, p.Enabled(C::nIdBuildKeepTime));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bOptimization, p.Enabled(C::nIdBuildOptimization));
-            for (unsigned nId :
-                 {C::nIdBuildLeftTime, C::nIdBuildRightTime, C::nIdBuildControlTime, C::nIdBuildTaskPercent,
-                  C::nIdBuildConnects})
+            for (unsigned nId : {C::nIdBuildLeftTime, C::nIdBuildRightTime, C::nIdBuildControlTime,
+                                 C::nIdBuildTaskPercent, C::nIdBuildConnects})
                 CPPUNIT_ASSERT_MESSAGE(c.name, p.Enabled(nId));
         }
         p.pRoot->m_bPortfolio = 0;
@@ -262,15 +262,9 @@ public:
             int nType, nBase;
             bool bEnabled;
         } cases[] = {
-            {"PERT", 0, 20, false},
-            {"Gantt network", 1, 20, false},
-            {"Gantt", 2, 20, true},
-            {"time variance", 3, 20, true},
-            {"employees", 5, 20, false},
-            {"effort variance", 16, 20, true},
-            {"cost variance", 17, 20, true},
-            {"saved Gantt view", 15, 2, true},
-            {"saved PERT view", 15, 0, false},
+            {"PERT", 0, 20, false},          {"Gantt network", 1, 20, false},   {"Gantt", 2, 20, true},
+            {"time variance", 3, 20, true},  {"employees", 5, 20, false},       {"effort variance", 16, 20, true},
+            {"cost variance", 17, 20, true}, {"saved Gantt view", 15, 2, true}, {"saved PERT view", 15, 0, false},
         };
         for (const auto& c : cases) {
             p.SetView(c.nType, c.nBase);
@@ -299,7 +293,9 @@ public:
         const qint64 nMiddleId = p.tasks[1]->m_nId;
         // The document's operation of each command, on the tree as it is when it runs.
         const auto root = [&p] { return p.pBase->m_pMainPack; };
-        const auto middle = [&p, nMiddleId] { return static_cast<CTask*>(p.pBase->m_pMainPack->GetShapeById(nMiddleId)); };
+        const auto middle = [&p, nMiddleId] {
+            return static_cast<CTask*>(p.pBase->m_pMainPack->GetShapeById(nMiddleId));
+        };
         const struct {
             const char* name;
             unsigned nId;
@@ -345,11 +341,10 @@ public:
     void testInsertEnableTable()
     {
         SCommandProject p(1);
-        const QList<unsigned> chartOnly = {C::nIdContextNewSerial0, C::nIdContextNewSerial1, C::nIdContextNewSerial2,
-                                           C::nIdContextNewSerial3, C::nIdContextNewSerial4,
-                                           C::nIdContextNewIncompatibl, C::nIdContextNewTask, C::nIdContextNewPack,
-                                           C::nIdContextFileTask, C::nIdContextFilePack, C::nIdStartFileTask,
-                                           C::nIdStartFilePack};
+        const QList<unsigned> chartOnly = {
+            C::nIdContextNewSerial0, C::nIdContextNewSerial1,     C::nIdContextNewSerial2, C::nIdContextNewSerial3,
+            C::nIdContextNewSerial4, C::nIdContextNewIncompatibl, C::nIdContextNewTask,    C::nIdContextNewPack,
+            C::nIdContextFileTask,   C::nIdContextFilePack,       C::nIdStartFileTask,     C::nIdStartFilePack};
         const QList<unsigned> serverOnly = {C::nIdContextDBTask, C::nIdContextDBPack, C::nIdStartDBTask,
                                             C::nIdStartDBPack};
         const QList<unsigned> secondGantt = {C::nIdStartNewTask, C::nIdStartNewConnects, C::nIdStartNewPack};
@@ -480,9 +475,14 @@ public:
                 CPPUNIT_ASSERT_EQUAL(nOther == nMode, p.Ticked(modes[nOther]));
             }
         }
-        // start_start for the mouse; a context finish_finish link in between leaves it.
+        // start_start for the mouse; a context finish_finish link in between leaves it (its
+        // ends are asked for: the search is cancelled).
         CPPUNIT_ASSERT(p.Run(C::nIdStartSerial0 + 2));
-        CPPUNIT_ASSERT(p.Run(C::nIdContextNewSerial3));
+        {
+            CQueuedTaskChooser chooser;
+            CPPUNIT_ASSERT(p.Run(C::nIdContextNewSerial3));
+            CPPUNIT_ASSERT(QList<unsigned>{25470} == chooser.m_listTitles);
+        }
         CPPUNIT_ASSERT(QList<int>{3} == spy.listSerialModes);
         CPPUNIT_ASSERT_EQUAL(2, p.pBase->m_typeNewSerial);
         CPPUNIT_ASSERT(p.Ticked(C::nIdStartSerial0 + 2));
@@ -710,8 +710,8 @@ public:
     {
         std::mt19937 random(20261214);
         CRecordingMessageBoxPresenter boxes;
-        const unsigned passes[] = {C::nIdBuildLeftChain,   C::nIdBuildRightChain,  C::nIdBuildKeepTime,
-                                   C::nIdBuildLeftTime,    C::nIdBuildRightTime,   C::nIdBuildControlTime,
+        const unsigned passes[] = {C::nIdBuildLeftChain,   C::nIdBuildRightChain, C::nIdBuildKeepTime,
+                                   C::nIdBuildLeftTime,    C::nIdBuildRightTime,  C::nIdBuildControlTime,
                                    C::nIdBuildTaskPercent, C::nIdBuildConnects};
         for (int nRound = 0; nRound < 6; ++nRound) {
             const int nTasks = 4 + int(random() % 5);
@@ -743,9 +743,8 @@ public:
                 if (nId == C::nIdBuildLeftChain || nId == C::nIdBuildRightChain) {
                     const bool bOne = selection.size() == 1;
                     const CTask* pTask = bOne ? static_cast<CTask*>(selection[0]) : nullptr;
-                    const bool bExpected =
-                        pTask && (nId == C::nIdBuildLeftChain ? !pTask->m_serialsPrevious.IsEmpty()
-                                                              : !pTask->m_serialsNext.IsEmpty());
+                    const bool bExpected = pTask && (nId == C::nIdBuildLeftChain ? !pTask->m_serialsPrevious.IsEmpty()
+                                                                                 : !pTask->m_serialsNext.IsEmpty());
                     CPPUNIT_ASSERT_EQUAL(bExpected, bEnabled);
                 }
                 if (!bEnabled)

@@ -1,6 +1,5 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
-#include "BaseCalss/document/EditCommandDialogs.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
@@ -10,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/QueuedTaskChooser.h"
 
 #include <QPoint>
 
@@ -63,39 +63,6 @@ int LinkCount(CPack* pRoot)
         nCount += int(pPack->m_serials.GetCount());
     return nCount;
 }
-// The task searches answer with the ids queued (-1 for a cancel) and record the titles and
-// the tasks offered.
-class CQueuedTaskChooser : public CEditCommandDialogs
-{
-public:
-    explicit CQueuedTaskChooser(QList<qint64> listAnswers)
-        : m_listAnswers(std::move(listAnswers)), m_pPrevious(SetEditCommandDialogs(this))
-    {
-    }
-    ~CQueuedTaskChooser() override { SetEditCommandDialogs(m_pPrevious); }
-    bool SearchPack(unsigned, const QList<CPack*>&, qint64&) override { return false; }
-    bool SearchTask(unsigned nTitleId, const QList<CTask*>& listTasks, qint64& nChosenId) override
-    {
-        m_listTitles.append(nTitleId);
-        QList<qint64> listIds;
-        for (const CTask* pTask : listTasks)
-            listIds.append(pTask->m_nId);
-        std::sort(listIds.begin(), listIds.end());
-        m_listOffered.append(listIds);
-        nChosenId = m_listAnswers.isEmpty() ? -1 : m_listAnswers.takeFirst();
-        return nChosenId != -1;
-    }
-    bool NameFavorit(QString&) override { return false; }
-    bool NameFavoritExt(const QString&, int&, QString&) override { return false; }
-    bool ManageFavorits(CArrFavorit&, const CFavorit*&) override { return false; }
-
-    QList<unsigned> m_listTitles;
-    QList<QList<qint64>> m_listOffered;
-
-private:
-    QList<qint64> m_listAnswers;
-    CEditCommandDialogs* m_pPrevious;
-};
 } // namespace
 
 class CMainViewLinksTest : public CppUnit::TestFixture
