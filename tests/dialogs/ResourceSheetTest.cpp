@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,8 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNewCalendarWithoutCalendars);
     CPPUNIT_TEST(testChosenColourIsLightened);
     CPPUNIT_TEST(testCalendarColumnWidthsFollowDpiFactor);
+    CPPUNIT_TEST(testDayPanelModes);
+    CPPUNIT_TEST(testDayPanelTakesTheOnlyWorkingWeekday);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1057,6 +1060,145 @@ public:
         const int arrExpected[5] = {80, 200, 120, 120, 100};
         for (int c = 0; c < 5; ++c)
             CPPUNIT_ASSERT_EQUAL(arrExpected[c], pList->GetColumn(c)->m_nWidth);
+    }
+    // Selects one day of the page's mini calendar as a click does.
+    static void ClickDay(CResourceCalendarPage* pPage, const QDate& date)
+    {
+        pPage->GetCalendar()->SetSelectedRange(date, date);
+        SendWindowMessage(pPage, CFPSMiniCalendarCtrl::WM_NOTIFY, CResourceCalendarPage::IDC_CALENDAR,
+                          CFPSMiniCalendarCtrl::NM_CLICK);
+    }
+
+    static void ClickMode(CResourceCalendarPage* pPage, int nMode)
+    {
+        auto* pButton =
+            dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_MODE_FIRST + nMode));
+        CPPUNIT_ASSERT(pButton && pButton->isEnabled());
+        pButton->click();
+    }
+
+    // The exception day of a date as "shift|weekday", "-" for none.
+    static std::string DayText(const CResourceCalendarPage* pPage, const QDate& date)
+    {
+        const CXmlNode day = pPage->GetExeptionDay(date);
+        return day.IsNull()
+                   ? std::string("-")
+                   : S(GetAttributStringXML(day, u"shift") + u'|' + GetAttributStringXML(day, u"idref_dayweek"));
+    }
+
+    static QString ItemText(const CResourceCalendarPage* pPage, int nId)
+    {
+        QWidget* pItem = ::GetDlgItem(pPage, nId);
+        if (auto* pLabel = dynamic_cast<QLabel*>(pItem))
+            return pLabel->text();
+        if (auto* pEdit = dynamic_cast<QLineEdit*>(pItem))
+            return pEdit->text();
+        return QString();
+    }
+
+    // Mode buttons, the own shift, the weekday choice and Delete all exceptions on a calendar
+    // with Monday to Friday working.
+    void testDayPanelModes()
+    {
+        CSheetFixture fixture(strCalendars + strRecords);
+        CResourceCalendarPage* pPage = fixture.m_pSheet->GetCalendarPage();
+        auto* pShift = dynamic_cast<QLineEdit*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_SHIFT_EXEPTION));
+        auto* pCombo = dynamic_cast<QComboBox*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_DAYWEEK));
+        CPPUNIT_ASSERT(pShift && pCombo);
+        const QDate dateWednesday(2025, 3, 5);
+        const QDate dateSaturday(2025, 3, 8);
+
+        // Own shift: the first working weekday's shift and its hours.
+        ClickDay(pPage, dateWednesday);
+        ClickMode(pPage, 3);
+        CPPUNIT_ASSERT_EQUAL(std::string("08:00-12:00;13:00-17:00|"), DayText(pPage, dateWednesday));
+        CPPUNIT_ASSERT_EQUAL(std::string("08:00-12:00;13:00-17:00"), S(pShift->text()));
+        CPPUNIT_ASSERT_EQUAL(std::string("8"), S(ItemText(pPage, CResourceCalendarPage::IDC_HOURS_EXEPTION)));
+        CPPUNIT_ASSERT(pShift->isEnabled() && !pCombo->isEnabled());
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFC0C0), CResourceCalendarPage::GetDayColor(dateWednesday, pPage));
+        const struct {
+            const char* pszTyped;
+            const char* pszStored;
+            const char* pszHours;
+        } arrShifts[] = {
+            {"08:00 - 12:00", "08:00-12:00|", "4"},
+            {"8:00-12:00", "08:00-12:00|", "?"}, // refused: the stored shift stays
+            {"", "|", "0"},                      // empty: the day reads as a day off
+        };
+        for (const auto& c : arrShifts) {
+            QApplication::setActiveWindow(fixture.m_pSheet.get());
+            pShift->setFocus();
+            pShift->setText(QString::fromUtf8(c.pszTyped));
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszStored), DayText(pPage, dateWednesday));
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszHours),
+                                 S(ItemText(pPage, CResourceCalendarPage::IDC_HOURS_EXEPTION)));
+        }
+        ClickDay(pPage, dateWednesday);
+        CPPUNIT_ASSERT(dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_MODE_FIRST + 1))
+                           ->isChecked());
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0x8080FF), CResourceCalendarPage::GetDayColor(dateWednesday, pPage));
+
+        // Like a weekday: Monday first; another weekday in the combo changes only the weekday.
+        ClickDay(pPage, dateSaturday);
+        ClickMode(pPage, 2);
+        CPPUNIT_ASSERT_EQUAL(std::string("|2"), DayText(pPage, dateSaturday));
+        CPPUNIT_ASSERT(pCombo->isEnabled() && !pShift->isEnabled());
+        CPPUNIT_ASSERT_EQUAL(0, pCombo->currentIndex());
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFFFC0), CResourceCalendarPage::GetDayColor(dateSaturday, pPage));
+        const struct {
+            int nIndex;
+            const char* pszDay;
+            COLORREF colour;
+        } arrWeekdays[] = {{5, "|7", 0xFFC0FF}, {6, "|1", 0xFFC0FF}, {3, "|5", 0xFFFFC0}};
+        for (const auto& c : arrWeekdays) {
+            pCombo->setCurrentIndex(c.nIndex);
+            Q_EMIT pCombo->activated(c.nIndex);
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszDay), DayText(pPage, dateSaturday));
+            CPPUNIT_ASSERT_EQUAL(c.colour, CResourceCalendarPage::GetDayColor(dateSaturday, pPage));
+        }
+
+        // Regular again: the weekday's own colour.
+        ClickMode(pPage, 0);
+        CPPUNIT_ASSERT_EQUAL(std::string("-"), DayText(pPage, dateSaturday));
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0xC0C0FF), CResourceCalendarPage::GetDayColor(dateSaturday, pPage));
+        CPPUNIT_ASSERT(!pCombo->isEnabled() && !pShift->isEnabled());
+
+        // Delete all exceptions: No keeps them, Yes removes every one.
+        ClickDay(pPage, dateSaturday);
+        ClickMode(pPage, 1);
+        auto* pDeleteAll =
+            dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_DELETE_ALL_EXEPTIONS));
+        for (const int nAnswer : {IDNO, IDYES}) {
+            CRecordingMessageBoxPresenter presenter(nAnswer);
+            pDeleteAll->click();
+            CPPUNIT_ASSERT(presenter.m_requests.size() == 1 &&
+                           presenter.m_requests[0].strText == LoadResourceString(26079));
+            const int nLeft = pPage->m_pCalendarNode.SelectNodes(u"exeption/day").GetLength();
+            CPPUNIT_ASSERT_EQUAL(nAnswer == IDNO ? 2 : 0, nLeft);
+        }
+        CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFFFFF), CResourceCalendarPage::GetDayColor(dateWednesday, pPage));
+    }
+
+    // In a calendar where only Sunday works, a day like a weekday works like Sunday and an own
+    // shift starts from Sunday's shift.
+    void testDayPanelTakesTheOnlyWorkingWeekday()
+    {
+        CSheetFixture fixture(QStringLiteral(
+            "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Sunday\" code=\"S\" notes=\"\" rgb_color=\"16777215\">"
+            "<week><dayweek id=\"1\" shift=\"09:00-13:00\"/><dayweek id=\"2\" shift=\"\"/><dayweek id=\"3\" "
+            "shift=\"\"/>"
+            "<dayweek id=\"4\" shift=\"\"/><dayweek id=\"5\" shift=\"\"/><dayweek id=\"6\" shift=\"\"/>"
+            "<dayweek id=\"7\" shift=\"\"/></week><exeption/></calendar></calendars>"));
+        CResourceCalendarPage* pPage = fixture.m_pSheet->GetCalendarPage();
+        auto* pCombo = dynamic_cast<QComboBox*>(::GetDlgItem(pPage, CResourceCalendarPage::IDC_DAYWEEK));
+        const QDate dateTuesday(2025, 3, 4);
+        ClickDay(pPage, dateTuesday);
+        ClickMode(pPage, 2);
+        CPPUNIT_ASSERT_EQUAL(std::string("|1"), DayText(pPage, dateTuesday));
+        CPPUNIT_ASSERT_EQUAL(6, pCombo->currentIndex());
+        ClickMode(pPage, 3);
+        CPPUNIT_ASSERT_EQUAL(std::string("09:00-13:00|"), DayText(pPage, dateTuesday));
+        CPPUNIT_ASSERT_EQUAL(std::string("4"), S(ItemText(pPage, CResourceCalendarPage::IDC_HOURS_EXEPTION)));
     }
 };
 
