@@ -1,9 +1,11 @@
 #include "foundation/XmlWriter.h"
 
 #include "foundation/XmlDeferredAttributes.h"
+#include "platform/StepProgress.h"
 
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -37,7 +39,10 @@ public:
         std::memcpy(m_pData + m_nSize, p, n);
         m_nSize += n;
     }
-    void Write(const xmlChar* psz) { Write(reinterpret_cast<const char*>(psz), std::strlen(reinterpret_cast<const char*>(psz))); }
+    void Write(const xmlChar* psz)
+    {
+        Write(reinterpret_cast<const char*>(psz), std::strlen(reinterpret_cast<const char*>(psz)));
+    }
     template <size_t N> void Literal(const char (&sz)[N]) { Write(sz, N - 1); }
     void Char(char ch)
     {
@@ -216,6 +221,61 @@ private:
     size_t m_nSize = 0;
 };
 
+// The writing's progress by elements written, against the document's elements counted
+// beforehand; only while a step listener is installed (CStepProgress), every thousandth of
+// the elements but at least every 4096.
+class CWriteProgress
+{
+public:
+    explicit CWriteProgress(const xmlDoc* pDoc)
+    {
+        if (!CStepProgress::IsListened())
+            return;
+        m_nTotal = CountElements(reinterpret_cast<const xmlNode*>(pDoc));
+        m_nEvery = std::max<qint64>(4096, m_nTotal / 1000);
+        m_nNext = m_nEvery;
+    }
+    // Every element is written.
+    void Finish() const
+    {
+        if (m_nTotal > 0)
+            CStepProgress::Report(m_nTotal, m_nTotal);
+    }
+    void ElementWritten()
+    {
+        if (++m_nDone == m_nNext) {
+            m_nNext += m_nEvery;
+            CStepProgress::Report(m_nDone, m_nTotal);
+        }
+    }
+
+private:
+    // The elements below the node, in document order without recursion.
+    static qint64 CountElements(const xmlNode* pTop)
+    {
+        qint64 nCount = 0;
+        for (const xmlNode* pNode = pTop->children; pNode && pNode != pTop;) {
+            if (pNode->type == XML_ELEMENT_NODE) {
+                ++nCount;
+                if (pNode->children) {
+                    pNode = pNode->children;
+                    continue;
+                }
+            }
+            while (pNode != pTop && !pNode->next)
+                pNode = pNode->parent;
+            if (pNode != pTop)
+                pNode = pNode->next;
+        }
+        return nCount;
+    }
+
+    qint64 m_nTotal = 0;
+    qint64 m_nDone = 0;
+    qint64 m_nEvery = 0;
+    qint64 m_nNext = -1;
+};
+
 void WriteQualifiedName(COutput& out, const xmlNs* pNs, const xmlChar* pszName)
 {
     if (pNs && pNs->prefix) {
@@ -228,7 +288,7 @@ void WriteQualifiedName(COutput& out, const xmlNs* pNs, const xmlChar* pszName)
 // Deeper trees go to libxml2, whose writer does not recurse.
 constexpr int kMaxDepth = 2000;
 
-bool WriteNode(COutput& out, const xmlNode* pNode, int nDepth)
+bool WriteNode(COutput& out, CWriteProgress& progress, const xmlNode* pNode, int nDepth)
 {
     switch (pNode->type) {
     case XML_TEXT_NODE:
@@ -329,15 +389,17 @@ bool WriteNode(COutput& out, const xmlNode* pNode, int nDepth)
         out.HeldAttribute(*pHeld);
     if (!pNode->children) {
         out.Literal("/>");
+        progress.ElementWritten();
         return true;
     }
     out.Char('>');
     for (const xmlNode* pChild = pNode->children; pChild; pChild = pChild->next)
-        if (!WriteNode(out, pChild, nDepth + 1))
+        if (!WriteNode(out, progress, pChild, nDepth + 1))
             return false;
     out.Literal("</");
     WriteQualifiedName(out, pNode->ns, pNode->name);
     out.Char('>');
+    progress.ElementWritten();
     return true;
 }
 
@@ -350,10 +412,13 @@ bool WriteXmlDocumentUtf8(const xmlDoc* pDoc, QByteArray& out)
     bool bDone = true;
     {
         COutput output(out);
+        CWriteProgress progress(pDoc);
         for (const xmlNode* pChild = pDoc->children; pChild && bDone; pChild = pChild->next) {
-            bDone = WriteNode(output, pChild, 0);
+            bDone = WriteNode(output, progress, pChild, 0);
             output.Char('\n');
         }
+        if (bDone)
+            progress.Finish();
     }
     if (!bDone)
         out.clear();

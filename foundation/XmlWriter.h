@@ -14,5 +14,7 @@
 // declarations quoted as libxml2 quotes them; an element's held-back attributes (see
 // XmlDeferredAttributes.h) follow those in its libxml2 list. Returns false with out empty for a document it
 // does not cover (a DTD, node kinds that only DTDs bring, a very deep tree); the caller then
-// uses libxml2's serializer.
+// uses libxml2's serializer. While a step listener is installed on the thread
+// (platform/StepProgress.h), the elements written are reported against the document's
+// elements, counted first.
 bool WriteXmlDocumentUtf8(const xmlDoc* pDoc, QByteArray& out);

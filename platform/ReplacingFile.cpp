@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/StepProgress.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +17,33 @@
 
 namespace
 {
+// The piece a write watched by a step listener writes (and flushes) between two reports.
+constexpr qsizetype nReportedPiece = qsizetype(1) << 20;
+
+// Bytes [nFrom, nTo) of the whole, as WriteAll writes them. While a step listener is
+// installed, in pieces, each reported once written: each piece is handed to the disk at once
+// and the one before it waited for, so that the final flush has little left and the caller's
+// window stays painted throughout (the pattern of streaming writers).
+bool WriteReported(int fd, const QByteArray& bytes, qsizetype nFrom, qsizetype nTo)
+{
+    if (!CStepProgress::IsListened())
+        return CReplacingFile::WriteAll(fd, bytes.constData() + nFrom, nTo - nFrom);
+    for (qsizetype nAt = nFrom; nAt < nTo;) {
+        const qsizetype nPiece = std::min(nReportedPiece, nTo - nAt);
+        if (!CReplacingFile::WriteAll(fd, bytes.constData() + nAt, nPiece))
+            return false;
+        // Only a head start for the final fsync, which stays the one that counts: where the
+        // file system has no such call, the bytes wait for it as before.
+        ::sync_file_range(fd, nAt, nPiece, SYNC_FILE_RANGE_WRITE);
+        if (nAt >= nReportedPiece)
+            ::sync_file_range(fd, nAt - nReportedPiece, nReportedPiece,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        nAt += nPiece;
+        CStepProgress::Report(nAt, bytes.size());
+    }
+    return true;
+}
+
 QByteArray FolderOf(const QByteArray& target)
 {
     const qsizetype nSlash = target.lastIndexOf('/');
@@ -234,11 +263,11 @@ int CReplacingFile::Write(const QString& strPath, const QByteArray& bytes, const
     if (const int nError = watch(Opened))
         return fail(nError);
     const qsizetype nHalf = bytes.size() / 2;
-    if (!WriteAll(fd, bytes.constData(), nHalf))
+    if (!WriteReported(fd, bytes, 0, nHalf))
         return fail(errno);
     if (const int nError = watch(HalfWritten))
         return fail(nError);
-    if (!WriteAll(fd, bytes.constData() + nHalf, bytes.size() - nHalf))
+    if (!WriteReported(fd, bytes, nHalf, bytes.size()))
         return fail(errno);
     if (::fsync(fd) != 0)
         return fail(errno);

@@ -13,6 +13,9 @@
 //
 // A target or folder without any write bit counts as read-only even for root, as the
 // permission bits say: EACCES before anything is written.
+//
+// While a step listener is installed on the thread (StepProgress.h), the bytes go out in
+// pieces of 1 MiB, each pushed towards the disk and reported as written.
 class CReplacingFile
 {
 public:

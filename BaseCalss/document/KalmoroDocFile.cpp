@@ -21,6 +21,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/ProgressSweep.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -518,7 +519,7 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
     CTraceScope trace(u"CKalmoroDoc::WriteArchiveFile");
     m_strArchivePath = strPath;
     // A large project's archive takes seconds: the status bar shows its progress, the task
-    // records the first half, the file's write (flushed to disk) the second.
+    // records the first half, the file's write (flushed to disk as it goes) the second.
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
     const auto closeProgress = [&pProgress] {
         if (pProgress)
@@ -534,7 +535,11 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         }
         ar.Close();
         const QByteArray bytes = memory.Detach();
-        const int nError = WriteFileReplacingErrno(strPath, bytes);
+        int nError = 0;
+        {
+            const CProgressSweep sweep(pProgress.get(), 50, 100);
+            nError = WriteFileReplacingErrno(strPath, bytes);
+        }
         if (pProgress)
             pProgress->SetPos(100);
         closeProgress();

@@ -10,6 +10,7 @@
 #include "BaseCalss/formats/MsProjectImport.h"
 #include "BaseCalss/formats/MspResourceKindChooser.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/ProgressSweep.h"
 #include "BaseCalss/model/Shapes.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/FileUtil.h"
@@ -21,6 +22,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -38,6 +40,28 @@ void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
         throw XmlFileWriteError(strPath, nError, QStringLiteral("CKalmoroDoc::SaveMSP"));
 }
 
+// A progress that shows another's percentages shrunk to 0..nTo.
+class CProgressShare : public CProgressPosition
+{
+public:
+    CProgressShare(CProgressPosition* pProgress, int nTo) : m_pProgress(pProgress), m_nTo(nTo) {}
+    int GetPos() const override { return m_nPos; }
+    void SetPos(int nPos) override
+    {
+        m_nPos = nPos;
+        m_pProgress->SetPos(nPos * m_nTo / 100);
+    }
+
+private:
+    CProgressPosition* m_pProgress;
+    int m_nTo;
+    int m_nPos = 0;
+};
+
+// The share of the export's progress that building the file's bytes takes; their write (flushed
+// to disk) takes the rest.
+constexpr int nBuildShare = 85;
+
 } // namespace
 
 // The trace scope writes the exit line on every return, a failed export's too, so that each
@@ -53,8 +77,17 @@ bool CKalmoroDoc::SaveMSP(const QString& strPath)
     };
     try {
         const qint64 timeExport = GetNowModelTime();
-        WriteFileAtomically(strPath, BuildMsProjectBytes(m_pBase->m_pMainPack, timeExport,
-                                                         LoadMsProjectTemplateText(), pProgress.get()));
+        std::optional<CProgressShare> buildProgress;
+        if (pProgress)
+            buildProgress.emplace(pProgress.get(), nBuildShare);
+        const QByteArray bytes = BuildMsProjectBytes(m_pBase->m_pMainPack, timeExport, LoadMsProjectTemplateText(),
+                                                     buildProgress ? &*buildProgress : nullptr);
+        {
+            const CProgressSweep sweep(pProgress.get(), nBuildShare, 100);
+            WriteFileAtomically(strPath, bytes);
+        }
+        if (pProgress)
+            pProgress->SetPos(100);
     } catch (const CXmlError& error) {
         closeProgress();
         McpMessageBoxText(SaveErrorText(strPath, error), MB_ICONERROR);

@@ -8,6 +8,7 @@
 #include "BaseCalss/formats/GaebXml.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/ProgressSweep.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskWriteProgress.h"
@@ -75,12 +76,21 @@ void RenumberViewOrder(CPack* pPack)
 }
 
 // Time sheets that the form does not carry: confirmed ones of the tree, planned ones of
-// the baselines.
-void RemoveTimeSheets(const CXmlNode& root)
+// the baselines. The progress moves from nFrom to nTo over the two walks, shared by the
+// tasks of the tree and of the baselines.
+void RemoveTimeSheets(const CXmlNode& root, const CPack& main, CProgressPosition* pProgress = nullptr, int nFrom = 0,
+                      int nTo = 100)
 {
+    const qint64 nTree = main.GetTaskCount();
+    const qint64 nAll = qMax(CTaskWriteProgress::CountTasks(main), nTree + 1);
+    const int nSplit = nFrom + int(qint64(nTo - nFrom) * nTree / nAll);
     // "subproject//time_sheet[ @confirmed = 1 ]" and "plans//time_sheet[ @confirmed = 0 ]",
     // without an XPath over the attributes of the whole tree.
-    RemoveMarkedDescendantsXML(root, u"subproject", u"time_sheet", u"confirmed", 1);
+    {
+        const CProgressSweep sweep(pProgress, nFrom, nSplit);
+        RemoveMarkedDescendantsXML(root, u"subproject", u"time_sheet", u"confirmed", 1);
+    }
+    const CProgressSweep sweep(pProgress, nSplit, nTo);
     RemoveMarkedDescendantsXML(root, u"plans", u"time_sheet", u"confirmed", 0);
 }
 
@@ -139,13 +149,16 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
         }
         if (pProgress)
             pProgress->SetPos(45);
-        RemoveTimeSheets(root);
-        if (pProgress)
-            pProgress->SetPos(65);
-        const QByteArray bytes = document.SaveToBytes();
-        if (pProgress)
-            pProgress->SetPos(85);
-        WriteXmlFileReplacing(strPath, bytes);
+        RemoveTimeSheets(root, *pMain, pProgress.get(), 45, 55);
+        QByteArray bytes;
+        {
+            const CProgressSweep sweep(pProgress.get(), 55, 80);
+            bytes = document.SaveToBytes();
+        }
+        {
+            const CProgressSweep sweep(pProgress.get(), 80, 100);
+            WriteXmlFileReplacing(strPath, bytes);
+        }
         if (pProgress)
             pProgress->SetPos(100);
         closeProgress();
@@ -265,7 +278,7 @@ CXmlDocument CKalmoroDoc::BuildSisProjectXml(CPack* pPack, qint64 nTimeSheetWind
     const CXmlNode root = AppendRoot(document, *GetProjectPack());
     RenumberViewOrder(pPack);
     SaveProjectXml(pPack, root, true, nTimeSheetWindow);
-    RemoveTimeSheets(root);
+    RemoveTimeSheets(root, *pPack);
     return document;
 }
 

@@ -14,9 +14,11 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
 
+#include <algorithm>
 #include <array>
-
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -51,9 +53,8 @@ void SetProjectElements(const CXmlNode& root, CPack* pMainPack, qint64 timeExpor
 void SetExtendedAttributeAliases(const CXmlNode& root, const CPack* pMainPack)
 {
     for (int i = 0; i < CShape::nUserFields; ++i) {
-        const CXmlNode definition =
-            root.SelectSingleNode(FormatText(u"msp:ExtendedAttributes/msp:ExtendedAttribute[ msp:FieldID = '%d' ]",
-                                             g_arrMsProjectUserFieldIds[i]));
+        const CXmlNode definition = root.SelectSingleNode(FormatText(
+            u"msp:ExtendedAttributes/msp:ExtendedAttribute[ msp:FieldID = '%d' ]", g_arrMsProjectUserFieldIds[i]));
         if (definition.IsNull())
             continue;
         const QString strName = pMainPack->m_strUserFieldName[i].trimmed();
@@ -126,17 +127,61 @@ CXmlDocument LoadTemplate(const QString& strTemplateText)
     return templateDocument;
 }
 
-// The empty list element's text in the written head replaced by the element with its
-// children; a list without children stays empty.
-void SpliceList(QByteArray& head, const char* pszName, const QByteArray& children)
+// The written head with each empty list element ("<Tasks/>", "<Assignments/>") replaced by
+// the element holding the tree's text for it; a list without children stays empty. Every
+// byte is copied once, the long texts in pieces, the progress moving from nFrom to nTo over
+// them.
+QByteArray SpliceLists(const QByteArray& head, const SMsProjectTree& tree, CProgressPosition* pProgress, int nFrom,
+                       int nTo)
 {
-    if (children.isEmpty())
-        return;
-    const QByteArray empty = QByteArray("<") + pszName + "/>";
-    const qsizetype nAt = head.indexOf(empty);
-    if (nAt < 0)
-        ThrowXmlPointerError(QStringLiteral("the export document has no msp:%1").arg(QLatin1StringView(pszName)));
-    head.replace(nAt, empty.size(), QByteArray("<") + pszName + ">" + children + "</" + pszName + ">");
+    struct SSplice {
+        qsizetype nAt;
+        QByteArray empty;
+        QByteArray name;
+        const QByteArray* pChildren;
+    };
+    std::vector<SSplice> splices;
+    qsizetype nSize = head.size();
+    for (const auto& [pszName, pChildren] :
+         {std::pair{"Tasks", &tree.tasks}, std::pair{"Assignments", &tree.assignments}}) {
+        if (pChildren->isEmpty())
+            continue;
+        const QByteArray name(pszName);
+        const QByteArray empty = '<' + name + "/>";
+        const qsizetype nAt = head.indexOf(empty);
+        if (nAt < 0)
+            ThrowXmlPointerError(QStringLiteral("the export document has no msp:%1").arg(QLatin1StringView(pszName)));
+        splices.push_back({nAt, empty, name, pChildren});
+        nSize += 2 * name.size() + 5 - empty.size() + pChildren->size();
+    }
+    std::sort(splices.begin(), splices.end(), [](const SSplice& a, const SSplice& b) { return a.nAt < b.nAt; });
+
+    constexpr qsizetype nPiece = qsizetype(1) << 20;
+    QByteArray bytes;
+    bytes.reserve(nSize);
+    int nShown = -1;
+    const auto append = [&](const char* pData, qsizetype nLength) {
+        for (qsizetype nDone = 0; nDone < nLength;) {
+            const qsizetype n = std::min(nPiece, nLength - nDone);
+            bytes.append(pData + nDone, n);
+            nDone += n;
+            const int nPos = nFrom + int(qint64(nTo - nFrom) * bytes.size() / std::max<qsizetype>(1, nSize));
+            if (pProgress && nPos != nShown)
+                pProgress->SetPos(nShown = nPos);
+        }
+    };
+    qsizetype nFromHead = 0;
+    for (const SSplice& splice : splices) {
+        append(head.constData() + nFromHead, splice.nAt - nFromHead);
+        const QByteArray open = '<' + splice.name + '>';
+        const QByteArray close = "</" + splice.name + '>';
+        append(open.constData(), open.size());
+        append(splice.pChildren->constData(), splice.pChildren->size());
+        append(close.constData(), close.size());
+        nFromHead = splice.nAt + splice.empty.size();
+    }
+    append(head.constData() + nFromHead, head.size() - nFromHead);
+    return bytes;
 }
 
 } // namespace
@@ -151,7 +196,8 @@ SMsProjectTree SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDo
 
     std::array<int, 6> arrOffset = {};
     for (int nKind = 1; nKind < g_nResourceKindCount; ++nKind)
-        arrOffset[size_t(nKind)] = arrOffset[size_t(nKind - 1)] + pPool->m_nStep[nKind - 1] + pPool->GetMaxId(nKind - 1);
+        arrOffset[size_t(nKind)] =
+            arrOffset[size_t(nKind - 1)] + pPool->m_nStep[nKind - 1] + pPool->GetMaxId(nKind - 1);
     if (root.SelectSingleNode(u"msp:Tasks").IsNull() || root.SelectSingleNode(u"msp:Assignments").IsNull())
         ThrowXmlPointerError(QStringLiteral("the export document has no msp:Tasks or msp:Assignments"));
     const CXmlDocument output = root.GetOwnerDocument();
@@ -194,9 +240,7 @@ QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QStrin
     const SMsProjectTree tree = SaveMSProjectXml(pMainPack, root, templateDocument, timeExport, pProgress);
     // The head (project elements, calendars, resources) as the XML layer writes it, the
     // tree's text in its empty lists.
-    QByteArray bytes = output.SaveToBytes();
-    SpliceList(bytes, "Tasks", tree.tasks);
-    SpliceList(bytes, "Assignments", tree.assignments);
+    QByteArray bytes = SpliceLists(output.SaveToBytes(), tree, pProgress, 95, 100);
     if (pProgress)
         pProgress->SetPos(100);
     return bytes;

@@ -2,6 +2,7 @@
 // the pool's calendars and resources, checked on the exported document.
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/Settings.h"
@@ -17,8 +18,11 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -41,6 +45,15 @@ CXmlNode TaskElement(const CXmlDocument& document, qint64 nUid)
         QStringLiteral("msp:Tasks/msp:Task[ msp:UID = '%1' ]").arg(nUid));
 }
 
+// Every percentage reported.
+class CRecordedProgress : public CProgressPosition
+{
+public:
+    std::vector<int> m_reports;
+    int GetPos() const override { return m_reports.empty() ? 0 : m_reports.back(); }
+    void SetPos(int nPos) override { m_reports.push_back(nPos); }
+};
+
 } // namespace
 
 class CMspExportTest : public CppUnit::TestFixture
@@ -58,6 +71,7 @@ class CMspExportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAbsencesOfEveryYear);
     CPPUNIT_TEST(testOnlyRootPack);
     CPPUNIT_TEST(testTemplateWithoutElement);
+    CPPUNIT_TEST(testLargeExportReportsItsLastStep);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -124,7 +138,8 @@ public:
             {"msp:ExtendedAttributes/msp:ExtendedAttribute[ msp:FieldID = '188743734' ]/msp:FieldName", "Text2"},
         };
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszPath, QString::fromUtf8(c.pszText), ChildText(root, QString::fromUtf8(c.pszPath)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszPath, QString::fromUtf8(c.pszText),
+                                         ChildText(root, QString::fromUtf8(c.pszPath)));
     }
 
     void testTaskElements()
@@ -182,11 +197,13 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName.toStdString(), QString::fromUtf8(c.pszText),
                                          ChildText(TaskElement(document, c.nUid), QString::fromUtf8(c.pszPath)));
         }
-        CPPUNIT_ASSERT_EQUAL(m_pA->m_strUUID.ToText(),
-                             ChildText(TaskElement(document, 11), u"msp:ExtendedAttribute[ msp:FieldID = '188744007' ]/msp:Value"));
+        CPPUNIT_ASSERT_EQUAL(
+            m_pA->m_strUUID.ToText(),
+            ChildText(TaskElement(document, 11), u"msp:ExtendedAttribute[ msp:FieldID = '188744007' ]/msp:Value"));
         // A pack keeps the template's values where the export sets none.
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral(""),
-                             ChildText(TaskElement(document, 10), u"msp:ExtendedAttribute[ msp:FieldID = '188743731' ]/msp:Value"));
+        CPPUNIT_ASSERT_EQUAL(
+            QStringLiteral(""),
+            ChildText(TaskElement(document, 10), u"msp:ExtendedAttribute[ msp:FieldID = '188743731' ]/msp:Value"));
     }
 
     void testLinks()
@@ -207,12 +224,12 @@ public:
             const char* pszFormat;
         };
         const SCase cases[] = {
-            {m_pA, m_pB, typeConnectSerial0FS, typeDelayAbsolute, 129600, 0.0, "1", "21600", "8"}, // 36 elapsed hours
-            {m_pA, m_pC, typeConnectSerial2SS, typeDelayCalendar, 86400, 0.0, "3", "14400", "7"},  // 3 working days
+            {m_pA, m_pB, typeConnectSerial0FS, typeDelayAbsolute, 129600, 0.0, "1", "21600", "8"},   // 36 elapsed hours
+            {m_pA, m_pC, typeConnectSerial2SS, typeDelayCalendar, 86400, 0.0, "3", "14400", "7"},    // 3 working days
             {m_pB, m_pC, typeConnectSerial3FF, typeDelayAbsolute, -172800, 0.0, "0", "-28800", "8"}, // a lead
-            {m_pC, m_pD, typeConnectSerial4SF, typeDelayCalendar, 14400, 0.0, "2", "2400", "7"}, // 4 working hours
+            {m_pC, m_pD, typeConnectSerial4SF, typeDelayCalendar, 14400, 0.0, "2", "2400", "7"},     // 4 working hours
             {m_pA, m_pD, typeConnectSerial1FSW, typeDelayAbsolute, 0, 0.0, "1", "0", "8"},
-            {m_pB, m_pD, typeConnectSerial0FS, typeDelayRelative, 0, 0.5, "1", "2400", "7"}, // half of 8 hours
+            {m_pB, m_pD, typeConnectSerial0FS, typeDelayRelative, 0, 0.5, "1", "2400", "7"},    // half of 8 hours
             {m_pA, m_pC, typeConnectSerial0FS, typeDelayRelative, 0, -0.25, "1", "-2400", "7"}, // a quarter of 16 back
         };
         for (const SCase& c : cases) {
@@ -225,16 +242,21 @@ public:
         for (const SCase& c : cases) {
             const CXmlNode link =
                 TaskElement(document, c.pFinish->m_nId)
-                    .SelectSingleNode(QStringLiteral("msp:PredecessorLink[ msp:PredecessorUID = '%1' and msp:Type = '%2' ]")
-                                          .arg(c.pStart->m_nId)
-                                          .arg(QString::fromUtf8(c.pszType)));
-            const std::string strName =
-                QStringLiteral("%1->%2 %3").arg(c.pStart->m_nId).arg(c.pFinish->m_nId).arg(QString::fromUtf8(c.pszType)).toStdString();
+                    .SelectSingleNode(
+                        QStringLiteral("msp:PredecessorLink[ msp:PredecessorUID = '%1' and msp:Type = '%2' ]")
+                            .arg(c.pStart->m_nId)
+                            .arg(QString::fromUtf8(c.pszType)));
+            const std::string strName = QStringLiteral("%1->%2 %3")
+                                            .arg(c.pStart->m_nId)
+                                            .arg(c.pFinish->m_nId)
+                                            .arg(QString::fromUtf8(c.pszType))
+                                            .toStdString();
             CPPUNIT_ASSERT_MESSAGE(strName, !link.IsNull());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, QString::fromUtf8(c.pszLag), ChildText(link, u"msp:LinkLag"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, QString::fromUtf8(c.pszFormat), ChildText(link, u"msp:LagFormat"));
             // The schema puts the links before the extended attributes.
-            CPPUNIT_ASSERT_MESSAGE(strName, link.SelectSingleNode(u"preceding-sibling::msp:ExtendedAttribute").IsNull());
+            CPPUNIT_ASSERT_MESSAGE(strName,
+                                   link.SelectSingleNode(u"preceding-sibling::msp:ExtendedAttribute").IsNull());
         }
         CPPUNIT_ASSERT(TaskElement(document, 11).SelectSingleNode(u"msp:PredecessorLink").IsNull());
     }
@@ -268,7 +290,8 @@ public:
             {"msp:RemainingDuration", "PT8H0M0S"},
         };
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszPath, QString::fromUtf8(c.pszText), ChildText(task, QString::fromUtf8(c.pszPath)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszPath, QString::fromUtf8(c.pszText),
+                                         ChildText(task, QString::fromUtf8(c.pszPath)));
     }
 
     void testCalendarOtherThanEightHours()
@@ -296,7 +319,8 @@ public:
             const CXmlNode calendar =
                 fx.Pool()->m_pXmlDocument.GetDocumentElement().SelectSingleNode(u"calendars/calendar[ @id = '3' ]");
             for (int nDay = 2; nDay <= 7; ++nDay) {
-                const CXmlNode dayweek = calendar.SelectSingleNode(QStringLiteral("week/dayweek[ @id = '%1' ]").arg(nDay));
+                const CXmlNode dayweek =
+                    calendar.SelectSingleNode(QStringLiteral("week/dayweek[ @id = '%1' ]").arg(nDay));
                 if (nDay > 2 || !*c.pszOtherDays)
                     dayweek.SetAttribute(u"shift", nDay == 7 ? QString() : QString::fromUtf16(c.pszOtherDays));
             }
@@ -307,8 +331,10 @@ public:
             pSerial->m_nDelayTime = 3 * 8 * 3600;
             const CXmlDocument document = ExportAndReparse(fx.Root());
             const CXmlNode root = document.GetDocumentElement();
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerDay), ChildText(root, u"msp:MinutesPerDay"));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerWeek), ChildText(root, u"msp:MinutesPerWeek"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerDay),
+                                         ChildText(root, u"msp:MinutesPerDay"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerWeek),
+                                         ChildText(root, u"msp:MinutesPerWeek"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("14400"),
                                          ChildText(TaskElement(document, 12), u"msp:PredecessorLink/msp:LinkLag"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("7"),
@@ -323,8 +349,8 @@ public:
             const char* pszCode;
         };
         static const SCase cases[] = {
-            {u"EUR", "EUR"}, {u"\u20AC", "EUR"}, {u"$", "USD"}, {u"\u00A3", "GBP"}, {u" CHF ", "CHF"},
-            {u"\u0440\u0443\u0431.", "RUB"},
+            {u"EUR", "EUR"},    {u"\u20AC", "EUR"}, {u"$", "USD"},
+            {u"\u00A3", "GBP"}, {u" CHF ", "CHF"},  {u"\u0440\u0443\u0431.", "RUB"},
         };
         for (const SCase& c : cases) {
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszCode, QString::fromUtf8(c.pszCode),
@@ -378,9 +404,10 @@ public:
             file.write(BuildMsProjectDocument(fx.Root(), g_timeMspExport, LoadMsProjectTemplateText()).SaveToBytes());
         }
         QProcess process;
-        process.start(strXmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                   qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/msp/mspdi-rules.xsd"),
-                                   strPath});
+        process.start(strXmllint,
+                      {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                       qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/msp/mspdi-rules.xsd"),
+                       strPath});
         CPPUNIT_ASSERT(process.waitForFinished(60000));
         const QByteArray output = process.readAllStandardError();
         CPPUNIT_ASSERT_EQUAL_MESSAGE(output.toStdString(), 0, process.exitCode());
@@ -424,11 +451,14 @@ public:
             const SCase& c = cases[i];
             const CXmlNode assignment = assignments.GetItem(i);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::number(i + 1), ChildText(assignment, u"msp:UID"));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszTask), ChildText(assignment, u"msp:TaskUID"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszTask),
+                                         ChildText(assignment, u"msp:TaskUID"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszResource),
                                          ChildText(assignment, u"msp:ResourceUID"));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszWork), ChildText(assignment, u"msp:Work"));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszStart), ChildText(assignment, u"msp:Start"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszWork),
+                                         ChildText(assignment, u"msp:Work"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszStart),
+                                         ChildText(assignment, u"msp:Start"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszResource, QString::fromUtf8(c.pszFinish),
                                          ChildText(assignment, u"msp:Finish"));
             CPPUNIT_ASSERT(assignment.SelectSingleNode(u"msp:TimephasedData").IsNull());
@@ -437,8 +467,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("PT8H0M0S"), ChildText(assignments.GetItem(0), u"msp:ActualWork"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("PT8H0M0S"), ChildText(assignments.GetItem(0), u"msp:RemainingWork"));
         // Number1: the owning employee.
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("25501"),
-                             ChildText(TaskElement(document, 11), u"msp:ExtendedAttribute[ msp:FieldID = '188743767' ]/msp:Value"));
+        CPPUNIT_ASSERT_EQUAL(
+            QStringLiteral("25501"),
+            ChildText(TaskElement(document, 11), u"msp:ExtendedAttribute[ msp:FieldID = '188743767' ]/msp:Value"));
     }
 
     void testCalendarsAndResources()
@@ -458,13 +489,18 @@ public:
         const CXmlNode monday = standard.SelectSingleNode(u"msp:WeekDays/msp:WeekDay[ msp:DayType = '2' ]");
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("1"), ChildText(monday, u"msp:DayWorking"));
         CPPUNIT_ASSERT_EQUAL(2, monday.SelectNodes(u"msp:WorkingTimes/msp:WorkingTime").GetLength());
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("13:00:00"), ChildText(monday, u"msp:WorkingTimes/msp:WorkingTime[2]/msp:FromTime"));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("0"), ChildText(standard, u"msp:WeekDays/msp:WeekDay[ msp:DayType = '1' ]/msp:DayWorking"));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-10-03T00:00:00"), ChildText(standard, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:FromDate"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("13:00:00"),
+                             ChildText(monday, u"msp:WorkingTimes/msp:WorkingTime[2]/msp:FromTime"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("0"),
+                             ChildText(standard, u"msp:WeekDays/msp:WeekDay[ msp:DayType = '1' ]/msp:DayWorking"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-10-03T00:00:00"),
+                             ChildText(standard, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:FromDate"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("0"), ChildText(standard, u"msp:Exceptions/msp:Exception/msp:DayWorking"));
         const CXmlNode early = root.SelectSingleNode(u"msp:Calendars/msp:Calendar[ msp:UID = '2' ]");
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("1"), ChildText(early, u"msp:Exceptions/msp:Exception/msp:DayWorking"));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("10:00:00"), ChildText(early, u"msp:Exceptions/msp:Exception/msp:WorkingTimes/msp:WorkingTime/msp:FromTime"));
+        CPPUNIT_ASSERT_EQUAL(
+            QStringLiteral("10:00:00"),
+            ChildText(early, u"msp:Exceptions/msp:Exception/msp:WorkingTimes/msp:WorkingTime/msp:FromTime"));
 
         // Team A (UID 12000 + 11001), its resource calendar UID 4 based on calendar 1 with
         // its absence of 1-5 July.
@@ -476,20 +512,29 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("0"), ChildText(teamCalendar, u"msp:IsBaseCalendar"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("1"), ChildText(teamCalendar, u"msp:BaseCalendarUID"));
         CPPUNIT_ASSERT(teamCalendar.SelectSingleNode(u"msp:WeekDays").IsNull());
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-07-01T00:00:00"), ChildText(teamCalendar, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:FromDate"));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-07-05T23:59:00"), ChildText(teamCalendar, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:ToDate"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-07-01T00:00:00"),
+                             ChildText(teamCalendar, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:FromDate"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2024-07-05T23:59:00"),
+                             ChildText(teamCalendar, u"msp:Exceptions/msp:Exception/msp:TimePeriod/msp:ToDate"));
         // Employee 1101 carries its role's UID; Anna's calendar is based on her calendar 2.
         const CXmlNode employee = root.SelectSingleNode(u"msp:Resources/msp:Resource[ msp:UID = '25101' ]");
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("11002"), ChildText(employee, u"msp:ExtendedAttribute[ msp:FieldID = '205521008' ]/msp:Value"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("11002"),
+                             ChildText(employee, u"msp:ExtendedAttribute[ msp:FieldID = '205521008' ]/msp:Value"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("50"), ChildText(employee, u"msp:StandardRate"));
-        const QString strAnnaCalendar = ChildText(root.SelectSingleNode(u"msp:Resources/msp:Resource[ msp:UID = '25201' ]"), u"msp:CalendarUID");
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2"), ChildText(root.SelectSingleNode(QStringLiteral("msp:Calendars/msp:Calendar[ msp:UID = '%1' ]").arg(strAnnaCalendar)), u"msp:BaseCalendarUID"));
+        const QString strAnnaCalendar =
+            ChildText(root.SelectSingleNode(u"msp:Resources/msp:Resource[ msp:UID = '25201' ]"), u"msp:CalendarUID");
+        CPPUNIT_ASSERT_EQUAL(
+            QStringLiteral("2"),
+            ChildText(root.SelectSingleNode(
+                          QStringLiteral("msp:Calendars/msp:Calendar[ msp:UID = '%1' ]").arg(strAnnaCalendar)),
+                      u"msp:BaseCalendarUID"));
         const CXmlNode material = root.SelectSingleNode(u"msp:Resources/msp:Resource[ msp:UID = '36601' ]");
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("0"), ChildText(material, u"msp:Type"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("t"), ChildText(material, u"msp:MaterialLabel"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("-1"), ChildText(material, u"msp:CalendarUID"));
         const CXmlNode machine = root.SelectSingleNode(u"msp:Resources/msp:Resource[ msp:UID = '50701' ]");
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("48601"), ChildText(machine, u"msp:ExtendedAttribute[ msp:FieldID = '205521008' ]/msp:Value"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("48601"),
+                             ChildText(machine, u"msp:ExtendedAttribute[ msp:FieldID = '205521008' ]/msp:Value"));
         // Categories, statuses and customers never appear: 2 + 3 + 6 + 1 + 1 + 1 resources.
         CPPUNIT_ASSERT_EQUAL(14, root.SelectNodes(u"msp:Resources/msp:Resource").GetLength());
     }
@@ -547,6 +592,46 @@ public:
         strTemplate.replace(QStringLiteral("<CurrencySymbol></CurrencySymbol>"), QString());
         CPPUNIT_ASSERT_THROW(BuildMsProjectDocument(fx.Root(), g_timeMspExport, strTemplate), CXmlError);
         CPPUNIT_ASSERT_THROW(BuildMsProjectDocument(fx.Root(), g_timeMspExport, QStringLiteral("<Project")), CXmlError);
+    }
+
+    // A file of some megabytes: once the tree's elements are written (95 percent), putting
+    // them into the file's text moves the progress on its way to 100; the bytes are those of
+    // the export without progress, whose lists hold every task and assignment.
+    void testLargeExportReportsItsLastStep()
+    {
+        CModelFixture fx;
+        Build(fx);
+        constexpr int nTasks = 4000;
+        CPack* pPack = fx.AddPack(fx.Root(), 20, July2024(1), July2024(20));
+        for (int i = 0; i < nTasks; ++i) {
+            CTask* pTask = fx.AddTask(pPack, 100 + i, July2024(1 + i % 15) + 8 * 3600, 8 * 3600);
+            pTask->m_strName = QStringLiteral("Generated task %1 of the large export").arg(i);
+            pTask->m_strNotes = QStringLiteral("Notes of task %1").arg(i);
+            Assign(pTask, typeResourceEmployee, 1401, 1.0, 8 * 3600);
+        }
+        fx.Root()->InvalidateIndex();
+        fx.Root()->UpdateTimeFromChildren();
+
+        CRecordedProgress progress;
+        const QByteArray bytes =
+            BuildMsProjectBytes(fx.Root(), g_timeMspExport, LoadMsProjectTemplateText(), &progress);
+        CPPUNIT_ASSERT(bytes.size() > (qsizetype(4) << 20));
+        CPPUNIT_ASSERT_EQUAL(100, progress.m_reports.back());
+        for (size_t i = 1; i < progress.m_reports.size(); ++i)
+            CPPUNIT_ASSERT(progress.m_reports[i] >= progress.m_reports[i - 1]);
+        const auto nAfterTree = std::count_if(progress.m_reports.begin(), progress.m_reports.end(),
+                                              [](int nPos) { return nPos > 95 && nPos < 100; });
+        CPPUNIT_ASSERT_MESSAGE("reports between the tree and the end: " + std::to_string(nAfterTree), nAfterTree >= 2);
+
+        CPPUNIT_ASSERT(bytes == BuildMsProjectBytes(fx.Root(), g_timeMspExport, LoadMsProjectTemplateText()));
+        CXmlDocument document = CXmlDocument::Create();
+        InitMsProjectDocument(document);
+        CPPUNIT_ASSERT(document.LoadBytes(bytes));
+        document.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));
+        const CXmlNode root = document.GetDocumentElement();
+        CPPUNIT_ASSERT(root.SelectNodes(u"msp:Tasks/msp:Task").GetLength() >= nTasks + 4);
+        CPPUNIT_ASSERT(root.SelectNodes(u"msp:Assignments/msp:Assignment").GetLength() >= nTasks);
+        CPPUNIT_ASSERT(bytes.trimmed().endsWith("</Project>"));
     }
 
 private:

@@ -2,12 +2,15 @@
 // a shown frame: the status bar's progress bar runs to the end, the window repaints while the
 // work runs, and a click given meanwhile is dropped, not carried out afterwards.
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/formats/MsProjectExport.h"
+#include "BaseCalss/formats/MsProjectXml.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/MainProgressBar.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "controls/UnattendedAnswers.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/FileUtil.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/Archive.h"
 #include "platform/DiskFile.h"
@@ -20,15 +23,19 @@
 #include "views/BaseListCtrl.h"
 #include "views/BaseWnd.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -171,6 +178,75 @@ int SheetRowsRead(const QString& strPath)
     CPPUNIT_ASSERT(bOk);
     return nRows;
 }
+
+// What the progress hook and the file-write watcher see of one save or export: the reports
+// in their order, and for each replacing file write the reports made while it ran and
+// whether the probe, asked to repaint when the file was opened, was painted before all its
+// bytes were written.
+struct SWrite {
+    size_t nFirstReport = 0; // index of the first report made during the write
+    size_t nReports = 0;
+    int nPaintsAsked = -1;
+    int nPaintsWritten = -1;
+};
+struct SStepsSeen {
+    QPushButton* pButton = nullptr;
+    CPaintCounter* pPaints = nullptr;
+    std::vector<int> reports;
+    std::vector<int> paintsAt; // the probe's paints at each report
+    std::vector<SWrite> writes;
+    bool bWriting = false;
+};
+SStepsSeen* s_pSteps = nullptr;
+
+void StepsHook(CMainProgressBar* pProgress, int nPercent)
+{
+    SStepsSeen& seen = *s_pSteps;
+    if (seen.reports.empty())
+        pProgress->ShowPanes();
+    seen.reports.push_back(nPercent);
+    seen.paintsAt.push_back(seen.pPaints->m_nPaints);
+    seen.pButton->update();
+    if (seen.bWriting)
+        ++seen.writes.back().nReports;
+}
+
+int WatchWrites(EFileWriteStep step)
+{
+    SStepsSeen& seen = *s_pSteps;
+    if (step == EFileWriteStep::Opened) {
+        seen.bWriting = true;
+        SWrite write;
+        write.nFirstReport = seen.reports.size();
+        write.nPaintsAsked = seen.pPaints->m_nPaints;
+        seen.writes.push_back(write);
+        seen.pButton->update();
+    } else if (step == EFileWriteStep::Written && seen.bWriting) {
+        seen.bWriting = false;
+        seen.writes.back().nPaintsWritten = seen.pPaints->m_nPaints;
+    }
+    return 0;
+}
+
+// The bytes of a file.
+QByteArray FileBytes(const QString& strPath)
+{
+    QFile file(strPath);
+    CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// The export time a Microsoft Project file names as its creation date, as model time.
+qint64 MsProjectExportTime(const QByteArray& bytes)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<CreationDate>([^<]+)</CreationDate>")).match(QString::fromUtf8(bytes));
+    CPPUNIT_ASSERT(match.hasMatch());
+    QDateTime time = QDateTime::fromString(match.captured(1), Qt::ISODate);
+    CPPUNIT_ASSERT(time.isValid());
+    time.setTimeZone(QTimeZone::utc());
+    return time.toSecsSinceEpoch();
+}
 } // namespace
 
 class CExportProgressTest : public CppUnit::TestFixture
@@ -179,6 +255,7 @@ class CExportProgressTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExportShowsProgressRepaintsAndDropsInput);
     CPPUNIT_TEST(testSavesAndExportsShowProgress);
     CPPUNIT_TEST(testExcelExportBeyondSheetLimitsRefusedAtOnce);
+    CPPUNIT_TEST(testLongStepsInsideSavesKeepThePaint);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -427,6 +504,136 @@ public:
                 if (nRead >= 0)
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": rows read back", c.nSheetRows, nRead);
             }
+            fx.Frame()->hide();
+        }
+    }
+
+    // The steps inside the project save and the two XML exports that are one call each (the
+    // file's replacing write in every format; the project XML's time-sheet walk and its
+    // document's text) move the status bar's progress while they run, and the probe asked to
+    // repaint when they begin is painted before they end. Each file holds the bytes the same
+    // save writes without any progress.
+    void testLongStepsInsideSavesKeepThePaint()
+    {
+        constexpr int nTasks = 20000;
+        // The project XML's task elements fill its bar to 45 percent, its file's write
+        // begins at 80: between them lie the time-sheet walk and the document's text.
+        constexpr int nXmlRecordsDone = 45;
+        constexpr int nXmlWriteBegins = 80;
+        struct SCase {
+            const char* pszName;
+            const char* pszFile;
+            std::function<void(CMainFixture&)> run;
+            // The same file written without progress, from the document as it is now.
+            std::function<QByteArray(CMainFixture&, const QString&)> plain;
+            bool bWalkAndText;
+        };
+        const auto withoutFrame = [](const std::function<void()>& write) {
+            CMainFrameLink* pFrame = SetMainFrameLink(nullptr);
+            write();
+            SetMainFrameLink(pFrame);
+        };
+        const SCase cases[] = {
+            {"project save", "plan.kpj", [](CMainFixture& fx) { fx.Doc()->OnFileSaveAs(); },
+             [&withoutFrame](CMainFixture& fx, const QString& strPath) {
+                 const QString strPlain = strPath + QStringLiteral(".plain");
+                 withoutFrame([&] { CPPUNIT_ASSERT(fx.Doc()->OnSaveDocument(strPlain)); });
+                 return FileBytes(strPlain);
+             },
+             false},
+            {"project XML export", "plan.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportXML(); },
+             [&withoutFrame](CMainFixture& fx, const QString& strPath) {
+                 const QString strPlain = strPath + QStringLiteral(".plain");
+                 withoutFrame([&] { CPPUNIT_ASSERT(fx.Doc()->SaveXML(strPlain)); });
+                 return FileBytes(strPlain);
+             },
+             true},
+            {"Microsoft Project export", "plan-msp.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportMSP(); },
+             [](CMainFixture& fx, const QString& strPath) {
+                 return BuildMsProjectBytes(fx.Doc()->m_pBase->m_pMainPack, MsProjectExportTime(FileBytes(strPath)),
+                                            LoadMsProjectTemplateText());
+             },
+             false},
+        };
+        for (const SCase& c : cases) {
+            const std::string strCase = c.pszName;
+            QTemporaryDir folder;
+            CPPUNIT_ASSERT(folder.isValid());
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, nTasks);
+            pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
+            SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+            fx.RetakePanel();
+            fx.Frame()->resize(1200, 700);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
+            pStatus->resize(4000, pStatus->height());
+            pStatus->resize(4000 - pStatus->GetFreeWidth() + 1000, pStatus->height());
+            auto* pButton = new QPushButton(QStringLiteral("probe"), fx.Frame());
+            pButton->setGeometry(10, 200, 120, 30);
+            pButton->show();
+            pButton->raise();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            CPaintCounter paints(pButton);
+
+            SStepsSeen seen;
+            seen.pButton = pButton;
+            seen.pPaints = &paints;
+            s_pSteps = &seen;
+            const QString strPath = folder.filePath(QString::fromUtf8(c.pszFile));
+            CRecordingFileDialogs dialogs;
+            dialogs.m_strSavePath = strPath;
+            const bool bDialogs = g_bTestModeDialogs;
+            const int nDialogOk = g_nTestModeDialogOk;
+            const int nDialogDelay = g_nTestModeDialogDelayMs;
+            g_bTestModeDialogs = true;
+            g_nTestModeDialogOk = 1;
+            g_nTestModeDialogDelayMs = 0;
+            CUnattendedAnswers::PushPath(strPath);
+            const CMainProgressBar::ProgressHook pPrevious = CMainProgressBar::SetProgressHook(&StepsHook);
+            const FileWriteStepHook pPreviousWatcher = SetFileWriteStepHook(&WatchWrites);
+            c.run(fx);
+            SetFileWriteStepHook(pPreviousWatcher);
+            CMainProgressBar::SetProgressHook(pPrevious);
+            g_bTestModeDialogs = bDialogs;
+            g_nTestModeDialogOk = nDialogOk;
+            g_nTestModeDialogDelayMs = nDialogDelay;
+            CUnattendedAnswers::Clear();
+            s_pSteps = nullptr;
+
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": progress shown", !seen.reports.empty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 100, seen.reports.back());
+            // The file's write: the bar moves while its bytes go out, and the window repaints.
+            const auto written = std::find_if(seen.writes.begin(), seen.writes.end(),
+                                              [](const SWrite& write) { return write.nReports >= 2; });
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": progress during the file's write", written != seen.writes.end());
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted during the file's write",
+                                   written->nPaintsWritten > written->nPaintsAsked);
+            for (size_t i = written->nFirstReport + 1; i < written->nFirstReport + written->nReports; ++i)
+                CPPUNIT_ASSERT_MESSAGE(strCase, seen.reports[i] >= seen.reports[i - 1]);
+            if (c.bWalkAndText) {
+                // The time-sheet walk and the document's text, before the write: the bar moves
+                // through their share in small steps, the probe repainted on the way.
+                std::vector<size_t> between;
+                for (size_t i = 0; i < written->nFirstReport; ++i)
+                    if (seen.reports[i] > nXmlRecordsDone && seen.reports[i] < nXmlWriteBegins)
+                        between.push_back(i);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress during the walk and the text " +
+                                           std::to_string(between.size()),
+                                       between.size() >= 10);
+                for (size_t k = 1; k < between.size(); ++k)
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": small steps",
+                                           seen.reports[between[k]] - seen.reports[between[k - 1]] <= 5);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted during the walk and the text",
+                                       seen.paintsAt[between.back()] > seen.paintsAt[between.front()]);
+            }
+            // The same bytes as a write without progress.
+            const QByteArray bytes = FileBytes(strPath);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": a file", bytes.size() > nTasks * 20);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the same bytes as without progress", bytes == c.plain(fx, strPath));
             fx.Frame()->hide();
         }
     }
