@@ -510,23 +510,22 @@ public:
 
     // The steps inside the project save and the two XML exports that are one call each (the
     // file's replacing write in every format; the project XML's time-sheet walk and its
-    // document's text) move the status bar's progress while they run, and the probe asked to
-    // repaint when they begin is painted before they end. Each file holds the bytes the same
-    // save writes without any progress.
+    // document's text; the Microsoft Project file's assembly) move the status bar's progress
+    // in small steps while they run, and the probe asked to repaint is painted before they
+    // end. Each file holds the bytes the same save writes without any progress.
     void testLongStepsInsideSavesKeepThePaint()
     {
         constexpr int nTasks = 20000;
-        // The project XML's task elements fill its bar to 45 percent, its file's write
-        // begins at 80: between them lie the time-sheet walk and the document's text.
-        constexpr int nXmlRecordsDone = 45;
-        constexpr int nXmlWriteBegins = 80;
         struct SCase {
             const char* pszName;
             const char* pszFile;
             std::function<void(CMainFixture&)> run;
             // The same file written without progress, from the document as it is now.
             std::function<QByteArray(CMainFixture&, const QString&)> plain;
-            bool bWalkAndText;
+            // Where the bar stands when the records are written and the steps that are one
+            // call each begin (the project XML's time-sheet walk and its document's text;
+            // the Microsoft Project file's assembly), before the file's write; -1: none.
+            int nRecordsDone;
         };
         const auto withoutFrame = [](const std::function<void()>& write) {
             CMainFrameLink* pFrame = SetMainFrameLink(nullptr);
@@ -540,20 +539,20 @@ public:
                  withoutFrame([&] { CPPUNIT_ASSERT(fx.Doc()->OnSaveDocument(strPlain)); });
                  return FileBytes(strPlain);
              },
-             false},
+             -1},
             {"project XML export", "plan.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportXML(); },
              [&withoutFrame](CMainFixture& fx, const QString& strPath) {
                  const QString strPlain = strPath + QStringLiteral(".plain");
                  withoutFrame([&] { CPPUNIT_ASSERT(fx.Doc()->SaveXML(strPlain)); });
                  return FileBytes(strPlain);
              },
-             true},
+             45},
             {"Microsoft Project export", "plan-msp.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportMSP(); },
              [](CMainFixture& fx, const QString& strPath) {
                  return BuildMsProjectBytes(fx.Doc()->m_pBase->m_pMainPack, MsProjectExportTime(FileBytes(strPath)),
                                             LoadMsProjectTemplateText());
              },
-             false},
+             80},
         };
         for (const SCase& c : cases) {
             const std::string strCase = c.pszName;
@@ -614,21 +613,24 @@ public:
                                    written->nPaintsWritten > written->nPaintsAsked);
             for (size_t i = written->nFirstReport + 1; i < written->nFirstReport + written->nReports; ++i)
                 CPPUNIT_ASSERT_MESSAGE(strCase, seen.reports[i] >= seen.reports[i - 1]);
-            if (c.bWalkAndText) {
-                // The time-sheet walk and the document's text, before the write: the bar moves
-                // through their share in small steps, the probe repainted on the way.
-                std::vector<size_t> between;
-                for (size_t i = 0; i < written->nFirstReport; ++i)
-                    if (seen.reports[i] > nXmlRecordsDone && seen.reports[i] < nXmlWriteBegins)
-                        between.push_back(i);
-                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress during the walk and the text " +
-                                           std::to_string(between.size()),
-                                       between.size() >= 10);
-                for (size_t k = 1; k < between.size(); ++k)
-                    CPPUNIT_ASSERT_MESSAGE(strCase + ": small steps",
-                                           seen.reports[between[k]] - seen.reports[between[k - 1]] <= 5);
-                CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted during the walk and the text",
-                                       seen.paintsAt[between.back()] > seen.paintsAt[between.front()]);
+            if (c.nRecordsDone >= 0) {
+                // From the end of the records to the file's write: the bar moves in small
+                // steps, the probe repainted on the way.
+                size_t nFrom = written->nFirstReport;
+                while (nFrom > 0 && seen.reports[nFrom - 1] > c.nRecordsDone)
+                    --nFrom;
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": the records' end reported", nFrom > 0);
+                --nFrom;
+                const size_t nTo = written->nFirstReport;
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress between the records and the write " +
+                                           std::to_string(nTo - nFrom - 1),
+                                       nTo - nFrom - 1 >= 3);
+                for (size_t i = nFrom + 1; i <= nTo; ++i)
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": small steps, " + std::to_string(seen.reports[i - 1]) + " to " +
+                                               std::to_string(seen.reports[i]),
+                                           seen.reports[i] - seen.reports[i - 1] <= 4);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted between the records and the write",
+                                       seen.paintsAt[nTo] > seen.paintsAt[nFrom]);
             }
             // The same bytes as a write without progress.
             const QByteArray bytes = FileBytes(strPath);
