@@ -23,7 +23,7 @@ inline void FillChainedProject(CPack* pMain, int nTasks, bool bNamed)
         pTask->m_nId = nId++;
         if (bNamed)
             pTask->m_strName = QStringLiteral("Task %1 of the generated project").arg(i);
-        pTask->m_timeStart = tStart + i * 86400;
+        pTask->m_timeStart = tStart + qint64(i) * 86400;
         pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
         pTask->m_pParent = pPack;
         pPack->m_tasks.AddTail(pTask);
