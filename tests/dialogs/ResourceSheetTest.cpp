@@ -178,6 +178,7 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFilterMatchesWordStartsWithCase);
     CPPUNIT_TEST(testFilterAndSortAgainstPlainModel);
     CPPUNIT_TEST(testDescendingIdSortKeepsItemsAscending);
+    CPPUNIT_TEST(testWorkDateSortKeys);
     CPPUNIT_TEST(testNewRecordRowCreatesGroupAndItem);
     CPPUNIT_TEST(testBlankRowAddsItemToGroupAbove);
     CPPUNIT_TEST(testNewKeepsWhatIsTypedAndTheGroup);
@@ -547,6 +548,37 @@ public:
         CPPUNIT_ASSERT_EQUAL(bAscending, g_settings.ColumnAsc.ResourceEmployeeRolePage);
         g_settings.ColumnSort.ResourceEmployeeRolePage = 0;
         g_settings.ColumnAsc.ResourceEmployeeRolePage = true;
+    }
+
+    // Work dates sort by their seconds cut to 32 bits: an absent finish (the year 3000) is
+    // negative there and comes first, an absent start is 0.
+    void testWorkDateSortKeys()
+    {
+        CSheetFixture fixture(
+            strCalendars +
+            QStringLiteral(
+                "<employees max_id=\"1300\" step=\"100\">"
+                "<employee_group id=\"1100\" max_id=\"1101\" first_name=\"Anna\" work_start_date=\"2023-01-01\" "
+                "work_finish_date=\"2026-06-30\"><employee id=\"1101\"/></employee_group>"
+                "<employee_group id=\"1200\" max_id=\"1201\" first_name=\"Berta\"><employee id=\"1201\"/>"
+                "</employee_group>"
+                "<employee_group id=\"1300\" max_id=\"1301\" first_name=\"Carl\" work_start_date=\"2024-01-01\" "
+                "work_finish_date=\"2025-01-01\"><employee id=\"1301\"/></employee_group>"
+                "</employees>"));
+        CResourcePage* pPage = fixture.ShowKind(2);
+        const struct {
+            int nColumn;
+            bool bAscending;
+            const char* pszIds;
+        } arrCases[] = {
+            {7, true, "12.01,,13.01,,11.01,,*"},
+            {7, false, "11.01,,13.01,,12.01,,*"},
+            {6, true, "12.01,,11.01,,13.01,,*"},
+        };
+        for (const auto& c : arrCases) {
+            pPage->ReloadItems(c.nColumn, c.bAscending);
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszIds), S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
+        }
     }
 
     void testNewRecordRowCreatesGroupAndItem()
