@@ -124,6 +124,7 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSyncVerticalScroll);
     CPPUNIT_TEST(testLayoutReloadPostsOnlyOnDifference);
     CPPUNIT_TEST(testUnfoldNarrowsFirstColumn);
+    CPPUNIT_TEST(testFitColumnWidthFillsTheListWidth);
     CPPUNIT_TEST(testOnlyVisibleRowsArePainted);
     CPPUNIT_TEST(testDoubleClick);
     CPPUNIT_TEST(testLeftClickReselectsInVarianceList);
@@ -449,8 +450,8 @@ public:
             fx.List().GetColumn(C::COLUMN_START_RESERVE)->m_bVisible = true;
             fx.List().RebuildColumns();
             fx.pList->Reload();
-            for (int nColumn : {C::COLUMN_START_RESERVE, C::COLUMN_FINISH_RESERVE, C::COLUMN_START_DIFF,
-                                C::COLUMN_FINISH_DIFF}) {
+            for (int nColumn :
+                 {C::COLUMN_START_RESERVE, C::COLUMN_FINISH_RESERVE, C::COLUMN_START_DIFF, C::COLUMN_FINISH_DIFF}) {
                 const QString strUnit = fx.List().GetColumn(nColumn)->m_strMetric;
                 CPPUNIT_ASSERT_MESSAGE(name, !strUnit.isEmpty());
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(name + ", column " + std::to_string(nColumn), c.bCalendarDays,
@@ -646,6 +647,44 @@ public:
         fx.pWindow->resize(1200, 300);
         fx.pList->SetFolded(false);
         CPPUNIT_ASSERT_EQUAL(194, list.GetColumnWidth(0));
+    }
+
+    // The columns fill the configured list width less one pixel: the last shown column (the
+    // first column while folded) takes the difference; a width one pixel wider than the
+    // columns changes nothing, and a column never gets a negative width.
+    void testFitColumnWidthFillsTheListWidth()
+    {
+        CGanttListFixture fx;
+        fx.Create(2, QSize(900, 300));
+        CMultiEditListCtrlExt& list = fx.List();
+        CControlConfig* pLayout = fx.base.GetControlConfig(false);
+        const int nLast = list.GetColumnIndex(list.GetShownColumnCount() - 1);
+        list.SetColumnWidth(nLast, 60);
+        const struct {
+            const char* name;
+            bool bFolded;
+            int nExtra; // the configured width less the columns' width and one pixel
+            int nExpectedColumn0, nExpectedLast;
+        } cases[] = {
+            {"one pixel wider: nothing", false, 0, -1, 60},
+            {"wider: the last column grows", false, 40, -1, 100},
+            {"narrower: the last column shrinks", false, -25, -1, 35},
+            {"much narrower: never below 0", false, -500, -1, 0},
+            {"folded: the first column grows", true, 30, -2, 60},
+        };
+        for (const auto& c : cases) {
+            list.SetColumnWidth(nLast, 60);
+            const int nColumn0 = list.GetColumnWidth(0);
+            const int a = c.bFolded ? nColumn0 : list.GetTotalColumnWidth();
+            pLayout->m_nWidthLeft = a + 1 + c.nExtra;
+            fx.pList->SetFolded(c.bFolded);
+            fx.pList->FitColumnWidth();
+            const int nExpected0 = c.nExpectedColumn0 == -1 ? nColumn0 : nColumn0 + c.nExtra;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nExpected0, list.GetColumnWidth(0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpectedLast, list.GetColumnWidth(nLast));
+            if (c.bFolded)
+                list.SetColumnWidth(0, nColumn0);
+        }
     }
 
     // A list of 100,000 rows paints only the rows in view.
