@@ -14,6 +14,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
+#include "foundation/PeriodText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticTables.h"
@@ -52,69 +53,6 @@ QString WithoutBlanks(const QString& strText)
     return strResult;
 }
 
-// A time of a shift text in seconds: "%H:%M" (a shorter text padded with "0" on the left),
-// hours 24 only as 24:00; -1 when it does not read.
-qint64 ShiftTimeSeconds(QStringView strTime)
-{
-    QString strPadded = strTime.toString();
-    while (strPadded.size() < 5)
-        strPadded.prepend(QLatin1Char('0'));
-    if (strPadded.size() != 5 || strPadded[2] != u':')
-        return -1;
-    for (int i : {0, 1, 3, 4}) {
-        if (!strPadded[i].isDigit() || strPadded[i].unicode() > '9')
-            return -1;
-    }
-    const int nHours = strPadded.left(2).toInt();
-    const int nMinutes = strPadded.mid(3, 2).toInt();
-    if (nMinutes > 59 || nHours > 24 || (nHours == 24 && nMinutes != 0))
-        return -1;
-    return qint64(nHours) * 3600 + nMinutes * 60;
-}
-} // namespace
-
-qint64 CResourceCalendarPage::ShiftSeconds(const QString& strText)
-{
-    constexpr qint64 nDay = 86400;
-    QList<qint64> arrStarts;
-    QList<qint64> arrEnds;
-    QString strRewritten;
-    for (const QString& strPeriod : strText.split(QLatin1Char(';'))) {
-        if (strPeriod.isEmpty())
-            break;
-        const QStringList arrTimes = strPeriod.split(QLatin1Char('-'));
-        if (arrTimes.size() != 2)
-            return -1;
-        const qint64 nStart = ShiftTimeSeconds(arrTimes[0]);
-        const qint64 nEnd = ShiftTimeSeconds(arrTimes[1]);
-        if (nStart < 0 || nEnd < 0 || nStart >= nDay || nEnd > nDay)
-            return -1;
-        arrStarts << nStart;
-        arrEnds << nEnd;
-        if (!strRewritten.isEmpty())
-            strRewritten += QLatin1Char(';');
-        strRewritten += QString::asprintf("%02d:%02d-%02d:%02d", int(nStart / 3600), int(nStart % 3600 / 60),
-                                          int(nEnd / 3600), int(nEnd % 3600 / 60));
-    }
-    if (strRewritten != strText)
-        return -1;
-    qint64 nLengths = 0;
-    qint64 nCircle = 0;
-    for (qsizetype i = 0; i < arrStarts.size(); ++i) {
-        const qint64 nLength = arrEnds[i] > arrStarts[i]   ? arrEnds[i] - arrStarts[i]
-                               : arrEnds[i] < arrStarts[i] ? arrEnds[i] + nDay - arrStarts[i]
-                                                           : nDay;
-        nLengths += nLength;
-        const qint64 nNextStart = arrStarts[(i + 1) % arrStarts.size()];
-        nCircle += nLength + ((nNextStart - arrEnds[i]) % nDay + nDay) % nDay;
-    }
-    if (!arrStarts.isEmpty() && nCircle != nDay)
-        return -1;
-    return nLengths;
-}
-
-namespace
-{
 int DayweekOf(const QDate& date)
 {
     // Sunday 1 ... Saturday 7.
@@ -152,6 +90,11 @@ QWidget* CResourceCalendarPage::FindItem(int nId) const
 QLineEdit* CResourceCalendarPage::ShiftEdit(int nDayweek) const
 {
     return dynamic_cast<QLineEdit*>(FindItem(IDC_SHIFT_FIRST + nDayweek - 1));
+}
+
+qint64 CResourceCalendarPage::ShiftSeconds(const QString& strText)
+{
+    return ParseWorkingTimesText(strText);
 }
 
 QString CResourceCalendarPage::HoursText(qint64 nSeconds)
