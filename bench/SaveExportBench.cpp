@@ -5,8 +5,9 @@
 // report of the status bar's progress that the work makes, so that beside the seconds per
 // format the bench prints the longest stretch without a report (while the work holds the
 // thread, the window repaints only at a report) with the percentages around it, and every
-// stretch over a quarter of a second. Prints the thread's processor time beside the wall
-// clock's, which a busy machine stretches.
+// stretch over a quarter of a second, and when the bar first reached each multiple of five
+// percent. Prints the thread's processor time beside the wall clock's, which a busy machine
+// stretches.
 //   velm_save_export_bench [TASKS [FORMAT...]]   (default 100000, every format: kpj xml msp)
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -113,6 +114,16 @@ bool Measure(CRecordingFrame& frame, const char* pszName, const QString& strPath
                 pszName, dTotal / 1000, dCpu, static_cast<long long>(QFile(strPath).size()), frame.m_reports.size(),
                 dLongest / 1000, points[nLongest - 1].nPercent, points[nLongest].nPercent,
                 strLong.isEmpty() ? " none" : qPrintable(strLong));
+    // When the bar first reached each multiple of five, for the time of each step.
+    QString strReached;
+    int nNext = 5;
+    for (const SReport& report : frame.m_reports) {
+        while (nNext <= 100 && report.nPercent >= nNext) {
+            strReached += QStringLiteral(" %1%:%2").arg(nNext).arg(report.dMs / 1000, 0, 'f', 2);
+            nNext += 5;
+        }
+    }
+    std::printf("%-20s reached at (s):%s\n", "", qPrintable(strReached));
     std::fflush(stdout);
     return true;
 }

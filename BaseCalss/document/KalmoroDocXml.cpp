@@ -8,6 +8,7 @@
 #include "BaseCalss/formats/GaebXml.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/ProgressSweep.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -75,6 +76,24 @@ void RenumberViewOrder(CPack* pPack)
     pPack->SetViewOrder(0);
 }
 
+// The links the project XML writes: those of every pack of the tree and of the root's
+// baselines' trees.
+qint64 CountTreeLinks(const CPack& pack)
+{
+    qint64 nLinks = pack.m_serials.GetCount();
+    for (const CPack* pSub : pack.m_packs)
+        nLinks += CountTreeLinks(*pSub);
+    return nLinks;
+}
+
+qint64 CountLinks(const CPack& root)
+{
+    qint64 nLinks = CountTreeLinks(root);
+    for (const CPlan* pPlan : root.m_plans)
+        nLinks += CountTreeLinks(pPlan->m_pack);
+    return nLinks;
+}
+
 // Time sheets that the form does not carry: confirmed ones of the tree, planned ones of
 // the baselines. The progress moves from nFrom to nTo over the two walks, shared by the
 // tasks of the tree and of the baselines.
@@ -120,8 +139,8 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveXML");
     // A large project's export takes seconds: the status bar shows its progress, the task
-    // elements about two fifths, the walk for the time sheets, the document's text and the
-    // file the rest.
+    // and link elements a little under half, the walk for the time sheets, the document's
+    // text and the file the rest.
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
     const auto closeProgress = [&pProgress] {
         if (pProgress)
@@ -144,7 +163,8 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
 
         RenumberViewOrder(pMain);
         {
-            const CTaskWriteProgress taskProgress(pProgress.get(), CTaskWriteProgress::CountTasks(*pMain), 0, 40);
+            const CTaskWriteProgress taskProgress(pProgress.get(),
+                                                  CTaskWriteProgress::CountTasks(*pMain) + CountLinks(*pMain), 0, 45);
             SaveProjectXml(pMain, root, true, nNewProjectSeconds);
         }
         if (pProgress)

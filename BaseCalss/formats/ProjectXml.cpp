@@ -361,8 +361,10 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
         pTask->SaveXML(tasks, nTimeSheetWindow);
         CTaskWriteProgress::Step();
     }
-    for (const CSerial* pSerial : pPack->m_serials)
+    for (const CSerial* pSerial : pPack->m_serials) {
         pSerial->SaveXML(links);
+        CTaskWriteProgress::Step();
+    }
     for (const CIncompatibl* pGroup : pPack->m_incompatibls)
         pGroup->SaveXML(incompatibles);
 

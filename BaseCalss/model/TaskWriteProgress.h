@@ -2,7 +2,8 @@
 
 // The progress of a writer of a whole tree (the project archive, the project XML) over the
 // tasks it writes, which take nearly all of its time. While one is alive on the thread, each
-// task record written steps it (CTasks::Serialize, the project XML's task loop); it sweeps
+// task record written steps it (CTasks::Serialize, the project XML's task loop), and so does
+// each link element of the project XML, whose writer counts them in; it sweeps
 // the progress from nFrom to nTo percent over the tasks it expects and reports each
 // percentage once. Writers nested in the work (a baseline's tree) step the same one; steps
 // beyond the expected count stay at nTo. A null progress reports nothing.

@@ -522,10 +522,11 @@ public:
             std::function<void(CMainFixture&)> run;
             // The same file written without progress, from the document as it is now.
             std::function<QByteArray(CMainFixture&, const QString&)> plain;
-            // Where the bar stands when the records are written and the steps that are one
-            // call each begin (the project XML's time-sheet walk and its document's text;
-            // the Microsoft Project file's assembly), before the file's write; -1: none.
-            int nRecordsDone;
+            // Where the bar stands when the stretch begins that must move in small steps up
+            // to the file's write (-1: none): the project XML's from its start (its task and
+            // link records, its time-sheet walk and its document's text), the Microsoft
+            // Project export's from the end of its tree (the file's assembly).
+            int nSmallStepsFrom;
         };
         const auto withoutFrame = [](const std::function<void()>& write) {
             CMainFrameLink* pFrame = SetMainFrameLink(nullptr);
@@ -546,7 +547,7 @@ public:
                  withoutFrame([&] { CPPUNIT_ASSERT(fx.Doc()->SaveXML(strPlain)); });
                  return FileBytes(strPlain);
              },
-             45},
+             0},
             {"Microsoft Project export", "plan-msp.xml", [](CMainFixture& fx) { fx.Doc()->OnFileExportMSP(); },
              [](CMainFixture& fx, const QString& strPath) {
                  return BuildMsProjectBytes(fx.Doc()->m_pBase->m_pMainPack, MsProjectExportTime(FileBytes(strPath)),
@@ -613,23 +614,22 @@ public:
                                    written->nPaintsWritten > written->nPaintsAsked);
             for (size_t i = written->nFirstReport + 1; i < written->nFirstReport + written->nReports; ++i)
                 CPPUNIT_ASSERT_MESSAGE(strCase, seen.reports[i] >= seen.reports[i - 1]);
-            if (c.nRecordsDone >= 0) {
-                // From the end of the records to the file's write: the bar moves in small
-                // steps, the probe repainted on the way.
+            if (c.nSmallStepsFrom >= 0) {
+                // Up to the file's write: the bar moves in small steps, the probe repainted on
+                // the way.
                 size_t nFrom = written->nFirstReport;
-                while (nFrom > 0 && seen.reports[nFrom - 1] > c.nRecordsDone)
+                while (nFrom > 0 && seen.reports[nFrom - 1] > c.nSmallStepsFrom)
                     --nFrom;
-                CPPUNIT_ASSERT_MESSAGE(strCase + ": the records' end reported", nFrom > 0);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": the stretch's start reported", nFrom > 0);
                 --nFrom;
                 const size_t nTo = written->nFirstReport;
-                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress between the records and the write " +
-                                           std::to_string(nTo - nFrom - 1),
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": progress before the write " + std::to_string(nTo - nFrom - 1),
                                        nTo - nFrom - 1 >= 3);
                 for (size_t i = nFrom + 1; i <= nTo; ++i)
                     CPPUNIT_ASSERT_MESSAGE(strCase + ": small steps, " + std::to_string(seen.reports[i - 1]) + " to " +
                                                std::to_string(seen.reports[i]),
                                            seen.reports[i] - seen.reports[i - 1] <= 4);
-                CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted between the records and the write",
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": repainted before the write",
                                        seen.paintsAt[nTo] > seen.paintsAt[nFrom]);
             }
             // The same bytes as a write without progress.
