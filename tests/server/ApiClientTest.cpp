@@ -13,6 +13,7 @@
 
 #include "foundation/McpCallState.h"
 #include "foundation/ResourceModule.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/ServerLockClient.h"
 #include "foundation/ServerPoolClient.h"
 #include "foundation/SisConnectionSettings.h"
@@ -140,6 +141,7 @@ class CApiClientTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFolderListsPlacedInListOrder);
     CPPUNIT_TEST(testPortfolioRequestsAndAnswers);
     CPPUNIT_TEST(testBulkUploadErrorsAndVersions);
+    CPPUNIT_TEST(testLockConflictTexts);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -973,6 +975,125 @@ public:
         CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, 5, -1, QString(), false, nProjectId, projects));
         CPPUNIT_ASSERT_EQUAL(77, nProjectId);
         CPPUNIT_ASSERT(g_strRestErrorProject.isEmpty());
+        CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
+    }
+
+    // Locks refused with 409: the refused projects are dropped and named, a readable message
+    // as it stands, a message key by the project's name from one project list per call, the
+    // id when that list cannot be read; three refusals lock nothing; any other failure is
+    // reported and leaves the caller's values.
+    void testLockConflictTexts()
+    {
+        g_bSuppressRestErrorBox = true;
+        const CXmlDocument folders = NewDocument(u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectRead"), g_nClientId, folders));
+        const int nP1 = IdOf(folders, QStringLiteral("//project[ @name = 'Project1' ]"));
+        const int nP2 = IdOf(folders, QStringLiteral("//project[ @name = 'Project2' ]"));
+        const std::string str1 = std::to_string(nP1);
+        const std::string str2 = std::to_string(nP2);
+        const auto quoted = [](const QString& strName) { return QChar(0x201E) + strName + QChar(0x201C) + u'\n'; };
+        const auto refusal = [](const std::string& strItems) { return "{\"details\":[" + strItems + "]}"; };
+        struct SCase {
+            const char* pszName;
+            std::vector<std::string> answers; // the crafted answers 409, in order
+            QString strIds;
+            bool bLocked;
+            QString strIdsAfter;
+            std::vector<int> conflicts;
+            QString strText;
+            std::vector<std::string> requests; // method and query of each request
+        };
+        const std::vector<SCase> cases = {
+            {"readable message",
+             {refusal("{\"projectId\":" + str2 + ",\"message\":\"Locked by Ann\"}")},
+             QStringLiteral("%1 %2").arg(nP1).arg(nP2),
+             true,
+             QString::number(nP1),
+             {nP2},
+             QStringLiteral("Locked by Ann\n"),
+             {"POST project_ids=" + str1 + "," + str2, "POST project_ids=" + str1}},
+            {"message key",
+             {refusal("{\"projectId\":" + str2 + ",\"message\":\"api.project.locked\"}")},
+             QStringLiteral("%1,%2").arg(nP1).arg(nP2),
+             true,
+             QString::number(nP1),
+             {nP2},
+             quoted(QStringLiteral("Project2")),
+             {"POST project_ids=" + str1 + "," + str2, "POST project_ids=" + str1, "GET permission=ProjectRead"}},
+            {"two keys, one list",
+             {refusal("{\"projectId\":" + str1 + ",\"message\":\"api.a\"},{\"projectId\":" + str2 +
+                      ",\"message\":\"api.b\"},{\"projectId\":" + str1 + ",\"message\":\"api.c\"}")},
+             QStringLiteral("%1 %2").arg(nP1).arg(nP2),
+             false,
+             QString(),
+             {nP1, nP2},
+             quoted(QStringLiteral("Project1")) + quoted(QStringLiteral("Project2")),
+             {"POST project_ids=" + str1 + "," + str2, "GET permission=ProjectRead"}},
+            {"three refusals of others",
+             {refusal("{\"projectId\":999999}"), refusal("{\"projectId\":999998}"), refusal("{\"projectId\":999997}")},
+             QString::number(nP1),
+             false,
+             QString(),
+             {nP1},
+             quoted(QStringLiteral("Project1")),
+             {"POST project_ids=" + str1, "POST project_ids=" + str1, "POST project_ids=" + str1,
+              "GET permission=ProjectRead"}},
+        };
+        for (const SCase& c : cases) {
+            m_pServer->ClearLog();
+            for (size_t n = 0; n < c.answers.size(); ++n)
+                m_pServer->NextAnswer(409, c.answers[n], n > 0);
+            QString strIds = c.strIds;
+            QString strText;
+            std::vector<int> conflicts;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bLocked,
+                                         g_apiClient.LockProjects(g_nClientId, strIds, &strText, &conflicts));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strIdsAfter), Std(strIds));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, c.conflicts == conflicts);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strText), Std(strText));
+            std::vector<std::string> requests;
+            for (const web::json::value& entry : m_pServer->Log())
+                requests.push_back(entry.at("method").as_string() + " " + entry.at("query").as_string());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.requests.size(), requests.size());
+            for (size_t n = 0; n < requests.size(); ++n)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.requests[n], requests[n]);
+            if (c.bLocked)
+                CPPUNIT_ASSERT(g_apiClient.UnlockProjects(g_nClientId, strIds));
+        }
+
+        // Without the project list the line names the project by its id.
+        m_pServer->NextAnswer(409, refusal("{\"projectId\":" + str2 + ",\"message\":\"api.x\"}"));
+        m_pServer->Switch("fail_method=GET&fail_path=/projects&fail_status=500");
+        QString strIds = QString::number(nP2);
+        QString strText = QStringLiteral("kept\n");
+        CPPUNIT_ASSERT(!g_apiClient.LockProjects(g_nClientId, strIds, &strText));
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("kept\n") + quoted(QString::number(nP2))), Std(strText));
+        CPPUNIT_ASSERT(strIds.isEmpty());
+
+        // A single project refused: its line is appended to the caller's text.
+        m_pServer->NextAnswer(409, refusal("{\"projectId\":" + str2 + ",\"message\":\"Locked\"}"));
+        strText = QStringLiteral("before\n");
+        CPPUNIT_ASSERT(!g_apiClient.LockProject(g_nClientId, nP2, &strText));
+        CPPUNIT_ASSERT_EQUAL(std::string("before\nLocked\n"), Std(strText));
+
+        // Any other failure is reported and leaves the caller's values as they were.
+        const std::function<bool()> relogin = g_restClient.m_reloginHandler;
+        g_restClient.m_reloginHandler = nullptr;
+        for (const int nStatus : {401, 409}) {
+            g_strLastRestError.clear();
+            m_pServer->NextAnswer(nStatus, nStatus == 401 ? "{\"details\":\"Not logged in\"}" : "{\"details\":[]}");
+            strIds = QStringLiteral("%1 %2").arg(nP1).arg(nP2);
+            strText = QStringLiteral("kept");
+            std::vector<int> conflicts{7};
+            CPPUNIT_ASSERT(!g_apiClient.LockProjects(g_nClientId, strIds, &strText, &conflicts));
+            CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("%1 %2").arg(nP1).arg(nP2)), Std(strIds));
+            CPPUNIT_ASSERT_EQUAL(std::string("kept"), Std(strText));
+            CPPUNIT_ASSERT(conflicts == std::vector<int>{7});
+            // A 409 that names no project is no conflict: the plain status text.
+            CPPUNIT_ASSERT_EQUAL(nStatus == 401 ? std::string("Not logged in") : Std(FormatResourceString(26696, 409)),
+                                 Std(g_strLastRestError));
+        }
+        g_restClient.m_reloginHandler = relogin;
         CPPUNIT_ASSERT(m_pPresenter->m_requests.isEmpty());
     }
 

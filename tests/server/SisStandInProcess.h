@@ -94,12 +94,12 @@ public:
     void Switch(const std::string& strQuery) { Control(web::http::methods::POST, "/_standin/switch?" + strQuery); }
 
     // The next request to the interface (the login included) is answered nStatus with
-    // exactly these bytes as JSON.
-    void NextAnswer(int nStatus, const std::string& strBody)
+    // exactly these bytes as JSON. bQueue: after the answers set so far, each for one request.
+    void NextAnswer(int nStatus, const std::string& strBody, bool bQueue = false)
     {
         web::http::client::http_client client(web::uri(TextToUtf8(BaseUrl())));
         web::http::http_request request(web::http::methods::POST);
-        request.set_request_uri("/_standin/next_answer?status=" + std::to_string(nStatus));
+        request.set_request_uri("/_standin/next_answer?status=" + std::to_string(nStatus) + (bQueue ? "&queue=1" : ""));
         std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
         const auto nLength = bytes.size();
         request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength,

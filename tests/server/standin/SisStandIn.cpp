@@ -152,9 +152,10 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
     const std::vector<std::string>& segments = request.segments;
     if (!segments.empty() && segments.front() == "_standin")
         return Control(request);
-    if (m_bNextAnswer) {
-        m_bNextAnswer = false;
-        return m_nextAnswer;
+    if (!m_nextAnswers.empty()) {
+        SSisAnswer answer = std::move(m_nextAnswers.front());
+        m_nextAnswers.pop_front();
+        return answer;
     }
     if (segments.size() == 3 && segments[0] == "api" && segments[1] == "v1" && segments[2] == "login" &&
         request.strMethod == "POST") {
@@ -254,9 +255,10 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
     }
     if (strWhat == "next_answer" && request.strMethod == "POST") {
         const auto itStatus = request.query.find("status");
-        m_nextAnswer = {itStatus == request.query.end() ? 200 : std::stoi(itStatus->second), "application/json",
-                        request.strBody};
-        m_bNextAnswer = true;
+        if (request.query.find("queue") == request.query.end())
+            m_nextAnswers.clear();
+        m_nextAnswers.push_back(
+            {itStatus == request.query.end() ? 200 : std::stoi(itStatus->second), "application/json", request.strBody});
         return NoContent();
     }
     if (strWhat == "switch" && request.strMethod == "POST") {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,8 +139,8 @@ private:
     int m_nNextStatus = 0;
     // Authorised interface requests left until one is refused with 409 (0: none).
     int m_nFailRequest = 0;
-    bool m_bNextAnswer = false;
-    SSisAnswer m_nextAnswer;
+    // The answers of the next interface requests, in order ("next_answer"; "queue" appends).
+    std::deque<SSisAnswer> m_nextAnswers;
     std::string m_strFault;
     // With the seeds a new document must belong to a task of its project's newest version,
     // as on the integration server (404 otherwise); the built-in seed takes any element, for
