@@ -71,6 +71,7 @@ class CMcpSisPortfolioToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioOpenLockedMemberAndSave);
     CPPUNIT_TEST(testCrossProjectLink);
     CPPUNIT_TEST(testDocuments);
+    CPPUNIT_TEST(testPortfolioListLimit);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -399,6 +400,56 @@ public:
         // No undo step from any of them.
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.mcp.doc.UndoCount());
         CPPUNIT_ASSERT(QDir(folder.path()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+    }
+
+    // The portfolio list resolves to at most 10,000 projects over all its portfolios; one
+    // more is refused with its count, never cut short.
+    void testPortfolioListLimit()
+    {
+        CMcpSisFixture fx;
+        // The answer of 10,000 projects is larger than the endpoint's default answer cap.
+        struct SNoCap {
+            int nSaved = g_settings.Mcp.nMaxResponseBytes;
+            SNoCap() { g_settings.Mcp.nMaxResponseBytes = 0; }
+            ~SNoCap() { g_settings.Mcp.nMaxResponseBytes = nSaved; }
+        } noCap;
+        const auto answer = [](const std::vector<int>& counts) {
+            std::string strAnswer = "{\"details\":[";
+            int nPortfolio = 0;
+            int nProject = 0;
+            for (const int nCount : counts) {
+                if (nPortfolio++ > 0)
+                    strAnswer += ",";
+                strAnswer += "{\"id\":" + std::to_string(nPortfolio) + ",\"name\":\"P" + std::to_string(nPortfolio) +
+                             "\",\"projects\":[";
+                for (int n = 0; n < nCount; ++n)
+                    strAnswer += (n ? ",{\"id\":" : "{\"id\":") + std::to_string(++nProject) + "}";
+                strAnswer += "]}";
+            }
+            return strAnswer + "]}";
+        };
+        struct SCase {
+            std::vector<int> counts;
+            int nTotal;
+        };
+        const SCase cases[] = {{{10000}, 10000}, {{4000, 6000}, 10000}, {{10001}, 10001}, {{5000, 0, 5001}, 10001}};
+        for (const SCase& c : cases) {
+            fx.Server().NextAnswer(200, answer(c.counts));
+            const CMcpJson result = fx.mcp.Call("velmorax_portfolio_sis_list", "{}");
+            if (c.nTotal <= 10000) {
+                const CMcpJson& portfolios = result.at("structuredContent").at("portfolios");
+                CPPUNIT_ASSERT_EQUAL(c.counts.size(), portfolios.size());
+                size_t nProjects = 0;
+                for (const CMcpJson& portfolio : portfolios.as_array())
+                    nProjects += portfolio.at("projects").size();
+                CPPUNIT_ASSERT_EQUAL(size_t(c.nTotal), nProjects);
+                continue;
+            }
+            CPPUNIT_ASSERT(result.at("isError").as_bool());
+            CPPUNIT_ASSERT_EQUAL(std::string("rejected"), result.at("_meta").at("errorCode").as_string());
+            CPPUNIT_ASSERT_EQUAL("errorCode: rejected\n" + CMcpText::Format(34682, c.nTotal, 10000).toStdString(),
+                                 result.at("content").at(0).at("text").as_string());
+        }
     }
 };
 
