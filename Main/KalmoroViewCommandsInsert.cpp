@@ -42,6 +42,7 @@ struct SModeCommand {
     unsigned nId;
     int nMode;
     const char16_t* pszName;
+    const char16_t* pszUpdateName = nullptr;
 };
 } // namespace
 
@@ -68,17 +69,18 @@ void CKalmoroViewCommands::MapInsertCommands()
     for (const SModeCommand& entry : contextSerials)
         OnCommand(entry.nId, [this, entry] { OnContextNewSerial(entry.pszName, entry.nMode); });
     static constexpr SModeCommand startSerials[] = {
-        {nIdStartSerial0, 0, u"CKalmoroDoc::OnStartSerial0"},
-        {nIdStartSerial0 + 1, 1, u"CKalmoroDoc::OnStartSerial1"},
-        {nIdStartSerial0 + 2, 2, u"CKalmoroDoc::OnStartSerial2"},
-        {nIdStartSerial0 + 3, 3, u"CKalmoroDoc::OnStartSerial3"},
-        {nIdStartSerial0 + 4, 4, u"CKalmoroDoc::OnStartSerial4"},
-        {nIdStartIncompatibl, nNewSerialIncompatibl, u"CKalmoroDoc::OnStartIncompatibl"},
+        {nIdStartSerial0, 0, u"CKalmoroDoc::OnStartSerial0", u"CKalmoroDoc::OnUpdateStartSerial0"},
+        {nIdStartSerial0 + 1, 1, u"CKalmoroDoc::OnStartSerial1", u"CKalmoroDoc::OnUpdateStartSerial1"},
+        {nIdStartSerial0 + 2, 2, u"CKalmoroDoc::OnStartSerial2", u"CKalmoroDoc::OnUpdateStartSerial2"},
+        {nIdStartSerial0 + 3, 3, u"CKalmoroDoc::OnStartSerial3", u"CKalmoroDoc::OnUpdateStartSerial3"},
+        {nIdStartSerial0 + 4, 4, u"CKalmoroDoc::OnStartSerial4", u"CKalmoroDoc::OnUpdateStartSerial4"},
+        {nIdStartIncompatibl, nNewSerialIncompatibl, u"CKalmoroDoc::OnStartIncompatibl",
+         u"CKalmoroDoc::OnUpdateStartIncompatibl"},
     };
     for (const SModeCommand& entry : startSerials) {
         OnCommand(entry.nId, [this, entry] { OnStartSerial(entry.pszName, entry.nMode); });
         OnUpdateCommand(entry.nId, [this, entry](CCmdUI* pCmdUI) {
-            TraceUpdate(u"CKalmoroDoc::OnUpdateStartSerial");
+            TraceUpdate(entry.pszUpdateName);
             pCmdUI->Enable(true);
             pCmdUI->SetCheck(Base()->m_typeNewSerial == entry.nMode ? 1 : 0);
         });

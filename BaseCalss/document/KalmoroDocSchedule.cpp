@@ -489,7 +489,7 @@ void CKalmoroDoc::ResourceFilterDelete(bool bTime, bool bResource, bool bPack, b
         base.m_strFilterText.clear();
     EndCommand(nKindFilterDelete, false);
     EditShapeById(nShownId);
-    TraceExit(u"CKalmoroDoc::ResourceFilterDelete");
+    TraceExit(u"CKalmoroDoc::OnStartFilterDeleteAll");
 }
 
 void CKalmoroDoc::SetTaskPercent(double dPercent)

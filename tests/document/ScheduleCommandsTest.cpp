@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/ResourceStrings.h"
+#include "tests/LogCapture.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -288,7 +289,14 @@ public:
         pFilter->AddResource(2, 1201, 1);
         pFilter->m_bHideTaskCompleted = 1;
         pFilter->m_bProblemResource = 1;
-        fx.doc.ResourceFilterDelete(true, true, true, true, true);
+        {
+            CLogCapture log;
+            fx.doc.ResourceFilterDelete(true, true, true, true, true);
+            // The clearing traces its entry and its exit under the two names the log readers know.
+            const QString strLog = log.Text();
+            CPPUNIT_ASSERT(strLog.contains(QStringLiteral(", < CKalmoroDoc::ResourceFilterDelete\r\n")));
+            CPPUNIT_ASSERT(strLog.contains(QStringLiteral(",  >CKalmoroDoc::OnStartFilterDeleteAll\r\n")));
+        }
         CPPUNIT_ASSERT(base.m_pPack == fx.Main());
         CPPUNIT_ASSERT_EQUAL(qint64(0), base.m_pSnippet[0]);
         CPPUNIT_ASSERT_EQUAL(qint64(0), base.m_pSnippet[1]);
@@ -370,9 +378,9 @@ public:
         CPack* pMain = fx.Main();
         qsizetype nUndo = fx.UndoCount();
         const std::function<void()> commands[] = {
-            [&] { fx.doc.BuildLeftTime(pMain); },     [&] { fx.doc.BuildRightTime(pMain); },
-            [&] { fx.doc.BuildControlTime(pMain); },  [&] { fx.doc.BuildTaskPercent(pMain); },
-            [&] { fx.doc.BuildFinishTime(pMain); },   [&] { fx.doc.BuildLeftChain(fx.Task(12)); },
+            [&] { fx.doc.BuildLeftTime(pMain); },        [&] { fx.doc.BuildRightTime(pMain); },
+            [&] { fx.doc.BuildControlTime(pMain); },     [&] { fx.doc.BuildTaskPercent(pMain); },
+            [&] { fx.doc.BuildFinishTime(pMain); },      [&] { fx.doc.BuildLeftChain(fx.Task(12)); },
             [&] { fx.doc.BuildRightChain(fx.Task(11)); }};
         for (const auto& command : commands) {
             command();

@@ -14,6 +14,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/AssignmentFixture.h"
+#include "tests/LogCapture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 #include "tests/main/QueuedTaskChooser.h"
@@ -474,6 +475,16 @@ public:
                 CPPUNIT_ASSERT(p.Enabled(modes[nOther]));
                 CPPUNIT_ASSERT_EQUAL(nOther == nMode, p.Ticked(modes[nOther]));
             }
+        }
+        // Each mode's state is asked of a handler of its own name in the trace.
+        const char* const pszUpdateNames[] = {"OnUpdateStartSerial0", "OnUpdateStartSerial1",
+                                              "OnUpdateStartSerial2", "OnUpdateStartSerial3",
+                                              "OnUpdateStartSerial4", "OnUpdateStartIncompatibl"};
+        for (int nMode = 0; nMode < 6; ++nMode) {
+            CLogCapture log;
+            p.Enabled(modes[nMode]);
+            const QString strLine = QStringLiteral(", < CKalmoroDoc::%1\r\n").arg(QLatin1String(pszUpdateNames[nMode]));
+            CPPUNIT_ASSERT_MESSAGE(pszUpdateNames[nMode], log.Text().contains(strLine));
         }
         // start_start for the mouse; a context finish_finish link in between leaves it (its
         // ends are asked for: the search is cancelled).
