@@ -65,7 +65,8 @@ bool ParseDateRangeText(qint64& tStartOut, qint64& tFinishOut, QStringView strTe
     } else
         tFinish = TryParseDateTimeTextLoose(strFinish);
     tFinishOut = tFinish.value_or(0);
-    if (!tStart || !tFinish || *tStart >= *tFinish)
+    // The first day of model time is no day of a range (0 stands for "no date").
+    if (!tStart || !tFinish || *tStart < SECONDS_PER_DAY || *tStart >= *tFinish)
         return false;
     return FormatDateRange(*tStart, *tFinish, true) == strText;
 }

@@ -70,6 +70,9 @@ public:
             {"empty (not 1 January 1970)", u"", false, 0, 0},
             {"missing zeros", u"1.1.07", false, 0, 0},
             {"invalid finish", u"01.01.07-32.01.07", false, T(2007, 1, 1), 0},
+            {"first day of model time", u"01.01.70", false, 0, 86400},
+            {"a time on the first day", u"01.01.70 08:00-02.01.70", false, 28800, 172800},
+            {"second day of model time", u"02.01.70", true, 86400, 172800},
         };
         for (const SCase& c : cases) {
             qint64 tStart = -1, tFinish = -1;
