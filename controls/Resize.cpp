@@ -160,8 +160,8 @@ bool CResize::ParsePlacement(const QString& strText, SWindowPlacement& placement
             ++nPosition;
         }
     }
-    if (nCount != 10 && nCount != 11)
-        return false;
+    // The record is zeroed first and holds what was read, also when the text does not parse;
+    // the resolution is known only from an eleventh number.
     placement.flags = quint32(arrValues[0]);
     placement.showCmd = quint32(arrValues[1]);
     placement.ptMinPosition = POINT{qint32(arrValues[2]), qint32(arrValues[3])};
@@ -169,7 +169,7 @@ bool CResize::ParsePlacement(const QString& strText, SWindowPlacement& placement
     placement.rcNormalPosition =
         RECT{qint32(arrValues[6]), qint32(arrValues[7]), qint32(arrValues[8]), qint32(arrValues[9])};
     nDpi = nCount == 11 ? int(arrValues[10]) : 0;
-    return true;
+    return nCount == 10 || nCount == 11;
 }
 
 void CResize::NormalizePlacement(SWindowPlacement& placement, int nSavedDpi, int nCurrentDpi, int nMinWidth,

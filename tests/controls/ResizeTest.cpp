@@ -159,15 +159,23 @@ public:
             {"no numbers", u"Placement", false, 0, {}, 0},
             {"empty", u"", false, 0, {}, 0},
             {"nine numbers", u"0,1,-1,-1,-1,-1,100,200,700", false, 0, {}, 0},
+            {"twelve numbers, the last ignored",
+             u"0,1,-1,-1,-1,-1,100,200,700,650,96,7",
+             true,
+             96,
+             {100, 200, 700, 650},
+             1},
+            {"eleven numbers, resolution 0", u"0,3,-1,-1,-1,-1,100,200,700,650,0", true, 0, {100, 200, 700, 650}, 3},
         };
         for (const SCase& c : cases) {
             SWindowPlacement placement;
             int nDpi = -7;
             const bool bParses = CResize::ParsePlacement(QString::fromUtf16(c.pszText), placement, nDpi);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bParses, bParses);
+            // The resolution is unknown unless the text gives it, also when the text is unreadable.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nDpi, nDpi);
             if (!bParses)
                 continue;
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nDpi, nDpi);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Describe(c.rect), Describe(placement.rcNormalPosition));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nShowCmd, placement.showCmd);
         }
