@@ -122,13 +122,7 @@ int CMcpTestCase::CreateCraneProject(const QString& strPoolName, QString strTask
 {
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
 
-    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
-    CPPUNIT_ASSERT(QDir().mkpath(ImportFolder()));
-    *pstrPool = ImportFolder() + strPoolName;
-    QFile::remove(*pstrPool);
-    CPPUNIT_ASSERT(QFile::copy(strQuelle, *pstrPool) && QFile::setPermissions(*pstrPool, QFile::ReadOwner | QFile::WriteOwner));
-
-    Call(u"velmorax_resource_pool_file_select", Obj({{"path", J(*pstrPool)}}));
+    *pstrPool = SelectPoolCopy(strPoolName);
     Call(u"velmorax_resource_pool_edit_open", Obj());
     CMcpJson answer = Call(u"velmorax_resource_pool_resource_create",
                            Obj({{"type", J(QStringLiteral("machine_role"))},
@@ -195,12 +189,7 @@ int CountSharedTasks(const CMcpJson& elements)
 void CMcpTestCase::CreateConcreteProject(QString strTaskUuid[3], QString* pstrPool, int nMaterialId[2])
 {
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
-    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
-    CPPUNIT_ASSERT(QDir().mkpath(ImportFolder()));
-    *pstrPool = ImportFolder() + QStringLiteral("pool_material.ist.xml");
-    QFile::remove(*pstrPool);
-    CPPUNIT_ASSERT(QFile::copy(strQuelle, *pstrPool) && QFile::setPermissions(*pstrPool, QFile::ReadOwner | QFile::WriteOwner));
-    Call(u"velmorax_resource_pool_file_select", Obj({{"path", J(*pstrPool)}}));
+    *pstrPool = SelectPoolCopy(QStringLiteral("pool_material.ist.xml"));
     Call(u"velmorax_resource_pool_edit_open", Obj());
     const char* const pszFelder[2][4] = {{"Betone", "B-C2530", "Beton C25/30", "m3"}, {"Bindemittel", "Z-CEMI", "Zement CEM I", "t"}};
     const double dKosten[2] = {120, 95};

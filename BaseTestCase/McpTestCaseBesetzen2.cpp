@@ -339,10 +339,10 @@ void CMcpTestCase::testRessourcenNutzung()
         Call(u"velmorax_task_create", Obj({{"name", J("Abnahme")}, {"start", J("27.11.2026 08:00")}, {"milestone", B(true)}}))
             .at("uuid"));
 
-    auto nutzung = [&](const char* pszType, int nResourceId) {
+    auto Nutzung = [&](const char* pszType, int nResourceId) {
         return Call(u"velmorax_resource_usage_list", Obj({{"type", J(pszType)}, {"resourceId", D(nResourceId)}}));
     };
-    auto zuweisung = [](const QString& strUuid, double dQuantity,
+    auto Zuweisung = [](const QString& strUuid, double dQuantity,
                         std::vector<std::pair<std::string, CMcpJson>> weitere = {}) {
         weitere.insert(weitere.begin(), {{"taskUuid", J(strUuid)}, {"quantity", D(dQuantity)}});
         return Obj(std::move(weitere));
@@ -351,6 +351,9 @@ void CMcpTestCase::testRessourcenNutzung()
         return Call(u"velmorax_resource_usage_set",
                     Obj({{"type", J(pszType)}, {"resourceId", D(nResourceId)}, {"assignments", Arr(std::move(assignments))}}),
                     bSuccess);
+    };
+    auto ErwarteAblehnung = [&](const char* pszType, int nResourceId, const CMcpJson& assignment) {
+        setzen(pszType, nResourceId, {assignment}, 0);
     };
 
     // Before any assignment: which fields each kind's entries carry.
@@ -370,7 +373,7 @@ void CMcpTestCase::testRessourcenNutzung()
     };
     for (const auto& art : arten) {
         const std::string strArt = std::string("Art ") + art.pszType;
-        const CMcpJson antwort = nutzung(art.pszType, art.nResourceId);
+        const CMcpJson antwort = Nutzung(art.pszType, art.nResourceId);
         CPPUNIT_ASSERT_MESSAGE(strArt, antwort.at("type").as_string() == art.pszType);
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strArt, art.nResourceId, antwort.at("resourceId").as_integer());
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strArt, size_t(4), antwort.at("tasks").size());
@@ -389,11 +392,11 @@ void CMcpTestCase::testRessourcenNutzung()
     // One call assigns the employee to three tasks; the list reads the same values back.
     std::vector<CMcpJson> sammlung;
     for (int n = 0; n < 3; ++n)
-        sammlung.push_back(zuweisung(strTaskUuid[n], 1, {{"utilization", D(0.5)}, {"notes", J("Sammelzuweisung")}}));
+        sammlung.push_back(Zuweisung(strTaskUuid[n], 1, {{"utilization", D(0.5)}, {"notes", J("Sammelzuweisung")}}));
     const CMcpJson gesetzt = setzen("employee", nMitarbeiterId, sammlung);
     CPPUNIT_ASSERT_EQUAL(size_t(3), gesetzt.at("tasks").size());
     CPPUNIT_ASSERT_EQUAL(size_t(0), gesetzt.at("skipped").size());
-    const CMcpJson gelesen = nutzung("employee", nMitarbeiterId);
+    const CMcpJson gelesen = Nutzung("employee", nMitarbeiterId);
     for (int n = 0; n < 3; ++n) {
         const CMcpJson vorgang = FindUsageTask(gesetzt.at("tasks"), strTaskUuid[n]);
         const std::string strBasis = "Sammelzuweisung Vorgang " + std::to_string(n) + ": " + Text(gesetzt);
@@ -419,7 +422,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // A second call changes the assignment, it does not add one.
     const CMcpJson geaendert =
         FindUsageTask(setzen("employee", nMitarbeiterId,
-                             {zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.75)}, {"notes", J("nachgezogen")}})})
+                             {Zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.75)}, {"notes", J("nachgezogen")}})})
                           .at("tasks"),
                       strTaskUuid[0]);
     CPPUNIT_ASSERT_DOUBLES_EQUAL(0.75, geaendert.at("utilization").as_double(), 0.001);
@@ -431,7 +434,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // Each call is one undo step.
     Call(u"velmorax_history_undo", Obj());
     Call(u"velmorax_history_undo", Obj());
-    const CMcpJson nachUndo = nutzung("employee", nMitarbeiterId);
+    const CMcpJson nachUndo = Nutzung("employee", nMitarbeiterId);
     for (int n = 0; n < 3; ++n)
         CPPUNIT_ASSERT(!FindUsageTask(nachUndo.at("tasks"), strTaskUuid[n]).at("alreadyAssigned").as_bool());
     Call(u"velmorax_history_redo", Obj());
@@ -439,8 +442,8 @@ void CMcpTestCase::testRessourcenNutzung()
     // Quantity 0 removes; the milestone has nothing to remove and is skipped.
     std::vector<CMcpJson> entfernen;
     for (int n = 0; n < 3; ++n)
-        entfernen.push_back(zuweisung(strTaskUuid[n], 0));
-    entfernen.push_back(zuweisung(strMilestoneUuid, 0));
+        entfernen.push_back(Zuweisung(strTaskUuid[n], 0));
+    entfernen.push_back(Zuweisung(strMilestoneUuid, 0));
     const CMcpJson entfernt = setzen("employee", nMitarbeiterId, entfernen);
     CPPUNIT_ASSERT_EQUAL(size_t(1), entfernt.at("skipped").size());
     CPPUNIT_ASSERT(Q(entfernt.at("skipped").at(0).at("taskUuid")) == strMilestoneUuid);
@@ -449,23 +452,23 @@ void CMcpTestCase::testRessourcenNutzung()
 
     // A role takes a quantity, a machine carries its free share, a material a fractional
     // quantity and a calculation mode.
-    const CMcpJson rolle =
-        setzen("role", nRoleId, {zuweisung(strTaskUuid[0], 2, {{"utilization", D(0.5)}, {"notes", J("zwei Monteure")}})});
+    const CMcpJson rolle = setzen(
+        "role", nRoleId, {Zuweisung(strTaskUuid[0], 2, {{"utilization", D(0.5)}, {"notes", J("zwei Monteure")}})});
     CPPUNIT_ASSERT_EQUAL(2, FindUsageTask(rolle.at("tasks"), strTaskUuid[0]).at("quantity").as_integer());
     CPPUNIT_ASSERT(!FindUsageTask(rolle.at("tasks"), strTaskUuid[0]).has_field("free"));
-    const std::vector<CMcpJson> maschinenListe = {zuweisung(strTaskUuid[0], 1, {{"utilization", CMcpJson::number(1)}})};
+    const std::vector<CMcpJson> maschinenListe = {Zuweisung(strTaskUuid[0], 1, {{"utilization", CMcpJson::number(1)}})};
     setzen("machine_role", nMaschinenrolleId, maschinenListe);
     const CMcpJson maschine = setzen("machine", nMaschineId, maschinenListe);
     CPPUNIT_ASSERT(FindUsageTask(maschine.at("tasks"), strTaskUuid[0]).at("alreadyAssigned").as_bool());
     CPPUNIT_ASSERT(FindUsageTask(maschine.at("tasks"), strTaskUuid[0]).has_field("free"));
     const std::vector<CMcpJson> materialListe = {
-        zuweisung(strTaskUuid[0], 2.5, {{"calculationMode", J("duration")}, {"notes", J("Beton")}})};
+        Zuweisung(strTaskUuid[0], 2.5, {{"calculationMode", J("duration")}, {"notes", J("Beton")}})};
     CMcpJson materialVorgang = FindUsageTask(setzen("material", nMaterialId, materialListe).at("tasks"), strTaskUuid[0]);
     CPPUNIT_ASSERT_DOUBLES_EQUAL(2.5, materialVorgang.at("quantity").as_double(), 0.001);
     CPPUNIT_ASSERT(materialVorgang.at("calculationMode").as_string() == "duration");
     CPPUNIT_ASSERT(!materialVorgang.has_field("utilization"));
     CPPUNIT_ASSERT(!materialVorgang.has_field("free"));
-    materialVorgang = FindUsageTask(nutzung("material", nMaterialId).at("tasks"), strTaskUuid[0]);
+    materialVorgang = FindUsageTask(Nutzung("material", nMaterialId).at("tasks"), strTaskUuid[0]);
     CPPUNIT_ASSERT_DOUBLES_EQUAL(2.5, materialVorgang.at("quantity").as_double(), 0.001);
     CPPUNIT_ASSERT(materialVorgang.at("calculationMode").as_string() == "duration");
     CPPUNIT_ASSERT(materialVorgang.at("notes").as_string() == "Beton");
@@ -477,36 +480,38 @@ void CMcpTestCase::testRessourcenNutzung()
         int nResourceId;
         CMcpJson assignment;
     } ablehnungen[] = {
-        {"team", nTeamId, zuweisung(strTaskUuid[0], 1)},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"free", D(1)}})},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"productivity", D(2)}})},
-        {"material", nMaterialId, zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.5)}})},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"utilization", D(2)}})},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 5)},
-        {"role", nRoleId, zuweisung(strTaskUuid[0], -1)},
-        {"employee", nMitarbeiterId, zuweisung(strMilestoneUuid, 1)},
-        {"employee", 999999, zuweisung(strTaskUuid[0], 1)},
+        {"team", nTeamId, Zuweisung(strTaskUuid[0], 1)},
+        {"employee", nMitarbeiterId, Zuweisung(strTaskUuid[0], 1, {{"free", D(1)}})},
+        {"employee", nMitarbeiterId, Zuweisung(strTaskUuid[0], 1, {{"productivity", D(2)}})},
+        {"material", nMaterialId, Zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.5)}})},
+        {"employee", nMitarbeiterId, Zuweisung(strTaskUuid[0], 1, {{"utilization", D(2)}})},
+        {"employee", nMitarbeiterId, Zuweisung(strTaskUuid[0], 5)},
+        {"role", nRoleId, Zuweisung(strTaskUuid[0], -1)},
+        {"employee", nMitarbeiterId, Zuweisung(strMilestoneUuid, 1)},
+        {"employee", 999999, Zuweisung(strTaskUuid[0], 1)},
     };
     bool bErste = true;
     for (const auto& ablehnung : ablehnungen) {
-        setzen(ablehnung.pszType, ablehnung.nResourceId, {ablehnung.assignment}, 0);
+        ErwarteAblehnung(ablehnung.pszType, ablehnung.nResourceId, ablehnung.assignment);
         if (bErste)
-            CPPUNIT_ASSERT_EQUAL(size_t(4), nutzung("team", nTeamId).at("tasks").size());
+            CPPUNIT_ASSERT_EQUAL(size_t(4), Nutzung("team", nTeamId).at("tasks").size());
         bErste = false;
     }
     Call(u"velmorax_resource_usage_set",
          Obj({{"type", J("mitarbeiter")}, {"resourceId", D(nMitarbeiterId)}, {"assignments", Arr(materialListe)}}), 0);
-    setzen("employee", nMitarbeiterId, {zuweisung(strTaskUuid[0], 1), zuweisung(strTaskUuid[0], 0)}, 0);
+    setzen("employee", nMitarbeiterId, {Zuweisung(strTaskUuid[0], 1), Zuweisung(strTaskUuid[0], 0)}, 0);
 
     // All or nothing: the invalid second entry keeps the first and third unassigned, and
     // the refusals left no undo step behind.
     setzen("employee", nMitarbeiterId,
-           {zuweisung(strTaskUuid[1], 1), zuweisung(QStringLiteral("gibt-es-nicht"), 1), zuweisung(strTaskUuid[2], 1)}, 0);
-    const CMcpJson nachAblehnung = nutzung("employee", nMitarbeiterId);
+           {Zuweisung(strTaskUuid[1], 1), Zuweisung(QStringLiteral("gibt-es-nicht"), 1), Zuweisung(strTaskUuid[2], 1)},
+           0);
+    const CMcpJson nachAblehnung = Nutzung("employee", nMitarbeiterId);
     for (int n : {1, 2})
         CPPUNIT_ASSERT(!FindUsageTask(nachAblehnung.at("tasks"), strTaskUuid[n]).at("alreadyAssigned").as_bool());
     Call(u"velmorax_history_undo", Obj());
-    CPPUNIT_ASSERT(!FindUsageTask(nutzung("material", nMaterialId).at("tasks"), strTaskUuid[0]).at("alreadyAssigned").as_bool());
+    CPPUNIT_ASSERT(
+        !FindUsageTask(Nutzung("material", nMaterialId).at("tasks"), strTaskUuid[0]).at("alreadyAssigned").as_bool());
     Call(u"velmorax_history_redo", Obj());
 
     // The list's task filter.
