@@ -320,10 +320,13 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
                 }
                 for (qint64 nId : ids) {
                     QString strMessage;
-                    if (!pPool || !McpCheckResourceId(nId, strType, *pPool, strMessage))
-                        return Fail(request, strMessage.isEmpty()
-                                                 ? CMcpText::Format(nIdsUnknownId, strType, nId, strType)
-                                                 : strMessage);
+                    if (!pPool && nId != 0) {
+                        // Without a pool no id but 0 is known.
+                        McpSetLastErrorCode(MCP_ERR_UNKNOWN_ID);
+                        return Fail(request, CMcpText::Format(nIdsUnknownId, strType, nId, strType));
+                    }
+                    if (pPool && !McpCheckResourceId(nId, strType, *pPool, strMessage))
+                        return Fail(request, strMessage);
                     change.resources[nKind].append(int(nId));
                 }
             }
@@ -337,9 +340,12 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
             }
             for (qint64 nId : ids) {
                 QString strMessage;
-                if (!pPool || !McpCheckCalendarId(nId, *pPool, strMessage))
-                    return Fail(request,
-                                strMessage.isEmpty() ? CMcpText::Format(nIdsUnknownCalendar, nId) : strMessage);
+                if (!pPool && nId != 0) {
+                    McpSetLastErrorCode(MCP_ERR_UNKNOWN_ID);
+                    return Fail(request, CMcpText::Format(nIdsUnknownCalendar, nId));
+                }
+                if (pPool && !McpCheckCalendarId(nId, *pPool, strMessage))
+                    return Fail(request, strMessage);
                 change.calendars.append(int(nId));
             }
         }

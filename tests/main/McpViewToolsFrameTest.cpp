@@ -123,6 +123,7 @@ class CMcpViewToolsFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testViewStateRoundTripsInEveryView);
     CPPUNIT_TEST(testApplyIsOneUndoStepAndUndoRestores);
     CPPUNIT_TEST(testRefusedOptions);
+    CPPUNIT_TEST(testFilterIdsWithoutPool);
     CPPUNIT_TEST(testTimeScale);
     CPPUNIT_TEST(testApplicationSwitches);
     CPPUNIT_TEST(testOutline);
@@ -189,6 +190,27 @@ public:
         project.Ok("velmorax_history_undo");
         CPPUNIT_ASSERT_EQUAL(before.at("timescale").serialize(),
                              project.Ok("velmorax_view_state_get").at("timescale").serialize());
+    }
+
+    // A project that has no pool knows no resource or calendar id but 0: others are refused as
+    // unknown ids, with the code that says so.
+    void testFilterIdsWithoutPool()
+    {
+        CViewToolsProject project;
+        project.Show("gantt");
+        CPack* pMain = project.Base()->m_pMainPack;
+        CResourceReference* pPool = pMain->m_pReference;
+        pMain->m_pReference = nullptr;
+        const std::string strEmployee =
+            project.Refused("velmorax_view_state_apply",
+                            R"({"taskFilter":{"resources":[{"type":"employee","ids":[1201]}]}})", "unknown_id");
+        const std::string strCalendar =
+            project.Refused("velmorax_view_state_apply", R"({"taskFilter":{"calendarIds":[7]}})", "unknown_id");
+        pMain->m_pReference = pPool;
+        CPPUNIT_ASSERT_EQUAL(
+            CMcpText::Format(34261, QStringLiteral("employee"), 1201, QStringLiteral("employee")).toStdString(),
+            strEmployee);
+        CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34259, 7).toStdString(), strCalendar);
     }
 
     void testRefusedOptions()
@@ -591,8 +613,7 @@ public:
             project.Show(pszView);
             const std::string strBefore = project.Ok("velmorax_analysis_report_get").at("yaml").as_string();
             CPPUNIT_ASSERT_MESSAGE(pszView, strBefore.find("- { from:") != std::string::npos);
-            const CMcpJson state =
-                project.Ok("velmorax_view_state_apply", R"({"taskFilter":{"active":false}})");
+            const CMcpJson state = project.Ok("velmorax_view_state_apply", R"({"taskFilter":{"active":false}})");
             const CMcpJson& filter = state.at("taskFilter");
             CPPUNIT_ASSERT(!filter.at("active").as_bool());
             CPPUNIT_ASSERT(filter.at("usedResourcesOnly").as_bool());
