@@ -1,6 +1,7 @@
 // Cell edits of the Gantt list: the edited value goes into the properties panel's working
 // task or pack, as if typed on its page, and the main view applies the copy in its command
 // bracket (messages 1086 and 1084).
+#include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/LinkValues.h"
@@ -8,11 +9,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
-#include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/NumberText.h"
 #include "foundation/TraceScope.h"
 #include "foundation/WeekNumber.h"
 #include "views/GanttListCtrl.h"
@@ -59,6 +60,17 @@ quint32 KeptLinkColor(const CSerial& serial)
     RgbToHls(serial.m_pStart->GetFillColor(), nHue, nLuminance, nSaturation);
     const int nDarker = std::clamp(int(nLuminance) - 20, 0, 100);
     return HlsToRgb(nHue, nDarker, nSaturation);
+}
+
+// True when the text begins with a digit, or with a decimal sign and a digit.
+bool StartsWithNumber(QStringView strText)
+{
+    auto isDigit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+    if (strText.isEmpty())
+        return false;
+    if (isDigit(strText[0]))
+        return true;
+    return (strText[0] == u'.' || strText[0] == u',') && strText.size() > 1 && isDigit(strText[1]);
 }
 
 // Normalises a link cell: blanks separate like commas, runs of commas count as one, type
@@ -160,7 +172,13 @@ void CGanttListCtrl::ChangeLinks(int nRow, qint64 nTaskId, bool bPredecessors)
         if (nSign < 0)
             nSign = strEntry.indexOf(QLatin1Char('-'));
         if (nSign >= 0) {
-            const double dNumber = strEntry.mid(nSign).toDouble();
+            // The leading number after the sign, "." or "," as the decimal sign; a sign
+            // without a number makes the entry unreadable, and it is skipped like one that
+            // names no task rather than linked without delay.
+            const QStringView strDelay = QStringView(strEntry).mid(nSign);
+            if (!StartsWithNumber(strDelay.mid(1)))
+                continue;
+            const double dNumber = ParseDecimalText(strDelay);
             strEntry.truncate(nSign);
             if (values.nTypeDelay == 0)
                 values.nDelay = qint64(dNumber * double(nDisplayUnit));

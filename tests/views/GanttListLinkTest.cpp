@@ -63,7 +63,8 @@ struct SLinkList {
         CMultiEditListCtrlExt& list = fx.List();
         const int nRow = int(Task(n)->m_nRow);
         list.CVelmoraxListCtrlExt::EditCell(nRow, list.GetDisplayIndex(nColumn));
-        auto* pEdit = dynamic_cast<QLineEdit*>(list.GetEditingColumn() ? list.GetEditingColumn()->GetEditorWnd() : nullptr);
+        auto* pEdit =
+            dynamic_cast<QLineEdit*>(list.GetEditingColumn() ? list.GetEditingColumn()->GetEditorWnd() : nullptr);
         CPPUNIT_ASSERT_MESSAGE("a text editor", pEdit != nullptr);
         pEdit->setText(strText);
         list.EndEdit(true);
@@ -90,6 +91,7 @@ class CGanttListLinkTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CGanttListLinkTest);
     CPPUNIT_TEST(testPredecessorCellReplacesIncomingLinks);
     CPPUNIT_TEST(testEntryForms);
+    CPPUNIT_TEST(testDelayNumbers);
     CPPUNIT_TEST(testSuccessorCellAndLinkKindRestored);
     CPPUNIT_TEST(testRandomLinkTextsAgainstPlainReading);
     CPPUNIT_TEST_SUITE_END();
@@ -109,7 +111,8 @@ public:
         l.fx.pList->Reload();
         l.Type(7, C::COLUMN_PREDECESSORS, QStringLiteral("3ss+2, 5"));
         CPPUNIT_ASSERT_EQUAL(2, l.nDeletes);
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("3>7 t2 d7200 r0 k0|5>7 t0 d0 r0 k0"), l.Incoming(7).join(QLatin1Char('|')));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("3>7 t2 d7200 r0 k0|5>7 t0 d0 r0 k0"),
+                             l.Incoming(7).join(QLatin1Char('|')));
         const CSerial* pNew5 = l.Task(7)->m_serialsPrevious.GetTail();
         CPPUNIT_ASSERT_EQUAL(quint32(0x123456), pNew5->m_colorref);
         CPPUNIT_ASSERT_EQUAL(qint32(1), pNew5->m_bBold);
@@ -140,7 +143,31 @@ public:
         for (const auto& c : cases) {
             SLinkList l;
             l.Type(7, C::COLUMN_PREDECESSORS, QString::fromLatin1(c.text));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.expected.join(QLatin1Char('|')), l.Incoming(7).join(QLatin1Char('|')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.expected.join(QLatin1Char('|')),
+                                         l.Incoming(7).join(QLatin1Char('|')));
+        }
+    }
+
+    // The delay is the leading decimal number after the sign, in display units (hours
+    // here); a comma ends the entry. A sign without a number makes the entry unreadable:
+    // it is skipped, never linked without delay.
+    void testDelayNumbers()
+    {
+        const struct {
+            const char* text;
+            QStringList expected;
+        } cases[] = {
+            {"3+2.5", {"3>7 t0 d9000 r0 k0"}},      {"3-1.5", {"3>7 t0 d-5400 r0 k0"}},
+            {"3SS+2", {"3>7 t2 d7200 r0 k0"}},      {"3+2H", {"3>7 t0 d7200 r0 k0"}},
+            {"3+.5", {"3>7 t0 d1800 r0 k0"}},       {"3+2,5", {"3>7 t0 d7200 r0 k0", "5>7 t0 d0 r0 k0"}},
+            {"4SF+12.5%", {"4>7 t4 d0 r0.125 k2"}}, {"3+X,5", {"5>7 t0 d0 r0 k0"}},
+            {"3+,5", {"5>7 t0 d0 r0 k0"}},          {"3-.,5", {"5>7 t0 d0 r0 k0"}},
+        };
+        for (const auto& c : cases) {
+            SLinkList l;
+            l.Type(7, C::COLUMN_PREDECESSORS, QString::fromLatin1(c.text));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.expected.join(QLatin1Char('|')),
+                                         l.Incoming(7).join(QLatin1Char('|')));
         }
     }
 
@@ -156,7 +183,10 @@ public:
         l.Type(1, C::COLUMN_SUCCESSORS, QStringLiteral("2ss, 4"));
         QStringList next;
         for (const CSerial* pSerial : l.Task(1)->m_serialsNext)
-            next.append(QStringLiteral("%1>%2 t%3").arg(pSerial->m_pStart->m_nId).arg(pSerial->m_pFinish->m_nId).arg(pSerial->m_nTypeLink));
+            next.append(QStringLiteral("%1>%2 t%3")
+                            .arg(pSerial->m_pStart->m_nId)
+                            .arg(pSerial->m_pFinish->m_nId)
+                            .arg(pSerial->m_nTypeLink));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("1>2 t2|1>4 t0"), next.join(QLatin1Char('|')));
         CPPUNIT_ASSERT_EQUAL(3, SLinkValues::Read(l.fx.base).nKind);
     }
@@ -184,7 +214,8 @@ public:
                 if (nDelay != 0)
                     strText += (nDelay > 0 ? QStringLiteral("+") : QStringLiteral("-")) + QStringLiteral("2");
                 if (nTask <= 7)
-                    expected.append(QStringLiteral("%1>7 t%2 d%3 r0 k0").arg(nTask).arg(s_kinds[nType]).arg(nDelay * 7200));
+                    expected.append(
+                        QStringLiteral("%1>7 t%2 d%3 r0 k0").arg(nTask).arg(s_kinds[nType]).arg(nDelay * 7200));
             }
             l.Type(7, C::COLUMN_PREDECESSORS, strText);
             // The view of this test makes whatever it is asked for: a link to itself too.
