@@ -1,7 +1,7 @@
 #include "views/EmptyWnd.h"
 
-#include "foundation/DC.h"
 #include "controls/Menu.h"
+#include "foundation/DC.h"
 #include "foundation/Logger.h"
 #include "platform/ui/ThemeMetrics.h"
 
@@ -17,7 +17,7 @@ CEmptyWnd::~CEmptyWnd() = default;
 
 bool CEmptyWnd::IsMenuEnabled()
 {
-    return theLogger.m_nLevel != 0;
+    return theLogger.m_nLevel > 0;
 }
 
 void CEmptyWnd::paintEvent(QPaintEvent*)

@@ -22,6 +22,8 @@
 #include <QWheelEvent>
 
 #include <random>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -463,10 +465,12 @@ public:
         QCoreApplication::sendEvent(pFold, &leave);
         CPPUNIT_ASSERT(!pFold->IsHovered());
         const int nLevel = theLogger.m_nLevel;
-        theLogger.m_nLevel = 0;
-        CPPUNIT_ASSERT(!CEmptyWnd::IsMenuEnabled());
-        theLogger.m_nLevel = 3;
-        CPPUNIT_ASSERT(CEmptyWnd::IsMenuEnabled());
+        // The diagnostic menu only for a trace level above 0: not for a negative one.
+        static const std::pair<int, bool> s_levels[] = {{-1, false}, {0, false}, {1, true}, {3, true}};
+        for (const auto& [nTry, bMenu] : s_levels) {
+            theLogger.m_nLevel = nTry;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nTry), bMenu, CEmptyWnd::IsMenuEnabled());
+        }
         theLogger.m_nLevel = nLevel;
         CPPUNIT_ASSERT_EQUAL(-1, fx.pWindow->GetCornerCell()->GetDlgCtrlID());
         // The module holds the splitter cursors and the corner cell's menu.
