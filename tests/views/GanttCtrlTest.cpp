@@ -7,12 +7,12 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
-#include "foundation/RecordingDC.h"
 #include "excel/ExcelCell.h"
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelFormatManager.h"
 #include "excel/ExcelWorkbook.h"
 #include "excel/ExcelWorksheet.h"
+#include "foundation/RecordingDC.h"
 #include "foundation/Settings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -22,8 +22,8 @@
 #include "views/LinkOverpaint.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPicture>
 #include <QRegion>
 #include <QRegularExpression>
@@ -111,6 +111,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPaneWithKeptRoutesPaintsAsEager);
     CPPUNIT_TEST(testPixelsWrittenIntoTheWindowAsEager);
     CPPUNIT_TEST(testVarianceExtentReachesBaselineBars);
+    CPPUNIT_TEST(testScrollExtentMargin);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -467,10 +468,10 @@ public:
     }
 
     // A screen paint leaves out the links that later links paint over and the parts of runs
-    // that later runs fill, and fills thin lines as runs of pixels; its picture equals, pixel for pixel, that of the paint that walks
-    // the whole tree and paints every link: generated projects with long links of every
-    // type (some bold, some delayed, some coloured, some on the critical path), 50 random
-    // scroll positions, zoom levels, pane sizes and clips each.
+    // that later runs fill, and fills thin lines as runs of pixels; its picture equals, pixel for pixel, that of the
+    // paint that walks the whole tree and paints every link: generated projects with long links of every type (some
+    // bold, some delayed, some coloured, some on the critical path), 50 random scroll positions, zoom levels, pane
+    // sizes and clips each.
     void testPaintedOverLinksLeaveTheSamePicture()
     {
         CDisplaySwitches switches;
@@ -522,10 +523,9 @@ public:
                 pane.resize(size);
                 const int nRowHeight = pMain->GetConfig()->GetRowHeight(2);
                 const QPoint pointScroll(int(random() % 4000), int(random() % unsigned(nRowCount * nRowHeight)));
-                const QRect rectClip = random() % 3 == 0
-                                           ? QRect(int(random() % 100), int(random() % 100), 1 + int(random() % 700),
-                                                   1 + int(random() % 400))
-                                           : QRect(QPoint(), size);
+                const QRect rectClip = random() % 3 == 0 ? QRect(int(random() % 100), int(random() % 100),
+                                                                 1 + int(random() % 700), 1 + int(random() % 400))
+                                                         : QRect(QPoint(), size);
                 auto paint = [&](bool bEager, int* pPaintedOver) {
                     QImage image(size, QImage::Format_ARGB32_Premultiplied);
                     image.fill(Qt::white);
@@ -640,7 +640,7 @@ public:
                     for (int py = run.top(); py <= run.bottom(); ++py) {
                         const bool bExpected = run.width() != 1 || !grid[size_t(px)][size_t(py)];
                         CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRound) + "/" + std::to_string(nRun),
-                                                    bExpected ? 1 : 0, painted[size_t(px)][size_t(py)]);
+                                                     bExpected ? 1 : 0, painted[size_t(px)][size_t(py)]);
                         nLeftOut += bExpected ? 0 : 1;
                     }
                 }
@@ -707,11 +707,16 @@ public:
             int nCase;
             bool bExact;
         } cases[] = {
-            {"plain image", 0, true},          {"moved by whole pixels", 1, true},
-            {"moved by half a pixel", 2, false}, {"scaled", 3, false},
-            {"high-density image", 4, false},  {"half opaque", 5, false},
-            {"other composition", 6, false},   {"printing", 7, false},
-            {"recording", 8, false},           {"a picture", 9, false},
+            {"plain image", 0, true},
+            {"moved by whole pixels", 1, true},
+            {"moved by half a pixel", 2, false},
+            {"scaled", 3, false},
+            {"high-density image", 4, false},
+            {"half opaque", 5, false},
+            {"other composition", 6, false},
+            {"printing", 7, false},
+            {"recording", 8, false},
+            {"a picture", 9, false},
         };
         for (const auto& c : cases) {
             QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
@@ -918,8 +923,8 @@ public:
 
     // The fixture rendered at three zoom levels, kept as artefacts. Each plain task's bar
     // begins at the pixel of its start time, within one pixel: the first column of its row
-    // band that is inked over more than half the band (with its two right neighbours), against that column's colour just
-    // inside the band's top (which carries the shading and the grid, but no bar).
+    // band that is inked over more than half the band (with its two right neighbours), against that column's colour
+    // just inside the band's top (which carries the shading and the grid, but no bar).
     void testRenderedBarsStartAtTheirTimes()
     {
         CDisplaySwitches switches;
@@ -968,9 +973,8 @@ public:
                     if (isInked(x) && isInked(x + 1) && isInked(x + 2))
                         xFound = x;
                 }
-                const std::string strWhat =
-                    strName.toStdString() + ": task " + std::to_string(nId) + " expected at " + std::to_string(x0) +
-                    ", found at " + std::to_string(xFound);
+                const std::string strWhat = strName.toStdString() + ": task " + std::to_string(nId) + " expected at " +
+                                            std::to_string(x0) + ", found at " + std::to_string(xFound);
                 VELM_ASSERT_PAINT(image, strWhat, xFound >= x0 - 1 && xFound <= x0 + 1);
                 ++nChecked;
             }
@@ -1335,6 +1339,39 @@ public:
                 QImage untouched(sizeImage, QImage::Format_ARGB32_Premultiplied);
                 untouched.fill(QColor(90, 200, 160));
                 CPPUNIT_ASSERT_MESSAGE(strCase + " window painted", rendered != untouched);
+            }
+        }
+    }
+
+    // With the margin the width w after the time origin becomes N(N(w + s) + s), N the next
+    // cell start of the last scale row and s the zoom level's seconds per pixel, and one row
+    // height is added; without it the pane ends at the project's last finish.
+    void testScrollExtentMargin()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        CPack* pMain = fx.Main();
+        CConfig* pConfig = pMain->GetConfig();
+        const qint64 tLive = qMax(pMain->GetFinishTime(), pMain->GetLastFinishTime());
+        for (int nType : {1, 2, 14}) {
+            for (int nLevel : {6, 9, 11, 13}) {
+                pConfig->m_nScalePosTime = nLevel;
+                CGanttCtrl pane(nType);
+                pane.SetBase(fx.Base());
+                const std::string strCase = "view type " + std::to_string(nType) + ", level " + std::to_string(nLevel);
+                const qint64 s = qint64(CBaseCtrl::GetZoomSecondsPerPixel(nLevel));
+                const qint64 w = tLive - pane.GetScrollOrigin();
+                const qint64 nOnce = pConfig->GetNextScaleTime(w + s, -1);
+                const qint64 nTwice = pConfig->GetNextScaleTime(nOnce + s, -1);
+                CPPUNIT_ASSERT_MESSAGE(strCase, nOnce > w && nTwice > nOnce);
+                const QSize plain = pane.GetScrollExtent(false);
+                const QSize margin = pane.GetScrollExtent(true);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(double(w) / pane.GetScaleFactor()), plain.width());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(double(nTwice) / pane.GetScaleFactor()), margin.width());
+                // One row more, in pixels (each height is truncated on its own).
+                const int nRow = int(double(pConfig->GetRowHeight(nType)) / pane.GetVerticalFactor());
+                CPPUNIT_ASSERT_MESSAGE(strCase, margin.height() - plain.height() >= nRow &&
+                                                    margin.height() - plain.height() <= nRow + 1);
             }
         }
     }
