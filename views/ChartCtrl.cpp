@@ -467,13 +467,8 @@ void CChartCtrl::DrawPeakTexts(CDC& dc, const QPoint& pointScroll, const QRect& 
     const double s = GetZoomSecondsPerPixel(pConfig->GetScalePosTime());
     const qint64 tOrigin = GetScrollOrigin();
     const CScaleCells cells(*pConfig);
-    qint64 d = cells.GetPrev(std::max(tOrigin, tFrom));
-    double dPrevious = 0;
-    for (int n = 0; n < nMaxCells && d < tTo; ++n) {
-        const qint64 c = cells.GetNextEnd(d);
-        if (c <= d)
-            break;
-        // The peak in the cell and where it is reached.
+    // The peak in the cell [d, c) and where it is reached.
+    const auto peakOf = [&curve](qint64 d, qint64 c, qint64* pAt) {
         double dPeak = 0;
         qint64 tPeak = d;
         const CResourceQuantity* p = curve.FindAtOrBefore(d);
@@ -487,6 +482,27 @@ void CChartCtrl::DrawPeakTexts(CDC& dc, const QPoint& pointScroll, const QRect& 
                 tPeak = p->m_nTime;
             }
         }
+        if (pAt)
+            *pAt = tPeak;
+        return dPeak;
+    };
+    // Labels of cells left of the clip may reach into it: start as far left as the widest
+    // label and its 5 px, and place the first label against the peak of the cell before it,
+    // as a paint from the time origin on does.
+    const int nReach = dc.GetTextExtent(FormatOneDecimal(GetCurvePeak(curve)) + QStringLiteral("00")).width() + 5;
+    const qint64 dFirst = cells.GetPrev(tOrigin);
+    qint64 d = cells.GetPrev(std::max(tOrigin, tFrom - qint64(double(nReach) * s)));
+    double dPrevious = 0;
+    if (d > dFirst) {
+        const qint64 b = cells.GetPrev(d - 1);
+        dPrevious = peakOf(std::max(b, dFirst), d, nullptr);
+    }
+    for (int n = 0; n < nMaxCells && d < tTo; ++n) {
+        const qint64 c = cells.GetNextEnd(d);
+        if (c <= d)
+            break;
+        qint64 tPeak = d;
+        const double dPeak = peakOf(d, c, &tPeak);
         if (dPeak > 0) {
             const QString strText = FormatOneDecimal(dPeak);
             const QSize size = dc.GetTextExtent(strText);
@@ -497,8 +513,8 @@ void CChartCtrl::DrawPeakTexts(CDC& dc, const QPoint& pointScroll, const QRect& 
             else
                 x = PixelOf(tPeak, tOrigin, s, pointScroll.x()) + 5 - size.width();
             QRect rectText(QPoint(x, y - size.height()), QPoint(x + size.width() - 1, y - 1));
-            rectText = rectText.intersected(rectClip);
-            if (!rectText.isEmpty())
+            // Drawn whole under the clip: a label cut by the clip keeps its place.
+            if (rectText.intersects(rectClip))
                 dc.DrawText(strText, rectText, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
         }
         dPrevious = dPeak;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -86,6 +87,7 @@ class CLoadChartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDrawnStepsGenerated);
     CPPUNIT_TEST(testStepsFilledInTheFillColourOnly);
     CPPUNIT_TEST(testAllCurveSumsTheEmployees);
+    CPPUNIT_TEST(testPeakLabelsAlikeInPartialPaints);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -169,6 +171,57 @@ public:
             }
         }
         CPPUNIT_ASSERT(bFound);
+    }
+
+    // The maximum-quantity labels over a day at 150 %: a paint in two clip halves, split at
+    // many points (inside cells and inside labels), gives the label pixels of the whole paint.
+    void testPeakLabelsAlikeInPartialPaints()
+    {
+        CTableViewFixture fx(6);
+        CTask* pTask = fx.AddTask(11, 3, 6, 8);
+        AddTestAssignment(pTask, 2, 1201, 12 * 3600, 1.5);
+        CChartCtrl& chart = OpenLoad(fx, {2});
+        g_settings.bDrawMaxQuantity = true;
+        fx.base.m_pResourceInfo = EntryOf(fx, 1201);
+        fx.pWnd->ReloadLowerPane();
+        const auto paint = [&chart](const QList<QRect>& clips) {
+            QImage image(chart.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            for (const QRect& rectClip : clips) {
+                QPainter painter(&image);
+                painter.setClipRect(rectClip);
+                CDC dc(&painter);
+                chart.Draw(dc, chart.GetScrollPosition(), rectClip);
+            }
+            return image;
+        };
+        // The label pixels of a paint: those the labels change, with their colour.
+        const auto labels = [&paint](const QList<QRect>& clips) {
+            g_settings.bDrawMaxQuantity = false;
+            const QImage plain = paint(clips);
+            g_settings.bDrawMaxQuantity = true;
+            QImage image = paint(clips);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) == plain.pixel(x, y))
+                        image.setPixel(x, y, qRgb(1, 2, 3));
+                }
+            }
+            return image;
+        };
+        QImage none(chart.size(), QImage::Format_RGB32);
+        none.fill(qRgb(1, 2, 3));
+        const QImage whole = labels({chart.rect()});
+        CPPUNIT_ASSERT_MESSAGE("labels drawn", whole != none);
+        const int x0 = std::max(0, chart.TimeToPixelX(July2024(3)) - 40);
+        const int x1 = std::min(chart.width() - 1, chart.TimeToPixelX(July2024(4)) + 40);
+        CPPUNIT_ASSERT(x0 < x1);
+        for (int x = x0; x <= x1; x += 3) {
+            const QRect left(0, 0, x, chart.height());
+            const QRect right(x, 0, chart.width() - x, chart.height());
+            CPPUNIT_ASSERT_MESSAGE("split at " + std::to_string(x), whole == labels({left, right}));
+        }
+        g_settings.bDrawMaxQuantity = false;
     }
 
     // Capacity view of the employee roles: the role demands half an employee while its
