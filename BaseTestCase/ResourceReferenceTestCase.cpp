@@ -3,16 +3,30 @@
 // carries, without disturbing the valid references of the other elements.
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
+#include "BaseTestCase/SuiteAssertion.h"
 #include "foundation/Format.h"
 #include "foundation/XmlNode.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
-#include <string>
+#include <source_location>
 
 namespace
 {
+constexpr const char* pszLocation = "BaseTestCase/ResourceReferenceTestCase";
 constexpr int nDangling = 999999;
+
+// One reference read after the normalisation: "CResourceReference::READ( NODE ) == ARRAY[ n ]",
+// or "== -1" for the elements of index 0, whose references named nobody.
+void CheckReference(const char* pszRead, const char* pszNode, int nActual, const char* pszArray,
+                    const int (&arrIds)[10], int n, std::source_location where = std::source_location::current())
+{
+    const QString strExpression =
+        QStringLiteral("CResourceReference::%1( %2 ) == %3")
+            .arg(QString::fromLatin1(pszRead), QString::fromLatin1(pszNode),
+                 n == 0 ? QStringLiteral("-1") : QString::fromLatin1(pszArray) + QStringLiteral("[ n ]"));
+    SuiteAssertInt(pszLocation, int(where.line()), strExpression, nActual, n == 0 ? -1 : arrIds[n]);
+}
 } // namespace
 
 class CResourceReferenceTestCase : public CppUnit::TestCase
@@ -86,21 +100,22 @@ public:
             const CXmlNode pNodeTeam = m_reference.GetNodeResource(typeResourceTeam, nTeamId[n]);
             const CXmlNode pNodeEmployee = m_reference.GetNodeResource(typeResourceEmployee, nEmployeeId[n]);
             const CXmlNode pNodeMachine = m_reference.GetNodeResource(typeResourceMachine, nMachineId[n]);
-            const std::string strIndex = "index " + std::to_string(n);
-            CPPUNIT_ASSERT_MESSAGE(strIndex, !pNodeTeam.IsNull() && !pNodeEmployee.IsNull() && !pNodeMachine.IsNull());
-            const auto expected = [n](const int(&arrIds)[10]) { return n == 0 ? -1 : arrIds[n]; };
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", team calendar", expected(nCalendarId),
-                                         CResourceReference::GetNodeCalendarId(pNodeTeam));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", employee team", expected(nTeamId),
-                                         CResourceReference::GetNodeTeamId(pNodeEmployee));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", person calendar", expected(nCalendarId),
-                                         CResourceReference::GetNodeCalendarId(pNodeEmployee.GetParentNode()));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", employee role", expected(nEmployeeRoleId),
-                                         CResourceReference::GetNodeEmployeeRoleId(pNodeEmployee));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", machine team", expected(nTeamId),
-                                         CResourceReference::GetNodeTeamId(pNodeMachine));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", machine role", expected(nMachineRoleId),
-                                         CResourceReference::GetNodeMachineRoleId(pNodeMachine));
+            SuiteAssert(!pNodeTeam.IsNull() && !pNodeEmployee.IsNull() && !pNodeMachine.IsNull(), pszLocation, __LINE__,
+                        QStringLiteral("the elements of index %1 are in the pool").arg(n));
+            CheckReference("GetNodeCalendarId", "pNodeTeam", CResourceReference::GetNodeCalendarId(pNodeTeam),
+                           "nCalendarId", nCalendarId, n);
+            CheckReference("GetNodeTeamId", "pNodeEmployee", CResourceReference::GetNodeTeamId(pNodeEmployee),
+                           "nTeamId", nTeamId, n);
+            CheckReference("GetNodeCalendarId", "pNodeEmployee->GetparentNode()",
+                           CResourceReference::GetNodeCalendarId(pNodeEmployee.GetParentNode()), "nCalendarId",
+                           nCalendarId, n);
+            CheckReference("GetNodeEmployeeRoleId", "pNodeEmployee",
+                           CResourceReference::GetNodeEmployeeRoleId(pNodeEmployee), "nEmployeeRoleId", nEmployeeRoleId,
+                           n);
+            CheckReference("GetNodeTeamId", "pNodeMachine", CResourceReference::GetNodeTeamId(pNodeMachine), "nTeamId",
+                           nTeamId, n);
+            CheckReference("GetNodeMachineRoleId", "pNodeMachine",
+                           CResourceReference::GetNodeMachineRoleId(pNodeMachine), "nMachineRoleId", nMachineRoleId, n);
         }
     }
 

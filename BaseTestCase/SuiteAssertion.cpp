@@ -28,6 +28,30 @@ void SuiteAssertFigure(const char* pszLocation, int nLine, const QString& strRea
     CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
 }
 
+void SuiteAssertEqual(const char* pszLocation, int nLine, const char* pszLeft, double dLeft, const char* pszRight,
+                      double dRight, const QString& strDetail)
+{
+    if (dLeft == dRight)
+        return;
+    CppUnit::Message message("assertion failed", std::string("Expression: ") + pszLeft + " == " + pszRight);
+    message.addDetail(QStringLiteral("Actual: %1 against %2%3")
+                          .arg(dLeft, 0, 'f', 3)
+                          .arg(dRight, 0, 'f', 3)
+                          .arg(strDetail)
+                          .toStdString());
+    CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
+}
+
+void SuiteAssertInt(const char* pszLocation, int nLine, const QString& strExpression, long long nActual,
+                    long long nExpected)
+{
+    if (nActual == nExpected)
+        return;
+    CppUnit::Message message("assertion failed", "Expression: " + strExpression.toStdString());
+    message.addDetail("Actual: " + std::to_string(nActual));
+    CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
+}
+
 void SuiteAssertDate(const char* pszLocation, int nLine, const char* pszDate, bool bFinish, std::int64_t nActual)
 {
     const QString strDate = QString::fromLatin1(pszDate);

@@ -18,6 +18,15 @@ void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QStr
 void SuiteAssertFigure(const char* pszLocation, int nLine, const QString& strReadBack, double dActual,
                        const char* pszExpected);
 
+// "LEFT == RIGHT" for two figures that must be exactly equal. The expression is the comparison
+// as written; the figures (and strDetail, which names the pass of a loop) follow as a detail.
+void SuiteAssertEqual(const char* pszLocation, int nLine, const char* pszLeft, double dLeft, const char* pszRight,
+                      double dRight, const QString& strDetail = QString());
+
+// "EXPRESSION" for a whole number that must equal nExpected; the failure adds the actual value.
+void SuiteAssertInt(const char* pszLocation, int nLine, const QString& strExpression, long long nActual,
+                    long long nExpected);
+
 // "MakeDateTime( _T( "dd.mm.yy hh:mm" ) ) == g_pSuperDialog->m_task.GetStartTime()" (or
 // GetFinishTime()): the model time of the text against the working copy's start or finish;
 // the message shows the date the panel holds.

@@ -123,8 +123,11 @@ private:
         pMain = MainPack();
         const CTask* pTask1 = pMain->m_tasks.GetHead();
         const CTask* pTask2 = pMain->m_tasks.GetTail();
-        const QString strPass =
-            QStringLiteral(" [trusted %1, type %2, kind %3, share %4]").arg(nTrusted).arg(nTypeFixed).arg(nKind).arg(dShare);
+        const QString strPass = QStringLiteral(" [trusted %1, type %2, kind %3, share %4]")
+                                    .arg(nTrusted)
+                                    .arg(nTypeFixed)
+                                    .arg(nKind)
+                                    .arg(dShare);
         const double dRest = 1 - dShare;
         Compare(145, "nDuration * dSplits[ l ]", double(nDuration) * dShare, "pTask1->GetDuration()",
                 double(pTask1->GetDuration()), strPass);
@@ -163,13 +166,11 @@ private:
         list.AddTail(pNew);
     }
 
-    // Exact comparison of the whole's share with the part's figure; the failure shows both.
+    // Exact comparison of the whole's share with the part's figure.
     static void Compare(int nLine, const char* pszWhole, double dWhole, const char* pszPart, double dPart,
                         const QString& strPass)
     {
-        SuiteAssert(dWhole == dPart, pszLocation, nLine,
-                    QStringLiteral("%1 == %2").arg(QString::fromLatin1(pszWhole), QString::fromLatin1(pszPart)) +
-                        QStringLiteral(" (%1 against %2)").arg(dWhole, 0, 'f', 3).arg(dPart, 0, 'f', 3) + strPass);
+        SuiteAssertEqual(pszLocation, nLine, pszWhole, dWhole, pszPart, dPart, strPass);
     }
 };
 
