@@ -31,9 +31,9 @@ static const CSelfTestDataUser g_mcpDataUser("Mcp");
 
 namespace
 {
+using McpTestJson::Arr;
 using McpTestJson::J;
 using McpTestJson::Obj;
-using McpTestJson::Arr;
 
 std::string Narrow(const QString& str)
 {
@@ -322,6 +322,7 @@ int CountSubstringOccurrences(const QByteArray& strText, const char* pszFind)
 
 bool ReadFileBytes(const QString& strPath, QByteArray* pBytes)
 {
+    pBytes->clear();
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -362,7 +362,9 @@ public:
         QByteArray bytes;
         CPPUNIT_ASSERT(ReadFileBytes(strA, &bytes));
         CPPUNIT_ASSERT_EQUAL(qsizetype(7), bytes.size());
+        // A file that cannot be read leaves the array empty, not holding the earlier file.
         CPPUNIT_ASSERT(!ReadFileBytes(strMissing, &bytes));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), bytes.size());
     }
 
     void testJsonHelpers()
