@@ -365,7 +365,8 @@ QStringList WacheLiteralDateien()
     return arrDateien;
 }
 
-// The pool import and reference sources, whose error out-parameter is strError.
+// The pool import and reference sources, whose error out-parameter is strError, and the main
+// frame's window-layout operations, which answer the layout tool with strError.
 QStringList WacheFehlerDateien()
 {
     QStringList arrDateien;
@@ -375,6 +376,7 @@ QStringList WacheFehlerDateien()
                        QDir::Name);
     for (const QString& strName : arrNamen)
         arrDateien.append(QStringLiteral("BaseCalss/pool/") + strName);
+    arrDateien.append(QStringLiteral("Main/MainFrmLayout.cpp"));
     return arrDateien;
 }
 

@@ -1,8 +1,8 @@
 // The main window's layout for MCP clients: reading it, sizing the client area, applying a
 // client's request and putting back what the requests changed; and the rectangle the window
 // opens at when no placement is stored.
-#include "Main/MainFrm.h"
 #include "Main/MainFramePlacement.h"
+#include "Main/MainFrm.h"
 
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
@@ -141,9 +141,7 @@ bool CMainFrame::McpApplyWindowLayout(const SMcpWindowLayoutRequest& request, QS
             RecalcLayout();
         }
         if ((m_pRibbon && m_pRibbon->IsMinimized()) != request.bRibbonMinimized) {
-            strError = LoadResourceString(nIdsRibbonUnchanged);
-            if (strError.isEmpty())
-                strError = QStringLiteral("<IDS %1>").arg(nIdsRibbonUnchanged);
+            strError = LoadResourceStringOrId(nIdsRibbonUnchanged);
             return false;
         }
         bar.bRequested = request.bRibbonMinimized;
