@@ -29,6 +29,11 @@
 #include <utility>
 #include <vector>
 
+// Every assertion of the suite reports its place as the suite's own file, whatever path the
+// compiler was given, so that a report names the same place on every build.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase/ResourceImportTestCase", __LINE__)
+
 namespace
 {
 constexpr unsigned nCodePage1252 = 1252;

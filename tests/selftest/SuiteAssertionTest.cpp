@@ -3,7 +3,15 @@
 #include "BaseTestCase/SuiteAssertion.h"
 
 #include <cppunit/Exception.h>
+#include <cppunit/TestFailure.h>
+#include <cppunit/TestResult.h>
+#include <cppunit/TestResultCollector.h>
 #include <cppunit/extensions/HelperMacros.h>
+#include <cppunit/extensions/TestFactoryRegistry.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
 
 class SuiteAssertionTest : public CppUnit::TestFixture
 {
@@ -11,6 +19,7 @@ class SuiteAssertionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEqualFiguresPass);
     CPPUNIT_TEST(testFailureKeepsTheExpressionAsWritten);
     CPPUNIT_TEST(testWholeNumberFailureNamesTheSuiteFile);
+    CPPUNIT_TEST(testImportSuiteNamesItsOwnFile);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -62,6 +71,33 @@ public:
             return;
         }
         CPPUNIT_FAIL("a wrong reference passed");
+    }
+
+    // The import suite without its data: the snapshot test stops at the first sample file,
+    // with the file's path in the message and the suite's own file as the place.
+    void testImportSuiteNamesItsOwnFile()
+    {
+        QTemporaryDir dirEmpty;
+        const QByteArray saved = qgetenv("VELM_SELFTEST_DATA");
+        const bool bWasSet = qEnvironmentVariableIsSet("VELM_SELFTEST_DATA");
+        qputenv("VELM_SELFTEST_DATA", dirEmpty.path().toLocal8Bit());
+        std::unique_ptr<CppUnit::Test> pSuite(CppUnit::TestFactoryRegistry::getRegistry("ResourceImport").makeTest());
+        CppUnit::Test* pTest = pSuite->findTest("CResourceImportTestCase::testSchnappschuss");
+        CppUnit::TestResult result;
+        CppUnit::TestResultCollector collector;
+        result.addListener(&collector);
+        pTest->run(&result);
+        if (bWasSet)
+            qputenv("VELM_SELFTEST_DATA", saved);
+        else
+            qunsetenv("VELM_SELFTEST_DATA");
+
+        CPPUNIT_ASSERT_EQUAL(1, collector.testFailuresTotal());
+        const CppUnit::TestFailure* pFailure = collector.failures().front();
+        CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase/ResourceImportTestCase"), pFailure->sourceLine().fileName());
+        const std::string strMessage = pFailure->thrownException()->message().details();
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("Quelldatei nicht lesbar: ") != std::string::npos);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("01_roles_8.txt") != std::string::npos);
     }
 };
 
