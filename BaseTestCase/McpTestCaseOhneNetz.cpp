@@ -176,10 +176,11 @@ void CMcpTestCase::testSisOhneNetz()
     }
 
     SVerbindung verbindung;
-    CKalmoroDoc* pDoc = m_pMainFrame->GetActiveDocument();
-    CPPUNIT_ASSERT(pDoc);
 
     // Changes of the document are refused before the connection is looked at.
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+    CKalmoroDoc* pDoc = m_pMainFrame->GetActiveDocument();
+    CPPUNIT_ASSERT(pDoc);
     Call(u"velmorax_task_create", Obj({{"name", J("Vorgang")}, {"durationHours", CMcpJson::number(8)}}));
     SetzeGeaendert(pDoc);
     CPPUNIT_ASSERT(pDoc->IsModified());

@@ -253,8 +253,18 @@ void CMcpTestCase::testPoolArbeitseinheit()
 {
     const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
-    const QString strPool = KopiereInsTemp(QStringLiteral("TC/Work/Kalmoro300.xml"), QStringLiteral("pool_arbeitseinheit.ist.xml"));
-    const QString strNachSave = GetSelfTestTempFolder() + QStringLiteral("/pool_arbeitseinheit_save.ist.xml");
+    const QString strPool = GetSelfTestTempFolder() + QStringLiteral("/pool_unit.ist.xml");
+    {
+        QFile::remove(strPool);
+        QFile quelle(strQuelle);
+        if (!quelle.copy(strPool))
+            CPPUNIT_FAIL(QStringLiteral("CopyFile '%1' -> '%2' fehlgeschlagen (%3)")
+                             .arg(strQuelle, strPool)
+                             .arg(int(quelle.error()))
+                             .toStdString());
+        QFile::setPermissions(strPool, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString strNachSave = GetSelfTestTempFolder() + QStringLiteral("/pool_unit_save.ist.xml");
     const CMcpJson pfad = Obj({{"path", McpJsonString(strPool)}});
     Call(u"velmorax_resource_pool_file_select", pfad);
     CPPUNIT_ASSERT_EQUAL(std::string("closed"), S(Call(u"velmorax_resource_pool_get", Obj()).at("workUnit")));
