@@ -23,16 +23,23 @@ using web::json::value;
 
 namespace
 {
-// Waits of a second and a cap of 1 MiB: short enough for the faults below, long and large
-// enough for every answer of the stand-in on a loaded machine (the server answers in
-// milliseconds; the faulty ones never).
-CRestLimits ShortLimits()
+// A cap of 1 MiB with the default waits: the calls that must end with an answer (or a
+// refused one) get the full minute, however busy the machine.
+CRestLimits CappedLimits()
 {
     CRestLimits limits;
+    limits.m_nMaxAnswerBytes = 1024 * 1024;
+    return limits;
+}
+
+// Waits of a second for the servers that stop answering: those calls must time out, and a
+// busy machine only makes them do so sooner.
+CRestLimits ShortLimits()
+{
+    CRestLimits limits = CappedLimits();
     limits.m_connectTimeout = std::chrono::seconds(5);
     limits.m_firstByteTimeout = std::chrono::seconds(1);
     limits.m_idleTimeout = std::chrono::seconds(1);
-    limits.m_nMaxAnswerBytes = 1024 * 1024;
     return limits;
 }
 
@@ -169,8 +176,7 @@ public:
         for (const char* pszMode : {"big_length", "big_stream", "big_chunked"}) {
             CRestV2Client client;
             client.Init(m_pServer->FaultUrl(pszMode), QStringLiteral("token"));
-            client.m_limits = ShortLimits();
-            client.m_limits.m_idleTimeout = std::chrono::seconds(30);
+            client.m_limits = CappedLimits();
             CPPUNIT_ASSERT_MESSAGE(
                 pszMode, IsTooLarge([&]() { client.GetClients("ReferenceRead"); }, CRestAnswerTooLarge::EWhat::Body));
             QString strText;
@@ -184,7 +190,7 @@ public:
     // parsed: the cap bounds that too.
     void testManySmallValues()
     {
-        m_client.m_limits = ShortLimits();
+        m_client.m_limits = CappedLimits();
         m_pServer->NextAnswer(200, "{\"details\":[" + Repeated("1,", 300 * 1024) + "1]}");
         CPPUNIT_ASSERT(IsTooLarge([&]() { m_client.GetJson(QStringLiteral("/api/v2/clients")); },
                                   CRestAnswerTooLarge::EWhat::Parsed));
