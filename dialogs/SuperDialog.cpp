@@ -1870,6 +1870,12 @@ void CSuperDialog::OnPortfolioAdd()
         g_globalPortfolio.strFile = dialog.GetPathName();
     }
     Load();
+    // A confirmed choice enables Reload and Remove even while the header shows no text (a
+    // server portfolio beside a file pool).
+    for (int nId : {int(IDC_PORTFOLIO_RELOAD), int(IDC_PORTFOLIO_REMOVE)}) {
+        if (QWidget* pButton = Control(nId))
+            pButton->setEnabled(true);
+    }
     if (CMainFrameLink* pFrame = GetMainFrameLink())
         pFrame->ReloadGlobalPortfolio(false);
     ReloadPortfolioPage();

@@ -81,6 +81,7 @@ class CPropertiesPanelHeaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPropertiesPanelHeaderTest);
     CPPUNIT_TEST(testPortfolioFileAddReloadRemove);
     CPPUNIT_TEST(testServerPortfolioShownWithAServerPool);
+    CPPUNIT_TEST(testServerPortfolioRemovableBesideAFilePool);
     CPPUNIT_TEST(testPortfolioDocumentHidesTheButtons);
     CPPUNIT_TEST(testBaselineNameOfAComparisonRow);
     CPPUNIT_TEST(testLastShownKindIsRecorded);
@@ -170,6 +171,42 @@ public:
         S::s_chooseServerPortfolio = [](int&, QString&) { return false; };
         p.Click(S::IDC_PORTFOLIO_ADD);
         CPPUNIT_ASSERT_EQUAL(17, g_globalPortfolio.nServerId);
+        CPPUNIT_ASSERT_EQUAL((QList<qint64>{0}), state.m_reloads);
+    }
+
+    // A server portfolio added while the pool in use is a file pool leaves the header text
+    // empty, yet Reload and Remove are enabled; Remove resets the server values and deletes
+    // the loaded projects without reloading.
+    void testServerPortfolioRemovableBesideAFilePool()
+    {
+        CPanelProject p(1);
+        CPortfolioState state;
+        g_strWebUrl = QStringLiteral("http://127.0.0.1:9/");
+        g_nClientId = 4;
+        g_reference.m_nClientId = -1;
+        S::s_chooseServerPortfolio = [](int& nId, QString& strName) {
+            nId = 17;
+            strName = QStringLiteral("North sites");
+            return true;
+        };
+        p.pDoc->DialogInfo(0);
+        CPPUNIT_ASSERT(!Enabled(p, S::IDC_PORTFOLIO_REMOVE));
+        p.Click(S::IDC_PORTFOLIO_ADD);
+        CPPUNIT_ASSERT_EQUAL(QString(), Text(p, S::IDC_PORTFOLIO));
+        CPPUNIT_ASSERT(Enabled(p, S::IDC_PORTFOLIO_RELOAD));
+        CPPUNIT_ASSERT(Enabled(p, S::IDC_PORTFOLIO_REMOVE));
+        CPPUNIT_ASSERT_EQUAL((QList<qint64>{0}), state.m_reloads);
+
+        g_loadedPortfolioPacks.AddTail(new CPack);
+        g_loadedPortfolioPacks.AddTail(new CPack);
+        p.Click(S::IDC_PORTFOLIO_REMOVE);
+        CPPUNIT_ASSERT_EQUAL(-1, g_globalPortfolio.nServerClientId);
+        CPPUNIT_ASSERT_EQUAL(-1, g_globalPortfolio.nServerId);
+        CPPUNIT_ASSERT_EQUAL(QString(), g_globalPortfolio.strServerName);
+        CPPUNIT_ASSERT_EQUAL(QString(), g_globalPortfolio.strFile);
+        CPPUNIT_ASSERT(g_loadedPortfolioPacks.IsEmpty());
+        CPPUNIT_ASSERT(!Enabled(p, S::IDC_PORTFOLIO_RELOAD));
+        CPPUNIT_ASSERT(!Enabled(p, S::IDC_PORTFOLIO_REMOVE));
         CPPUNIT_ASSERT_EQUAL((QList<qint64>{0}), state.m_reloads);
     }
 
