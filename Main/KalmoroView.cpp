@@ -433,10 +433,15 @@ qintptr CKalmoroView::OnChangeWidthLeft(quintptr wParam)
     pLayout->m_strColumnOrders = m_pBaseWnd->GetColumnOrders();
     if (pLayout->m_typeControlAdd != CBaseWnd::nLowerNone) {
         m_pBaseWnd->FitListColumnWidth();
+        // A lower pane without a list gives no texts: the lower layout keeps its own.
         if (CControlConfig* pLower = m_pBase->GetControlConfig(true)) {
-            pLower->m_strColumnWidths = m_pBaseWnd->GetLowerColumnWidths();
-            pLower->m_strColumnVisibles = m_pBaseWnd->GetLowerColumnVisibles();
-            pLower->m_strColumnOrders = m_pBaseWnd->GetLowerColumnOrders();
+            for (auto [pText, strValue] :
+                 {std::pair{&pLower->m_strColumnWidths, m_pBaseWnd->GetLowerColumnWidths()},
+                  std::pair{&pLower->m_strColumnVisibles, m_pBaseWnd->GetLowerColumnVisibles()},
+                  std::pair{&pLower->m_strColumnOrders, m_pBaseWnd->GetLowerColumnOrders()}}) {
+                if (!strValue.isEmpty())
+                    *pText = strValue;
+            }
         }
     }
     if (pConfig && m_pBase->GetControl() == 2) {

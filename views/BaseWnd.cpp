@@ -217,17 +217,26 @@ QString CBaseWnd::GetColumnOrders() const
 {
     return QString();
 }
+// The second Gantt list below reports its own columns; any other lower pane has none.
+static CMultiEditListCtrlExt* LowerGanttList(const CBaseWnd& wnd)
+{
+    auto* pLower = dynamic_cast<CBaseListCtrl*>(wnd.GetLowerLeftCtrl());
+    return pLower && wnd.GetLowerChartCtrl() && wnd.GetLowerKind() == 14 ? &pLower->GetList() : nullptr;
+}
 QString CBaseWnd::GetLowerColumnWidths() const
 {
-    return QString();
+    CMultiEditListCtrlExt* pList = LowerGanttList(*this);
+    return pList ? pList->GetColumnWidthsText() : QString();
 }
 QString CBaseWnd::GetLowerColumnVisibles() const
 {
-    return QString();
+    CMultiEditListCtrlExt* pList = LowerGanttList(*this);
+    return pList ? pList->GetColumnVisibilityText() : QString();
 }
 QString CBaseWnd::GetLowerColumnOrders() const
 {
-    return QString();
+    CMultiEditListCtrlExt* pList = LowerGanttList(*this);
+    return pList ? pList->GetColumnOrderText() : QString();
 }
 int CBaseWnd::GetListWidth() const
 {

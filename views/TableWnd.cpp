@@ -210,25 +210,6 @@ QString CTableWnd::GetColumnOrders() const
     return m_pList ? m_pList->GetList().GetColumnOrderText() : QString();
 }
 
-QString CTableWnd::GetLowerColumnWidths() const
-{
-    auto* pLower = dynamic_cast<CBaseListCtrl*>(GetLowerLeftCtrl());
-    return pLower && GetLowerChartCtrl() && GetLowerKind() == 14 ? pLower->GetList().GetColumnWidthsText() : QString();
-}
-
-QString CTableWnd::GetLowerColumnVisibles() const
-{
-    auto* pLower = dynamic_cast<CBaseListCtrl*>(GetLowerLeftCtrl());
-    return pLower && GetLowerChartCtrl() && GetLowerKind() == 14 ? pLower->GetList().GetColumnVisibilityText()
-                                                                 : QString();
-}
-
-QString CTableWnd::GetLowerColumnOrders() const
-{
-    auto* pLower = dynamic_cast<CBaseListCtrl*>(GetLowerLeftCtrl());
-    return pLower && GetLowerChartCtrl() && GetLowerKind() == 14 ? pLower->GetList().GetColumnOrderText() : QString();
-}
-
 int CTableWnd::GetListWidth() const
 {
     if (!m_pList)

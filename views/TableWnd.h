@@ -41,9 +41,6 @@ public:
     QString GetColumnWidths() const override;
     QString GetColumnVisibles() const override;
     QString GetColumnOrders() const override;
-    QString GetLowerColumnWidths() const override;
-    QString GetLowerColumnVisibles() const override;
-    QString GetLowerColumnOrders() const override;
     int GetListWidth() const override;
     int GetColumnsWidth(int nColumns) const override;
     void FitListColumnWidth() override;

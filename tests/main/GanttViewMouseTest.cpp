@@ -5,14 +5,14 @@
 #include "controls/Menu.h"
 #include "controls/RibbonBar.h"
 #include "controls/RibbonElement.h"
-#include "dialogs/SuperDialog.h"
 #include "controls/VelmoraxHeaderCtrl.h"
+#include "dialogs/SuperDialog.h"
 #include "tests/main/OpenGanttFixture.h"
 #include "views/ModelCtrl.h"
 
 #include <QMenu>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <string>
@@ -102,6 +102,7 @@ class CGanttViewMouseTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testHeaderRightClickOpensColumnMenu);
     CPPUNIT_TEST(testNewElementsStandAtTheirOutlinePlace);
     CPPUNIT_TEST(testLowerPaneOutlivesTheProjectPanel);
+    CPPUNIT_TEST(testListWidthKeepsTheLowerColumns);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -247,6 +248,43 @@ public:
                                          Std(g.Base()->m_pMainPack->m_strName));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected, controlAdd());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected != 20, g.Window()->GetLowerChartCtrl() != nullptr);
+        }
+    }
+
+    // A new list width stores the lower layout's columns as the second Gantt list shows them;
+    // a lower chart without a list leaves that layout's column texts as they were.
+    void testListWidthKeepsTheLowerColumns()
+    {
+        const QString strKept = QStringLiteral("1,0,1,");
+        for (const int nLower : {14, 10}) {
+            const std::string name = std::to_string(nLower);
+            COpenGanttFixture g;
+            g.fx.View()->ChangeAddControl(nLower);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nLower, g.Base()->GetControlConfig(false)->m_typeControlAdd);
+            CControlConfig* pLower = g.Base()->GetControlConfig(true);
+            auto* pList = dynamic_cast<CGanttListCtrl*>(g.Window()->GetLowerLeftCtrl());
+            if (nLower == 14) {
+                CPPUNIT_ASSERT_MESSAGE(name, pList != nullptr);
+            } else {
+                CPPUNIT_ASSERT_MESSAGE(name, pList == nullptr);
+                pLower->m_strColumnWidths = pLower->m_strColumnVisibles = pLower->m_strColumnOrders = strKept;
+            }
+            SendWindowMessage(g.fx.View(), CKalmoroView::nMsgChangeWidthLeft, 520, 0);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 520, g.Base()->GetControlConfig(false)->m_nWidthLeft);
+            if (nLower == 14) {
+                CMultiEditListCtrlExt& list = pList->GetList();
+                CPPUNIT_ASSERT_MESSAGE(name, !pLower->m_strColumnWidths.isEmpty());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, Std(list.GetColumnWidthsText()), Std(pLower->m_strColumnWidths));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, Std(list.GetColumnVisibilityText()),
+                                             Std(pLower->m_strColumnVisibles));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, Std(list.GetColumnOrderText()), Std(pLower->m_strColumnOrders));
+            } else {
+                for (const QString* pText :
+                     {&pLower->m_strColumnWidths, &pLower->m_strColumnVisibles, &pLower->m_strColumnOrders})
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(name, Std(strKept), Std(*pText));
+            }
         }
     }
 };
