@@ -49,7 +49,7 @@ bool CTaskLinksPage::OnInitDialog()
         int nPosition = 0;
         if (nId != IDC_INCOMPATIBLE)
             pList->AddColumnStringId(24043, nPosition++, 0, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnStringId(24160, nPosition++, 0, 60, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnStringId(24160, nPosition++, 0, 60, CVelmoraxListCtrlExt::kindId, 0, true, false, 255);
         pList->AddColumnStringId(24217, nPosition++, 0, 60, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
         pList->AddColumnDoubleId(24090, nPosition++, 1, 40, CVelmoraxListCtrlExt::kindDecimal2, 0, true, false, -1e18,
                                  1e18);

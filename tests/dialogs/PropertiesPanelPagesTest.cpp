@@ -46,6 +46,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkPageEnableRules);
     CPPUNIT_TEST(testLinkCancelChangesNothing);
     CPPUNIT_TEST(testLinkOkEmptiesTheUndoHistory);
+    CPPUNIT_TEST(testLinksPageSortsNumbersByValue);
     CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
@@ -183,6 +184,46 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL(0, int(p.History()->m_listRedo.GetCount()));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("Footing"), p.Task(0)->m_strName);
+    }
+
+    // The task-number column of all three lists sorts by value both ways: 2, 9, 10, not
+    // 10, 2, 9.
+    void testLinksPageSortsNumbersByValue()
+    {
+        CPanelProject p(11);
+        CTask* pTask = p.Task(0);
+        auto* pGroup = new CIncompatibl;
+        pGroup->AddTask(pTask);
+        for (const int n : {10, 2, 9}) {
+            CTask* pOther = p.Task(n - 1);
+            CPPUNIT_ASSERT_EQUAL(QString::number(n), pOther->GetNumberText());
+            AddLink(p.Root(), pOther, pTask, 0);
+            AddLink(p.Root(), pTask, pOther, 0);
+            pGroup->AddTask(pOther);
+        }
+        p.Root()->m_incompatibls.AddTail(pGroup);
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(pTask);
+        p.Panel()->SetActivePage(p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetTaskLinksPage()));
+        const struct {
+            int nId;
+            int nColumn;
+        } lists[] = {
+            {CTaskLinksPage::IDC_PREVIOUS, 1}, {CTaskLinksPage::IDC_NEXT, 1}, {CTaskLinksPage::IDC_INCOMPATIBLE, 0}};
+        for (const auto& l : lists) {
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(l.nId);
+            CPPUNIT_ASSERT(pList != nullptr);
+            CPPUNIT_ASSERT_EQUAL(3, pList->GetRowCount());
+            for (const bool bDescending : {false, true}) {
+                pList->SortByColumn(l.nColumn, bDescending);
+                QStringList numbers;
+                for (int nRow = 0; nRow < pList->GetRowCount(); ++nRow)
+                    numbers.append(pList->GetItemString(nRow, l.nColumn));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(l.nId),
+                                             bDescending ? QStringLiteral("10,9,2") : QStringLiteral("2,9,10"),
+                                             numbers.join(QLatin1Char(',')));
+            }
+        }
     }
 
     // Predecessors twice when linked twice, never the task itself among the incompatible
