@@ -45,6 +45,14 @@ double InUnits(qint64 nSeconds, qint64 nUnit)
 {
     return RoundDouble(double(nSeconds) / double(nUnit > 0 ? nUnit : 1), 2);
 }
+
+// Durations and efforts are counted in the units of the shape's root pack, as the other
+// pages count them.
+const CShape& RootOf(const CShape& shape)
+{
+    const CPack* pRoot = shape.GetRootPack();
+    return pRoot ? static_cast<const CShape&>(*pRoot) : shape;
+}
 } // namespace
 
 CPlanGeneralPage::CPlanGeneralPage() : CBasePage(nTemplateId, 0, nHelpId) {}
@@ -175,14 +183,14 @@ void CPlanGeneralPage::Load()
             side.nDuration = pTask->GetDuration();
             side.strMetric = pTask->GetResource().GetPhysicalMetric();
             side.dVolume = pTask->GetResource().GetPhysicalVolume();
-            SetField(pIds[0], DoubleToText(InUnits(side.nDuration, pShape->GetDurationUnitSeconds())));
+            SetField(pIds[0], DoubleToText(InUnits(side.nDuration, RootOf(*pShape).GetDurationUnitSeconds())));
             SetField(pIds[1], side.strMetric);
             SetField(pIds[2], DoubleToText(side.dVolume));
         }
         side.tStart = pShape->GetStartTime();
         side.tFinish =
             pShape->IsPack() ? pShape->GetLastFinishTime() : static_cast<const CTask*>(pShape)->GetFinishTime();
-        side.dEffort = InUnits(pShape->GetLabourIntensity(), pShape->GetVolumeUnitSeconds());
+        side.dEffort = InUnits(pShape->GetLabourIntensity(), RootOf(*pShape).GetVolumeUnitSeconds());
         SetField(pIds[3], FormatDateTime(side.tStart));
         SetField(pIds[4], FormatDateTime(side.tFinish));
         SetField(pIds[5], DoubleToText(side.dEffort));
@@ -203,7 +211,7 @@ void CPlanGeneralPage::Load()
     if (bTask) {
         if (b.nDuration != c.nDuration) {
             Colour({IDC_DURATION_PLAN, IDC_DURATION, IDC_DURATION_DIFF}, true);
-            const double dUnit = double(std::max<qint64>(1, c.pShape->GetDurationUnitSeconds()));
+            const double dUnit = double(std::max<qint64>(1, RootOf(*c.pShape).GetDurationUnitSeconds()));
             SetField(IDC_DURATION_DIFF,
                      FormatSignedDifference(double(b.nDuration) / dUnit, double(c.nDuration) / dUnit));
         }

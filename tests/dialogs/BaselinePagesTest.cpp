@@ -144,6 +144,7 @@ class CBaselinePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPagesOfTheKinds);
     CPPUNIT_TEST(testGeneralTaskMovedOneDay);
     CPPUNIT_TEST(testGeneralOneSideOnly);
+    CPPUNIT_TEST(testGeneralCountsInTheRootUnit);
     CPPUNIT_TEST(testGeneralPhysicalMetric);
     CPPUNIT_TEST(testGeneralSubproject);
     CPPUNIT_TEST(testCostRoleNowStaffedByAnEmployee);
@@ -240,6 +241,50 @@ public:
         // Physical volume editing is off: its rows are hidden.
         CPPUNIT_ASSERT(!p.Shown(S::IDC_METRIC) && !p.Shown(S::IDC_VOLUME_DIFF));
         CPPUNIT_ASSERT(p.Shown(S::IDC_DURATION));
+    }
+
+    // Durations count in the working day of the root pack (8 hours), not of the task, whose
+    // employee works 6-hour days: 12 hours read 1.5 days, 16 hours 2 and a difference of +0.5.
+    void testGeneralCountsInTheRootUnit()
+    {
+        CBaselineProject p(1);
+        QString strPool = SharedResourcePoolXml();
+        strPool.replace(
+            QStringLiteral("<calendars max_id=\"1\">"),
+            QStringLiteral("<calendars max_id=\"2\"><calendar id=\"2\" name=\"Short\" notes=\"\" "
+                           "code=\"SHO\" rgb_color=\"16777215\"><week>") +
+                [] {
+                    QString strDays = QStringLiteral("<dayweek id=\"1\" shift=\"\"/>");
+                    for (int nDay = 2; nDay <= 6; ++nDay)
+                        strDays += QStringLiteral("<dayweek id=\"%1\" shift=\"08:00-12:00;13:00-15:00\"/>").arg(nDay);
+                    return strDays + QStringLiteral("<dayweek id=\"7\" shift=\"\"/>");
+                }() +
+                QStringLiteral("</week><exeption/></calendar>"));
+        const QString strAnna = QStringLiteral("last_name=\"Adler\" email=\"\" idref_calendar=\"");
+        CPPUNIT_ASSERT(strPool.contains(strAnna + QLatin1Char('1')));
+        strPool.replace(strAnna + QLatin1Char('1'), strAnna + QLatin1Char('2'));
+        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.LoadXml(strPool));
+        g_reference.BuildCaches();
+        p.Panel()->ClearResource();
+
+        p.Config().m_nScalePosDuration = 3;
+        p.Root()->m_nCalendarId = 1;
+        CTask* pTask = p.Task(0);
+        pTask->m_nCalendarId = 1;
+        pTask->m_bPrimaryCalendar = 0;
+        Assign(pTask, 2, 101, 1.0, 0);
+        CPPUNIT_ASSERT_EQUAL(qint64(6 * 3600), pTask->GetWorkSecondsPerDay());
+        CPPUNIT_ASSERT_EQUAL(qint64(8 * 3600), p.Root()->GetWorkSecondsPerDay());
+        pTask->SetDuration(12 * 3600);
+        CPPUNIT_ASSERT_EQUAL(qint64(12 * 3600), pTask->GetDuration());
+        p.Baseline();
+        pTask->SetDuration(16 * 3600);
+        CPPUNIT_ASSERT_EQUAL(qint64(16 * 3600), pTask->GetDuration());
+        p.ShowRow(p.PlanTask(0), pTask);
+        p.ShowPage(p.Panel()->GetPlanGeneralPage());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("1.5"), p.Text(S::IDC_DURATION_PLAN));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2"), p.Text(S::IDC_DURATION));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("+0.5"), p.Text(S::IDC_DURATION_DIFF));
     }
 
     // Added after the baseline: only the current column is filled and coloured; deleted
