@@ -4,16 +4,22 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/StartupValues.h"
+#include "foundation/DC.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/TraceScope.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 int CMainFrame::PreSettings()
 {
     CTraceScope trace(u"CMainFrame::PreSettings");
     CSettingsStore::PreSettings(g_settings);
+    // The calendar's pen starts as the desktop's button shadow; a stored colour replaces it.
+    g_settings.Calendar.colorrefPen = CDC::FromQColor(QGuiApplication::palette().color(QPalette::Dark));
     return 1;
 }
 

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSettings>
 
 #include <cstring>
@@ -86,6 +88,7 @@ class CMainSettingsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveWritesNoReadOnlyValue);
     CPPUNIT_TEST(testSettingsStepsTraceTheirNames);
     CPPUNIT_TEST(testSaveAndLoadAtStartAndExit);
+    CPPUNIT_TEST(testCalendarPenStartsAsTheButtonShadow);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -238,6 +241,40 @@ public:
         CPPUNIT_ASSERT_EQUAL(12, reread.Editor.nAutoSaveTime);
         CPPUNIT_ASSERT_EQUAL(QString("0,1,-1,-1,-1,-1,10,20,810,620,96"), reread.Placement.MainFrame);
         CPPUNIT_ASSERT_EQUAL(2 * 95 + 30, reread.Editor.nStepShapePRTH);
+        g_wVersionBuild = nSavedBuild;
+    }
+
+    // Without a stored value the calendar's pen takes the desktop's button shadow at start; a
+    // stored colour holds whatever the desktop shows.
+    void testCalendarPenStartsAsTheButtonShadow()
+    {
+        const QPalette paletteSaved = QGuiApplication::palette();
+        const quint16 nSavedBuild = g_wVersionBuild;
+        g_wVersionBuild = 700;
+        const struct {
+            const char* name;
+            QColor shadow;
+            COLORREF colorrefStored; // 0: nothing stored
+            COLORREF colorrefExpected;
+        } cases[] = {
+            {"dark desktop", QColor(0x30, 0x40, 0x50), 0, 0x504030},
+            {"light desktop", QColor(0xB0, 0xB4, 0xB8), 0, 0xB8B4B0},
+            {"stored colour", QColor(0x30, 0x40, 0x50), 0x1020F0, 0x1020F0},
+        };
+        for (const auto& c : cases) {
+            QFile::remove(SettingsFilePath());
+            if (c.colorrefStored != 0) {
+                StartRecord();
+                g_settings.Calendar.colorrefPen = c.colorrefStored;
+                CMainFrame::SaveSettings();
+            }
+            QPalette palette = paletteSaved;
+            palette.setColor(QPalette::Dark, c.shadow);
+            QGuiApplication::setPalette(palette);
+            const CSettings record = StartRecord();
+            QGuiApplication::setPalette(paletteSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefExpected, record.Calendar.colorrefPen);
+        }
         g_wVersionBuild = nSavedBuild;
     }
 
