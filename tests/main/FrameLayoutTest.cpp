@@ -62,6 +62,7 @@ class CFrameLayoutTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CFrameLayoutTest);
     CPPUNIT_TEST(testClientSizeLimits);
+    CPPUNIT_TEST(testBeyondTheWorkAreaNamesTheSizes);
     CPPUNIT_TEST(testRestoreReturnsToSizeBeforeFirstRequest);
     CPPUNIT_TEST(testRestoreKeepsWhatTheUserChanged);
     CPPUNIT_TEST(testBarsOnlyKeepTheClientSize);
@@ -151,6 +152,43 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, before, f.Client());
                 CPPUNIT_ASSERT_MESSAGE(c.name, strError.contains(QString::number(c.cx)));
             }
+        }
+    }
+
+    // A size beyond the work area is refused with the asked size, the work area and the most
+    // that fits (the work area less the border), in that order.
+    void testBeyondTheWorkAreaNamesTheSizes()
+    {
+        CShownFrame f;
+        const QScreen* pScreen = f.Frame()->screen();
+        CPPUNIT_ASSERT(pScreen != nullptr);
+        const QRect rectWork = pScreen->availableGeometry();
+        const int nBorderWidth = f.Frame()->frameGeometry().width() - f.Frame()->width();
+        const int nBorderHeight = f.Frame()->frameGeometry().height() - f.Frame()->height();
+        const int nFitWidth = rectWork.width() - nBorderWidth;
+        const int nFitHeight = rectWork.height() - nBorderHeight;
+        const struct {
+            const char* name;
+            int cx;
+            int cy;
+        } cases[] = {
+            {"too wide", nFitWidth + 1, 420},
+            {"too high", 610, nFitHeight + 7},
+            {"both", nFitWidth + 300, nFitHeight + 200},
+        };
+        for (const auto& c : cases) {
+            QString strError;
+            CPPUNIT_ASSERT_MESSAGE(c.name, !f.Frame()->SetMcpClientSize(c.cx, c.cy, strError));
+            const QString strExpected =
+                QStringLiteral("A client area of %1 x %2 pixels does not fit the screen's work area of %3 x %4 "
+                               "pixels; at most %5 x %6 pixels fit.")
+                    .arg(c.cx)
+                    .arg(c.cy)
+                    .arg(rectWork.width())
+                    .arg(rectWork.height())
+                    .arg(nFitWidth)
+                    .arg(nFitHeight);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, strExpected.toStdString(), strError.toStdString());
         }
     }
 
