@@ -92,15 +92,21 @@ STeamCandidates CMcpTestCase::QueryTeamCandidates(const std::u16string& strTaskU
     STeamCandidates result;
     result.bTeamFilter = task.at("teamFilter").as_bool();
     result.nCount = int(task.at("candidates").size());
-    result.nTeamId = 0;
-    for (const CMcpJson& candidate : task.at("candidates").as_array()) {
-        const int nWert = candidate.has_field("teamId") ? candidate.at("teamId").as_integer() : 0;
-        if (result.nTeamId == 0)
-            result.nTeamId = nWert;
-        else if (nWert != result.nTeamId)
-            result.nTeamId = -1;
-    }
+    result.nTeamId = GemeinsamesTeam(task.at("candidates"));
     return result;
+}
+
+int GemeinsamesTeam(const CMcpJson& candidates)
+{
+    int nTeamId = 0;
+    for (const CMcpJson& candidate : candidates.as_array()) {
+        const int nWert = candidate.has_field("teamId") ? candidate.at("teamId").as_integer() : 0;
+        if (nTeamId == 0)
+            nTeamId = nWert;
+        else if (nWert != nTeamId)
+            nTeamId = -1;
+    }
+    return nTeamId;
 }
 
 // --- the portfolio file ---

@@ -69,3 +69,6 @@ const CMcpJson* FindeElement(const CMcpJson& elements, const std::u16string& str
 int ZaehleVorgaenge(const CMcpJson& elements);
 // A copy of the element with the uuid in the same order as FindeElement; null when none has it.
 CMcpJson FindShapeElement(const CMcpJson& elements, const std::u16string& strUuid);
+// The team the candidates of a candidate list have in common: 0 for none (no candidate, or
+// none of them in a team), -1 once two differ (a candidate without "teamId" counts as 0).
+int GemeinsamesTeam(const CMcpJson& candidates);

@@ -71,6 +71,7 @@ class CMcpElementLookupTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFaelle);
     CPPUNIT_TEST(testZaehleVorgaenge);
     CPPUNIT_TEST(testErzeugteBaeume);
+    CPPUNIT_TEST(testGemeinsamesTeam);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -145,6 +146,30 @@ public:
         CPPUNIT_ASSERT_EQUAL(6, ZaehleVorgaenge(tree));
         // An entry without a type raises the library's error.
         CPPUNIT_ASSERT_THROW(ZaehleVorgaenge(Parse(R"([{"uuid":"a"}])")), std::exception);
+    }
+
+    // The team the candidates of a list share: none, one, or -1 once two differ, in the order
+    // of the list (candidates without a team ahead of a team do not count against it).
+    void testGemeinsamesTeam()
+    {
+        const struct {
+            const char* pszCandidates;
+            int nTeamId;
+        } faelle[] = {
+            {"[]", 0},
+            {R"([{"id":1},{"id":2}])", 0},
+            {R"([{"id":1,"teamId":7}])", 7},
+            {R"([{"id":1,"teamId":7},{"id":2,"teamId":7}])", 7},
+            {R"([{"id":1,"teamId":7},{"id":2,"teamId":8}])", -1},
+            {R"([{"id":1},{"id":2,"teamId":7},{"id":3,"teamId":7}])", 7},
+            {R"([{"id":1,"teamId":7},{"id":2}])", -1},
+            {R"([{"id":1,"teamId":7},{"id":2,"teamId":8},{"id":3,"teamId":7}])", -1},
+            {R"([{"id":1},{"id":2,"teamId":7},{"id":3}])", -1},
+        };
+        for (const auto& fall : faelle)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(fall.pszCandidates, fall.nTeamId, GemeinsamesTeam(Parse(fall.pszCandidates)));
+        // A team id given as text raises the library's exception.
+        CPPUNIT_ASSERT_THROW(GemeinsamesTeam(Parse(R"([{"id":1,"teamId":"7"}])")), web::json::json_exception);
     }
 
     void testErzeugteBaeume()
