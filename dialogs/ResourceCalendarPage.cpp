@@ -199,7 +199,7 @@ bool CResourceCalendarPage::OnInitDialog()
     m_pCalendar->m_b3DBorder = false;
     m_pCalendar->m_bShowNonMonthDays = false;
     m_pCalendar->m_nMaxSel = -1;
-    m_pCalendar->m_bMultiSel = true;
+    m_pCalendar->m_bMultiSel = false;
     m_pCalendar->SetFirstDayOfWeek(g_settings.nFirstDayOfWeek);
     const QDate dateToday = QDateTime::currentDateTimeUtc().date();
     m_pCalendar->m_nFirstMonth = 1;

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -195,6 +196,7 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmptyingLastWorkingWeekdayIsRefused);
     CPPUNIT_TEST(testCalendarDeleteRules);
     CPPUNIT_TEST(testDoubleClickTogglesDayOff);
+    CPPUNIT_TEST(testDragSelectsOneDay);
     CPPUNIT_TEST(testNewCalendarWithoutCalendars);
     CPPUNIT_TEST(testChosenColourIsLightened);
     CPPUNIT_TEST(testCalendarColumnWidthsFollowDpiFactor);
@@ -1013,6 +1015,34 @@ public:
         CPPUNIT_ASSERT(presenter.m_requests.size() == 1 &&
                        presenter.m_requests[0].strText == LoadResourceString(25612));
         CPPUNIT_ASSERT_EQUAL(1, pool.GetNodeList(QStringLiteral("calendars/calendar")).GetLength());
+    }
+
+    // The page edits one day at a time: a drag over several days selects the day under the
+    // pointer, never a range.
+    void testDragSelectsOneDay()
+    {
+        CSheetFixture fixture(strCalendars + strRecords);
+        CFPSMiniCalendarCtrl* pCalendar = fixture.m_pSheet->GetCalendarPage()->GetCalendar();
+        pCalendar->repaint(); // lays out the day cells
+        const CFPSMiniCalendarCtrl::SMonthBlock& block = pCalendar->GetMonthBlocks().at(0);
+        int nFrom = -1;
+        int nTo = -1;
+        for (int i = 0; i < 42; ++i) {
+            if (!block.dateCells[i].isValid())
+                continue;
+            if (nFrom < 0)
+                nFrom = i;
+            else if (block.dateCells[i].daysTo(block.dateCells[nFrom]) <= -9)
+                nTo = i;
+        }
+        CPPUNIT_ASSERT(nFrom >= 0 && nTo >= 0);
+        QTest::mousePress(pCalendar, Qt::LeftButton, Qt::NoModifier, block.rectCells[nFrom].center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(block.rectCells[nTo].center()), QPointF(), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pCalendar, &move);
+        QTest::mouseRelease(pCalendar, Qt::LeftButton, Qt::NoModifier, block.rectCells[nTo].center());
+        CPPUNIT_ASSERT(block.dateCells[nTo] == pCalendar->m_dateSelStart);
+        CPPUNIT_ASSERT(block.dateCells[nTo] == pCalendar->m_dateSelEnd);
     }
 
     void testDoubleClickTogglesDayOff()
