@@ -142,6 +142,30 @@ qsizetype TasksInArchive(const QString& strPath)
 }
 
 // The shown state of each of the status bar's elements.
+// Opens a generated plan of side-by-side packs in the shown frame, with a status bar wide
+// enough for every element, and a probe button over the view that counts paints and clicks.
+QPushButton* ShowPlanWithProbe(CMainFixture& fx, int nTasks)
+{
+    CKalmoroDoc* pDoc = fx.OpenNew();
+    FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, nTasks);
+    pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
+    SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+    fx.RetakePanel();
+    fx.Frame()->resize(1200, 700);
+    fx.Frame()->show();
+    CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+    CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
+    pStatus->resize(4000, pStatus->height());
+    pStatus->resize(4000 - pStatus->GetFreeWidth() + 1000, pStatus->height());
+    auto* pButton = new QPushButton(QStringLiteral("probe"), fx.Frame());
+    pButton->setGeometry(10, 200, 120, 30);
+    pButton->show();
+    pButton->raise();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return pButton;
+}
+
 std::map<unsigned, bool> ElementsShown(const CVelmoraxStatusBar& bar)
 {
     std::map<unsigned, bool> shown;
@@ -369,24 +393,8 @@ public:
             QTemporaryDir folder;
             CPPUNIT_ASSERT(folder.isValid());
             CMainFixture fx;
-            CKalmoroDoc* pDoc = fx.OpenNew();
-            FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, nTasks);
-            pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
-            SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
-            fx.RetakePanel();
-            fx.Frame()->resize(1200, 700);
-            fx.Frame()->show();
-            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            QPushButton* pButton = ShowPlanWithProbe(fx, nTasks);
             CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
-            pStatus->resize(4000, pStatus->height());
-            pStatus->resize(4000 - pStatus->GetFreeWidth() + 1000, pStatus->height());
-
-            auto* pButton = new QPushButton(QStringLiteral("probe"), fx.Frame());
-            pButton->setGeometry(10, 200, 120, 30);
-            pButton->show();
-            pButton->raise();
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
             const std::map<unsigned, bool> shownBefore = ElementsShown(*pStatus);
             int nClicks = 0;
             QObject::connect(pButton, &QPushButton::clicked, [&nClicks] { ++nClicks; });
@@ -560,23 +568,7 @@ public:
             QTemporaryDir folder;
             CPPUNIT_ASSERT(folder.isValid());
             CMainFixture fx;
-            CKalmoroDoc* pDoc = fx.OpenNew();
-            FillSideBySidePacks(pDoc->m_pBase->m_pMainPack, nTasks);
-            pDoc->m_pBase->m_pMainPack->RebuildTime(3, true);
-            SendWindowMessage(fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
-            fx.RetakePanel();
-            fx.Frame()->resize(1200, 700);
-            fx.Frame()->show();
-            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
-            CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
-            pStatus->resize(4000, pStatus->height());
-            pStatus->resize(4000 - pStatus->GetFreeWidth() + 1000, pStatus->height());
-            auto* pButton = new QPushButton(QStringLiteral("probe"), fx.Frame());
-            pButton->setGeometry(10, 200, 120, 30);
-            pButton->show();
-            pButton->raise();
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
+            QPushButton* pButton = ShowPlanWithProbe(fx, nTasks);
             CPaintCounter paints(pButton);
 
             SStepsSeen seen;
