@@ -9,6 +9,9 @@
 #include "BaseMcp/McpResponseLimit.h"
 #include "BaseMcp/McpTools.h"
 #include "foundation/CivilTime.h"
+#include "tests/document/DocumentFileFixture.h"
+
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <random>
@@ -180,6 +183,7 @@ class CMcpTreeTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWriterGeneratedAgainstLibrary);
     CPPUNIT_TEST(testTreeTextGeneratedAgainstValue);
     CPPUNIT_TEST(testViolationReportedFromValue);
+    CPPUNIT_TEST(testAssignmentsOfEveryKindBytes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -351,6 +355,156 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("output_schema_violation"), error.at("data").at("code").as_string());
         CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34220, value.strInternalError).toStdString(),
                              error.at("message").as_string());
+    }
+    // One task per row, each holding one assignment; a machine role and a machine shared over
+    // two packs; a pack with a preferred team. Each task read alone gives the row's array as
+    // these bytes and every other array of the task empty (the team array absent). The
+    // project saved, opened, saved and opened again writes the same tree bytes each time.
+    // The rounded numbers are exact in binary, so that their bytes are short.
+    void testAssignmentsOfEveryKindBytes()
+    {
+        struct SCase {
+            const char* pszKey;
+            int nKind;
+            int nId;
+            quint32 nCount;
+            double dUtilization;
+            double dProductivity;
+            double dAmount;
+            int nMode;
+            const char16_t* pszNotes;
+            const char* pszExpected;
+        };
+        static const SCase cases[] = {
+            {"assignments", 0, 11001, 3, 0.5, 1, 0, 0, u"",
+             R"({"name":"Engineer","quantity":3,"rank":"Senior","roleId":11001,"utilization":0.5})"},
+            {"assignments", 0, 11002, 1, 1.25, 1, 0, 0, u"",
+             R"({"name":"Engineer","quantity":1,"rank":"","roleId":11002,"utilization":1.25})"},
+            {"teamAssignments", 1, 11001, 4, 0.75, 1.24961, 0, 0, u"",
+             R"({"name":"Assembly - Team A","productivity":1.25,"quantity":1,"teamId":11001,"utilization":0.75})"},
+            {"employeeAssignments", 2, 1201, 4, 0.25, 1, 0, 0, u"",
+             R"({"employeeId":1201,"name":"Müller, Anna","quantity":1,"utilization":0.25})"},
+            {"materialAssignments", 3, 11001, 0, 1, 1, 2.5, 0, u"n \"1\"",
+             R"({"calculatedQuantity":2.5,"calculationMode":"fixed","materialId":11001,"metric":"t","name":"Steel - Beam","notes":"n \"1\"","quantity":2.5})"},
+            {"materialAssignments", 3, 11001, 0, 1, 1, 2.5, 1, u"",
+             R"({"calculatedQuantity":20,"calculationMode":"duration","materialId":11001,"metric":"t","name":"Steel - Beam","quantity":2.5})"},
+            {"materialAssignments", 3, 11001, 0, 1, 1, 2.5, 2, u"",
+             R"({"calculatedQuantity":15,"calculationMode":"effort","materialId":11001,"metric":"t","name":"Steel - Beam","quantity":2.5})"},
+            {"materialAssignments", 3, 11001, 0, 1, 1, 2.5, 3, u"",
+             R"({"calculatedQuantity":10,"calculationMode":"deliverable","materialId":11001,"metric":"t","name":"Steel - Beam","quantity":2.5})"},
+            {"materialAssignments", 3, 11001, 0, 1, 1, 2.37451, 7, u"",
+             R"({"materialId":11001,"metric":"t","name":"Steel - Beam","quantity":2.375})"},
+            {"machineRoleAssignments", 4, 11001, 2, 0.5, 1, 0, 0, u"",
+             R"({"machineRoleId":11001,"name":"Crane","quantity":2,"utilization":0.5})"},
+            {"machineAssignments", 5, 1101, 3, 0.625, 1, 0, 0, u"",
+             R"({"machineId":1101,"name":"Liebherr LTM","quantity":1,"utilization":0.625})"},
+        };
+        static const char* const arrays[] = {"assignments",         "teamAssignments",        "employeeAssignments",
+                                             "materialAssignments", "machineRoleAssignments", "machineAssignments"};
+
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        CApplicationPoolScope pool;
+        std::vector<std::string> trees;
+        {
+            CDocumentFixture fx;
+            CModelFixture& model = fx.model;
+            CPack* pMain = fx.Main();
+            pMain->m_timeStart = July2024(1);
+            pMain->m_timeStatus = July2024(1);
+            CPack* pPack = model.AddPack(pMain, 10, July2024(1), July2024(10));
+            pPack->GetResourceShareds(1).AddTail(new CResourceShared(11003, 1.0));
+            std::vector<CTask*> tasks;
+            qint64 nId = 20;
+            for (const SCase& c : cases) {
+                CTask* pTask = model.AddTask(pMain, ++nId, July2024(2) + 8 * nHour, 8 * nHour);
+                pTask->GetResource().SetLabourIntensity(6 * nHour);
+                pTask->GetResource().SetPhysicalVolume(4.0);
+                auto* pRecord = new CResourceVirtual(c.nId);
+                pRecord->SetQuantity(c.nCount);
+                pRecord->SetUtilization(c.dUtilization);
+                pRecord->SetProductivity(c.dProductivity);
+                pRecord->SetAmount(c.dAmount);
+                pRecord->SetTypeCalculate(c.nMode);
+                pRecord->SetNotes(QString::fromUtf16(c.pszNotes));
+                pTask->GetResource().EditResourceVirtuals(c.nKind).AddTail(pRecord);
+                tasks.push_back(pTask);
+            }
+            // Shared: the machine role by the two tasks of the pack, the machine by the first
+            // of them and a task at the top.
+            CTask* pShared1 = model.AddTask(pPack, 41, July2024(3) + 8 * nHour, 8 * nHour);
+            CTask* pShared2 = model.AddTask(pPack, 42, July2024(3) + 8 * nHour, 8 * nHour);
+            CTask* pShared3 = model.AddTask(pMain, 43, July2024(3) + 8 * nHour, 8 * nHour);
+            auto* pRole = new CResourceShared(11001, 2, 0.5);
+            pRole->m_tasks.AddTail(pShared1);
+            pRole->m_tasks.AddTail(pShared2);
+            pPack->GetResourceShareds(4).AddTail(pRole);
+            auto* pMachine = new CResourceShared(1101, 0.25);
+            pMachine->m_tasks.AddTail(pShared3);
+            pMachine->m_tasks.AddTail(pShared1);
+            pMain->GetResourceShareds(5).AddTail(pMachine);
+            pMain->UpdateTimeFromChildren();
+            pMain->EnsureUUIDs();
+
+            const auto read = [&fx](const CShape* pShape) {
+                const SMcpRequest request =
+                    RunTree(fx.doc, R"({"rootUuids":[")" + pShape->GetUUID().toStdString() + R"("]})", true);
+                CPPUNIT_ASSERT_MESSAGE(request.strError.toStdString() + request.strInternalError.toStdString(),
+                                       !request.strResultJson.empty());
+                return request.strResultJson;
+            };
+            const auto uuid = [](const CShape* pShape) { return '"' + pShape->GetUUID().toStdString() + '"'; };
+            for (size_t n = 0; n < std::size(cases); ++n) {
+                const SCase& c = cases[n];
+                const std::string strCase = std::to_string(n) + " " + c.pszKey;
+                const std::string strText = read(tasks[n]);
+                const std::string strArray = std::string("\"") + c.pszKey + "\":[" + c.pszExpected + "]";
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strText, strText.find(strArray) != std::string::npos);
+                CMcpJson answer = CMcpJson::null();
+                CPPUNIT_ASSERT(McpJsonParse(strText, answer));
+                const CMcpJson& task = answer.at("elements").at(0);
+                for (const char* pszArray : arrays) {
+                    if (std::strcmp(pszArray, c.pszKey) == 0)
+                        continue;
+                    if (std::strcmp(pszArray, "teamAssignments") == 0)
+                        CPPUNIT_ASSERT_MESSAGE(strCase, !task.has_field(pszArray));
+                    else
+                        CPPUNIT_ASSERT_MESSAGE(strCase + " " + pszArray, task.at(pszArray).size() == 0);
+                }
+                CPPUNIT_ASSERT_MESSAGE(strCase, !task.has_field("sharedAssignments"));
+            }
+            const std::string strRole = R"({"machineRoleId":11001,"name":"Crane","quantity":2,"sharedTaskUuids":[)" +
+                                        uuid(pShared2) + R"(],"type":"machine_role","utilization":0.5})";
+            const std::string strMachine =
+                R"({"machineId":1101,"name":"Liebherr LTM","quantity":1,"sharedTaskUuids":[)" + uuid(pShared3) +
+                R"(],"type":"machine","utilization":0.25})";
+            const std::string strFirst = read(pShared1);
+            CPPUNIT_ASSERT_MESSAGE(strFirst, strFirst.find(R"("machineAssignments":[],"machineRoleAssignments":[],)") !=
+                                                 std::string::npos);
+            CPPUNIT_ASSERT_MESSAGE(strFirst, strFirst.find(R"("sharedAssignments":[)" + strRole + "," + strMachine +
+                                                           "]") != std::string::npos);
+            const std::string strThird = read(pShared3);
+            const std::string strMachineThird =
+                R"({"machineId":1101,"name":"Liebherr LTM","quantity":1,"sharedTaskUuids":[)" + uuid(pShared1) +
+                R"(],"type":"machine","utilization":0.25})";
+            CPPUNIT_ASSERT_MESSAGE(strThird, strThird.find(R"("sharedAssignments":[)" + strMachineThird + "]") !=
+                                                 std::string::npos);
+            const std::string strPack = read(pPack);
+            CPPUNIT_ASSERT_MESSAGE(strPack,
+                                   strPack.find(R"("preferredTeams":[{"name":"Assembly - Crew","teamId":11003}])") !=
+                                       std::string::npos);
+
+            trees.push_back(RunTree(fx.doc, "{}", true).strResultJson);
+            CPPUNIT_ASSERT(fx.doc.OnSaveDocument(folder.filePath(QStringLiteral("0.kpj"))));
+        }
+        for (int nRound = 1; nRound <= 2; ++nRound) {
+            CDocumentFixture fresh;
+            CPPUNIT_ASSERT(
+                fresh.doc.OnOpenDocument(folder.filePath(QString::number(nRound - 1) + QStringLiteral(".kpj"))));
+            trees.push_back(RunTree(fresh.doc, "{}", true).strResultJson);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("round " + std::to_string(nRound), trees.front(), trees.back());
+            CPPUNIT_ASSERT(fresh.doc.OnSaveDocument(folder.filePath(QString::number(nRound) + QStringLiteral(".kpj"))));
+        }
     }
 };
 
