@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <random>
 #include <string>
 
 namespace
@@ -25,6 +26,7 @@ class CPeriodTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPeriodTextTest);
     CPPUNIT_TEST(testFormatDateRange);
     CPPUNIT_TEST(testParseDateRangeText);
+    CPPUNIT_TEST(testDateRangeGenerated);
     CPPUNIT_TEST(testWorkingTimes);
     CPPUNIT_TEST(testFormatWorkingTimes);
     CPPUNIT_TEST(testDatePeriods);
@@ -79,6 +81,58 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bExpected, ParseDateRangeText(tStart, tFinish, c.pszText));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tStart, tStart);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tFinish, tFinish);
+        }
+    }
+
+    // Generated ranges of whole days or of minutes between 1970 and 2069 written plainly
+    // (dd.MM.yy, HH:mm, the last day covered after a midnight finish): the text is the one the
+    // range formats to, and reading it gives the range back. A start on the first day of
+    // model time is refused, whatever the rest of the range.
+    void testDateRangeGenerated()
+    {
+        std::mt19937_64 random(20261218);
+        const qint64 tLast = T(2069, 12, 31);
+        const auto plain = [](qint64 t, bool bDateOnly) {
+            const QDateTime time = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+            return time.toString(bDateOnly ? QStringLiteral("dd.MM.yy") : QStringLiteral("dd.MM.yy HH:mm"));
+        };
+        for (int nCase = 0; nCase < 4000; ++nCase) {
+            const bool bWholeDays = random() % 2 == 0;
+            // Days near both ends of the years that two digits can name, and anywhere between.
+            qint64 nDay = 0;
+            switch (random() % 4) {
+            case 0:
+                nDay = qint64(random() % 5);
+                break;
+            case 1:
+                nDay = tLast / 86400 - qint64(random() % 5) - 5;
+                break;
+            default:
+                nDay = qint64(random() % quint64(tLast / 86400 - 5));
+                break;
+            }
+            qint64 tStart = nDay * 86400;
+            qint64 tFinish = 0;
+            if (bWholeDays) {
+                tFinish = tStart + (1 + qint64(random() % 4)) * 86400;
+            } else {
+                tStart += qint64(random() % 1440) * 60;
+                tFinish = tStart + (1 + qint64(random() % (3 * 1440))) * 60;
+            }
+            const bool bStartMidnight = tStart % 86400 == 0;
+            QString strText = plain(tStart, bStartMidnight);
+            if (!bStartMidnight || tFinish != tStart + 86400) {
+                strText += u'-';
+                strText += tFinish % 86400 == 0 ? plain(tFinish - 86400, true) : plain(tFinish, false);
+            }
+            const std::string strCase = std::to_string(nCase) + " " + strText.toStdString();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strText.toStdString(),
+                                         FormatDateRange(tStart, tFinish, true).toStdString());
+            qint64 tStartRead = -1, tFinishRead = -1;
+            const bool bValid = ParseDateRangeText(tStartRead, tFinishRead, strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tStart >= 86400, bValid);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tStart, tStartRead);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tFinish, tFinishRead);
         }
     }
 
