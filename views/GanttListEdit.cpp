@@ -180,10 +180,12 @@ void CGanttListCtrl::ChangeLinks(int nRow, qint64 nTaskId, bool bPredecessors)
                 continue;
             const double dNumber = ParseDecimalText(strDelay);
             strEntry.truncate(nSign);
+            // To the nearest second: 1.13 hours are 4068 seconds, though the product of the
+            // binary numbers falls just short of it.
             if (values.nTypeDelay == 0)
-                values.nDelay = qint64(dNumber * double(nDisplayUnit));
+                values.nDelay = std::llround(dNumber * double(nDisplayUnit));
             else if (values.nTypeDelay == 1)
-                values.nDelay = qint64(dNumber * double(nRootUnit));
+                values.nDelay = std::llround(dNumber * double(nRootUnit));
             else
                 values.dDelayRelative = dNumber / 100.0;
         }

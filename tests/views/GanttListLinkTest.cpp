@@ -94,6 +94,7 @@ class CGanttListLinkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDelayNumbers);
     CPPUNIT_TEST(testSuccessorCellAndLinkKindRestored);
     CPPUNIT_TEST(testRandomLinkTextsAgainstPlainReading);
+    CPPUNIT_TEST(testRandomDelaysAgainstPlainReading);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -149,8 +150,8 @@ public:
     }
 
     // The delay is the leading decimal number after the sign, in display units (hours
-    // here); a comma ends the entry. A sign without a number makes the entry unreadable:
-    // it is skipped, never linked without delay.
+    // here), to the nearest second; a comma ends the entry. A sign without a number makes
+    // the entry unreadable: it is skipped, never linked without delay.
     void testDelayNumbers()
     {
         const struct {
@@ -162,6 +163,8 @@ public:
             {"3+.5", {"3>7 t0 d1800 r0 k0"}},       {"3+2,5", {"3>7 t0 d7200 r0 k0", "5>7 t0 d0 r0 k0"}},
             {"4SF+12.5%", {"4>7 t4 d0 r0.125 k2"}}, {"3+X,5", {"5>7 t0 d0 r0 k0"}},
             {"3+,5", {"5>7 t0 d0 r0 k0"}},          {"3-.,5", {"5>7 t0 d0 r0 k0"}},
+            {"3+1.13", {"3>7 t0 d4068 r0 k0"}},     {"3-1.13", {"3>7 t0 d-4068 r0 k0"}},
+            {"3+0.0001", {"3>7 t0 d0 r0 k0"}},      {"3+0.0004", {"3>7 t0 d1 r0 k0"}},
         };
         for (const auto& c : cases) {
             SLinkList l;
@@ -221,6 +224,90 @@ public:
             // The view of this test makes whatever it is asked for: a link to itself too.
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), expected.join(QLatin1Char('|')),
                                          l.Incoming(7).join(QLatin1Char('|')));
+        }
+    }
+
+    // Generated delays: a sign, digits before and after a decimal point (either part may be
+    // missing), a letter after the number, a delay type mark. The plain reading counts in
+    // thousandths of a unit: the delay is the nearest whole second of the exact product, the
+    // relative delay the number over 100; a sign without digits skips the entry.
+    void testRandomDelaysAgainstPlainReading()
+    {
+        std::mt19937 random(20261218);
+        const auto digits = [&random](int nMax) {
+            QString strDigits;
+            for (int n = int(random() % unsigned(nMax + 1)); n > 0; --n)
+                strDigits += QChar(u'0' + char16_t(random() % 10));
+            return strDigits;
+        };
+        static const char* const s_types[] = {"", "SS", "ff", "SF", "fsw"};
+        static const int s_kinds[] = {0, 2, 3, 4, 1};
+        static const char* const s_after[] = {"", "", "h", "x", "m"};
+        static const char* const s_marks[] = {"", "", "'", "%"};
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            SLinkList l;
+            const qint64 nUnits[] = {3600, l.fx.model.Root()->GetDurationUnitSeconds()};
+            struct SLink {
+                int nTask, nKind, nTypeDelay;
+                qint64 nDelay;
+                double dRelative;
+            };
+            std::vector<SLink> expected;
+            QString strText;
+            const int nEntries = 1 + int(random() % 4);
+            for (int i = 0; i < nEntries; ++i) {
+                const int nTask = 1 + int(random() % 8); // 8 names no task
+                const int nType = int(random() % 5);
+                const int nMark = int(random() % 4);
+                const bool bSign = random() % 4 != 0;
+                const bool bNegative = random() % 2 == 0;
+                const QString strWhole = digits(3);
+                const bool bPoint = random() % 2 == 0;
+                const QString strFraction = bPoint ? digits(3) : QString();
+                if (i > 0)
+                    strText += QLatin1Char(',');
+                strText += QString::number(nTask) + QLatin1String(s_types[nType]);
+                if (bSign) {
+                    strText += QLatin1Char(bNegative ? '-' : '+') + strWhole +
+                               (bPoint ? QStringLiteral(".") : QString()) + strFraction +
+                               QLatin1String(s_after[random() % 5]);
+                }
+                strText += QLatin1String(s_marks[nMark]);
+                const bool bNumber = !strWhole.isEmpty() || !strFraction.isEmpty();
+                if (nTask > 7 || (bSign && !bNumber))
+                    continue;
+                SLink link{nTask, s_kinds[nType], nMark == 3 ? 2 : nMark == 2 ? 1 : 0, 0, 0.0};
+                if (bSign) {
+                    // Thousandths of a unit, exactly.
+                    const qint64 nThousandths = (strWhole.isEmpty() ? 0 : strWhole.toLongLong()) * 1000 +
+                                                (strFraction + QStringLiteral("000")).left(3).toLongLong();
+                    const qint64 nSigned = bNegative ? -nThousandths : nThousandths;
+                    if (link.nTypeDelay == 2) {
+                        const std::string strNumber =
+                            (strWhole.isEmpty() ? std::string("0") : strWhole.toStdString()) + "." +
+                            (strFraction.isEmpty() ? std::string("0") : strFraction.toStdString());
+                        link.dRelative = (bNegative ? -1 : 1) * std::strtod(strNumber.c_str(), nullptr) / 100.0;
+                    } else {
+                        const qint64 nProduct = nSigned * nUnits[link.nTypeDelay];
+                        const qint64 nHalf = nProduct >= 0 ? 500 : -500;
+                        link.nDelay = (nProduct + nHalf) / 1000;
+                    }
+                }
+                expected.push_back(link);
+            }
+            l.Type(7, C::COLUMN_PREDECESSORS, strText);
+            const std::string strCase = strText.toStdString();
+            const CSerials& made = l.Task(7)->m_serialsPrevious;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected.size(), size_t(made.GetCount()));
+            size_t n = 0;
+            for (const CSerial* pSerial : made) {
+                const SLink& link = expected[n++];
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(link.nTask), pSerial->m_pStart->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, link.nKind, int(pSerial->m_nTypeLink));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, link.nTypeDelay, int(pSerial->m_nTypeDelay));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, link.nDelay, qint64(pSerial->m_nDelayTime));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, link.dRelative, pSerial->m_dDelayRelative);
+            }
         }
     }
 
