@@ -82,12 +82,15 @@ bool McpShowInfoPanel(SMcpRequest& request)
     return false;
 }
 
+// Brings the panel's page with the key to the front. A page the sheet may not leave (its input
+// does not validate) stays in front and the answer shows it; only a key that names no page of
+// the panel is refused.
 bool McpSelectPanelTab(const QString& strKey, SMcpRequest& request)
 {
     CMcpViewWindow* pWindow = GetMcpViewWindow();
     const int nResult = pWindow ? pWindow->SelectPanelPage(strKey) : -1;
     if (nResult >= 0)
-        return nResult == 1;
+        return true;
     const QStringList keys = pWindow ? pWindow->GetVisiblePageKeys() : QStringList();
     request.strError = CMcpText::Format(nIdsUnknownTab, strKey, keys.join(QStringLiteral(", ")));
     return false;

@@ -7,6 +7,8 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/tools/McpViewRows.h"
 #include "BaseMcp/tools/McpViewWindow.h"
+#include "controls/VelmoraxPropertyPage.h"
+#include "controls/VelmoraxPropertySheet.h"
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
 #include "tests/document/DocumentFixture.h"
@@ -23,6 +25,7 @@ void McpViewFavoriteSelect(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpWindowLayoutGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpPropertyPanelGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpPropertyPanelClose(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
+void McpPropertyPanelOpen(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpOutlineGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpWindowLayoutApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
 void McpViewStateApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
@@ -138,6 +141,37 @@ public:
     QStringList log;
 };
 
+// A panel page that lets the sheet leave it only while told so (as a page whose input does
+// not validate keeps the sheet on it).
+class CLeavePage : public CVelmoraxPropertyPage
+{
+public:
+    explicit CLeavePage(int nTemplateId) : CVelmoraxPropertyPage(nTemplateId) {}
+    bool OnKillActive() override { return m_bMayLeave; }
+    bool m_bMayLeave = true;
+};
+
+// The recording window side whose properties panel is a sheet of pages under keys, in a
+// visible bar, showing the project.
+class CSheetPanelWindow : public CRecordingViewWindow
+{
+public:
+    CSheetPanelWindow(CVelmoraxPropertySheet& sheet, const QStringList& keys) : m_sheet(sheet), m_keys(keys) {}
+    void GetLayoutInfo(SMainFrameLayoutInfo& info) override { info.bPropertiesBarVisible = true; }
+    int GetPanelKind() override { return 1; }
+    QString GetActivePageKey() override { return m_keys.value(m_sheet.GetActiveIndex()); }
+    QStringList GetVisiblePageKeys() override { return m_keys; }
+    int SelectPanelPage(const QString& strKey) override
+    {
+        const int nIndex = int(m_keys.indexOf(strKey));
+        return nIndex < 0 ? -1 : m_sheet.SetActivePage(nIndex) ? 1 : 0;
+    }
+
+private:
+    CVelmoraxPropertySheet& m_sheet;
+    QStringList m_keys;
+};
+
 class CViewWindowScope
 {
 public:
@@ -174,6 +208,7 @@ class CMcpViewHandlersTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMcpViewHandlersTest);
     CPPUNIT_TEST(testMissingWindowsAreRefused);
     CPPUNIT_TEST(testWindowLayoutArguments);
+    CPPUNIT_TEST(testPanelTabTheSheetKeeps);
     CPPUNIT_TEST(testArgumentsTheSchemaLetsThrough);
     CPPUNIT_TEST(testRowCoordinates);
     CPPUNIT_TEST(testColumnChecksBeforeAnyChange);
@@ -288,6 +323,54 @@ public:
         CPPUNIT_ASSERT(layout.bSetPropertiesBar && layout.bPropertiesBarVisible);
         CPPUNIT_ASSERT(layout.bSetSize && layout.nWidth == 800 && layout.nHeight == 600);
         CPPUNIT_ASSERT(layout.bSetRibbon && layout.bRibbonMinimized && !layout.bSetStatusBar);
+    }
+
+    // A tab whose page the sheet cannot bring to the front (the page in front refuses to be
+    // left) answers the panel with the page kept in front; only a key without a page is refused.
+    void testPanelTabTheSheetKeeps()
+    {
+        CDocumentFixture fx;
+        CLeavePage general(101), notes(102);
+        CVelmoraxPropertySheet sheet(0);
+        sheet.AddPage(&general);
+        sheet.AddPage(&notes);
+        CPPUNIT_ASSERT(sheet.Create());
+        CSheetPanelWindow window(sheet, {QStringLiteral("allgemein"), QStringLiteral("notizen")});
+        const struct SRestore {
+            CMcpViewWindow* pBefore;
+            ~SRestore() { SetMcpViewWindow(pBefore); }
+        } restore{SetMcpViewWindow(&window)};
+        struct SCase {
+            const char* pszTab;
+            bool bMayLeave;        // whether the page in front ("allgemein") may be left
+            const char* pszActive; // the answer's activeTab; null: refused
+        };
+        const SCase cases[] = {
+            {"notizen", true, "notizen"}, {"notizen", false, "allgemein"}, {"allgemein", false, "allgemein"},
+            {"farbe", false, nullptr},    {"farbe", true, nullptr},
+        };
+        for (const SCase& c : cases) {
+            general.m_bMayLeave = true;
+            CPPUNIT_ASSERT(sheet.SetActivePage(0));
+            general.m_bMayLeave = c.bMayLeave;
+            const std::string strArguments = std::string(R"({"tab":")") + c.pszTab + R"("})";
+            CMcpJson result;
+            const std::string strError = Run(McpPropertyPanelOpen, fx.doc, strArguments.c_str(), &result);
+            if (!c.pszActive) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                    strArguments,
+                    CMcpText::Format(34382, QString::fromLatin1(c.pszTab), QStringLiteral("allgemein, notizen"))
+                        .toStdString(),
+                    strError);
+                continue;
+            }
+            const std::string strActive = c.pszActive;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, std::string(), strError);
+            CPPUNIT_ASSERT_MESSAGE(strArguments, result.is_object());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, std::string("project"), result.at("type").as_string());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, strActive, result.at("activeTab").as_string());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, strActive, Std(window.GetActivePageKey()));
+        }
     }
 
     void testColumnChecksBeforeAnyChange()
