@@ -70,8 +70,10 @@ void CMcpWriteGuard::Abandon()
         m_pDoc->EndCommand(nKind, true);
         return;
     }
-    if (AddedStep())
-        DiscardNewestStep(*m_pDoc);
+    // Every step the call added, newest first.
+    for (qsizetype n = m_pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount(); n > 0 && AddedStep(); --n)
+        if (!DiscardNewestStep(*m_pDoc))
+            break;
 }
 
 bool CMcpWriteGuard::Verify(SMcpRequest& request)

@@ -6,7 +6,7 @@ struct SMcpRequest;
 // Keeps a writing tool call from leaving the project in a state that the next call cannot
 // work with. Made by the executor before the handler runs; it notes the newest undo step.
 // After a failed call (an exception, a result that cannot be written) a bracket left open is
-// rolled back and closed, or a step the call added is taken back; after a successful call
+// rolled back and closed, or the steps the call added are taken back; after a successful call
 // the project tree must still be readable (every date within the model's range, every
 // number finite), else the call's step is taken back and the call fails as rolled back.
 // User-interface thread, inside one tool call.

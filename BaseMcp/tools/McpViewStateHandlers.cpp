@@ -16,6 +16,7 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpResourceNames.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpWriteGuard.h"
 #include "BaseMcp/tools/McpViewCommon.h"
 #include "BaseMcp/tools/McpViewWindow.h"
 #include "foundation/McpText.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -117,9 +119,21 @@ bool Fail(SMcpRequest& request, const QString& strMessage)
     return false;
 }
 
-// Validates and applies the flat analysis options of the request's arguments; on failure
-// the request holds the message and nothing changed.
-bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
+// The flat analysis options of a request, read and checked: what the main view is asked to
+// apply, the cost-curve flags written after it, and the view the request leaves.
+struct SAnalysisOptions {
+    SMcpAnalysisView change;
+    bool bCurve = false;
+    int nInvoicing = 0;
+    int nPaymentTerm = 0;
+    // The view type shown after the change and the layout record the change goes to.
+    int nView = 0;
+    const CControlConfig* pLayout = nullptr;
+};
+
+// Reads and checks the flat analysis options of the request's arguments; on failure the
+// request holds the message. Changes nothing.
+bool McpReadAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request, SAnalysisOptions& read)
 {
     const CMcpJson& options = request.arguments;
     CBase& base = *doc.m_pBase;
@@ -149,8 +163,10 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
         bView ? (pConfig ? &pConfig->m_arrControlConfig[t] : nullptr) : base.GetControlConfig(false);
     static const CControlConfig s_empty;
     const CControlConfig& layout = pLayout ? *pLayout : s_empty;
+    read.nView = t;
+    read.pLayout = pLayout;
 
-    SMcpAnalysisView change;
+    SMcpAnalysisView& change = read.change;
     if (bView)
         change.view.Set(t);
 
@@ -243,7 +259,9 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
     }
 
     // 9. Cost curve.
-    int nInvoicing = 0, nPaymentTerm = 0;
+    int& nInvoicing = read.nInvoicing;
+    int& nPaymentTerm = read.nPaymentTerm;
+    read.bCurve = bCurve;
     if (bCurve) {
         if (nSecondary != 11)
             return Fail(request, CMcpText::Format(nIdsCurveNeedsCostChart));
@@ -351,7 +369,18 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
         }
     }
 
-    // 12, 13. The main view applies it in its bracket.
+    // 12. The main view that applies it.
+    CMcpViewWindow* pWindow = GetMcpViewWindow();
+    if (!pWindow || !pWindow->HasView(doc))
+        return Fail(request, CMcpText::Format(nIdsNoView));
+    return true;
+}
+
+// Applies analysis options read before: the main view in its bracket, then the cost curve.
+bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request, const SAnalysisOptions& read)
+{
+    CBase& base = *doc.m_pBase;
+    const SMcpAnalysisView& change = read.change;
     CMcpViewWindow* pWindow = GetMcpViewWindow();
     if (!pWindow || !pWindow->HasView(doc))
         return Fail(request, CMcpText::Format(nIdsNoView));
@@ -363,10 +392,10 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
     }
 
     // 14. The cost curve belongs to the view shown now, outside the undo step.
-    if (bCurve) {
+    if (read.bCurve) {
         if (CResourceFilter* pFilter = McpCostCurveFilter(base)) {
-            pFilter->m_bPaymentCost = nInvoicing;
-            pFilter->m_bLatePaymentCost = nPaymentTerm;
+            pFilter->m_bPaymentCost = read.nInvoicing;
+            pFilter->m_bLatePaymentCost = read.nPaymentTerm;
         }
         if (CDocumentView* pView = doc.GetFirstView())
             pView->PostMessage(nMsgReloadCtrl, 0);
@@ -386,24 +415,53 @@ bool ApplyTimeScaleLevel(CKalmoroDoc& doc, SMcpRequest& request, int nLevel, con
     return true;
 }
 
-// The program switches of the "application" section, in their order; false with the message
-// at the first refused member (the switches set before stay set).
-bool ApplyApplication(CKalmoroDoc& doc, SMcpRequest& request, const CMcpJson& application)
+// Whether the critical path may be switched in the view the request leaves: a task view, or a
+// resource or capacity view whose layout shows the task chart (the request's own taskChart
+// first). pOptions null: the request changes no view.
+bool CriticalPathAllowed(const CBase& base, const SAnalysisOptions* pOptions)
+{
+    const int v = qBound(0, pOptions ? pOptions->nView : base.GetControl(), CSettings::nViewTypes - 1);
+    const CControlConfig* pLayout = pOptions ? pOptions->pLayout : base.GetControlConfig(false);
+    bool bTaskChart = pLayout && pLayout->m_bShowItemTaskChart;
+    if (pOptions && pOptions->change.showItemTaskChart.bGiven)
+        bTaskChart = pOptions->change.showItemTaskChart.value != 0;
+    return McpIsTaskView(v) || (McpIsResourceOrCapacityView(v) && bTaskChart);
+}
+
+// Checks the "application" section in its order, against the view the request leaves; false
+// with the message at the first refused member. Changes nothing.
+bool CheckApplication(const CBase& base, const SAnalysisOptions* pOptions, SMcpRequest& request,
+                      const CMcpJson& application)
 {
     if (!application.is_object())
         return Fail(request, CMcpText::Format(nIdsApplicationObject));
+    if (McpArgPresent(application, u"criticalPath") && !CriticalPathAllowed(base, pOptions))
+        return Fail(request, CMcpText::Format(nIdsCriticalPath));
+    const CMcpJson* pTooltips = Member(application, u"tooltips");
+    if (!pTooltips)
+        return true;
+    if (!pTooltips->is_object())
+        return Fail(request, CMcpText::Format(nIdsTooltipsObject));
+    for (const auto& [strKey, tip] : pTooltips->as_object()) {
+        const QString strName = McpQString(strKey);
+        bool bKnown = strName == u"all";
+        for (int i = 0; i < CSettings::nTooltipFields && !bKnown; ++i)
+            bKnown = strName == McpTooltipKey(i);
+        if (!bKnown)
+            return Fail(request, CMcpText::Format(nIdsTooltipUnknown, strName));
+    }
+    return true;
+}
+
+// Sets the program switches of an "application" section that CheckApplication passed.
+void SetApplication(CKalmoroDoc& doc, const CMcpJson& application)
+{
     const CBase& base = *doc.m_pBase;
     const int v = qBound(0, base.GetControl(), CSettings::nViewTypes - 1);
     const auto value = [&](QStringView strKey) { return McpArgBool(application, strKey, false); };
     const auto present = [&](QStringView strKey) { return McpArgPresent(application, strKey); };
-    if (present(u"criticalPath")) {
-        const CControlConfig* pLayout = base.GetControlConfig(false);
-        const bool bAllowed =
-            McpIsTaskView(v) || (McpIsResourceOrCapacityView(v) && pLayout && pLayout->m_bShowItemTaskChart);
-        if (!bAllowed)
-            return Fail(request, CMcpText::Format(nIdsCriticalPath));
+    if (present(u"criticalPath"))
         g_settings.bDrawCritical[v] = value(u"criticalPath");
-    }
     const struct {
         const char16_t* pszKey;
         bool* pSwitch;
@@ -426,32 +484,54 @@ bool ApplyApplication(CKalmoroDoc& doc, SMcpRequest& request, const CMcpJson& ap
     for (const auto& entry : switches)
         if (present(entry.pszKey))
             *entry.pSwitch = value(entry.pszKey);
-    if (present(u"tooltips")) {
-        const CMcpJson& tooltips = *Member(application, u"tooltips");
-        if (!tooltips.is_object())
-            return Fail(request, CMcpText::Format(nIdsTooltipsObject));
-        if (McpArgPresent(tooltips, u"all")) {
-            const bool bAll = McpArgBool(tooltips, u"all", false);
+    if (const CMcpJson* pTooltips = Member(application, u"tooltips")) {
+        if (McpArgPresent(*pTooltips, u"all")) {
+            const bool bAll = McpArgBool(*pTooltips, u"all", false);
             for (bool& bTip : g_settings.bTooltips)
                 bTip = bAll;
         }
-        for (const auto& [strKey, tip] : tooltips.as_object()) {
+        for (const auto& [strKey, tip] : pTooltips->as_object()) {
             const QString strName = McpQString(strKey);
-            if (strName == u"all")
-                continue;
-            int nIndex = -1;
             for (int i = 0; i < CSettings::nTooltipFields; ++i)
                 if (strName == McpTooltipKey(i))
-                    nIndex = i;
-            if (nIndex < 0)
-                return Fail(request, CMcpText::Format(nIdsTooltipUnknown, strName));
-            g_settings.bTooltips[nIndex] = tip.is_boolean() && tip.as_bool();
+                    g_settings.bTooltips[i] = tip.is_boolean() && tip.as_bool();
         }
     }
     if (CDocumentView* pView = doc.GetFirstView())
         pView->PostMessage(nMsgUpdateCtrl, 0);
-    return true;
 }
+
+// The three task filters as they were: a change of the filter alone records no undo step, and
+// the cost-curve flags live in the filters too.
+class CFiltersBefore
+{
+public:
+    explicit CFiltersBefore(CBase& base) : m_base(base)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (const CResourceFilter* pFilter = Filter(i)) {
+                m_saved[i] = std::make_unique<CResourceFilter>();
+                *m_saved[i] = *pFilter;
+            }
+        }
+    }
+    void Restore(CKalmoroDoc& doc)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (CResourceFilter* pFilter = Filter(i); pFilter && m_saved[i])
+                *pFilter = *m_saved[i];
+        if (CDocumentView* pView = doc.GetFirstView())
+            pView->PostMessage(nMsgReloadCtrl, 0);
+    }
+
+private:
+    CResourceFilter* Filter(int i) const
+    {
+        return i == 0 ? m_base.m_pFilterTask : i == 1 ? m_base.m_pFilterResource : m_base.m_pFilterFavorit;
+    }
+    CBase& m_base;
+    std::unique_ptr<CResourceFilter> m_saved[3];
+};
 
 CMcpJson StringArray(const QStringList& list)
 {
@@ -590,12 +670,15 @@ void McpViewStateApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         options.arguments["taskFilter"] = *pTaskFilter;
         bAny = true;
     }
-    if (bAny && !McpApplyAnalysisOptions(*pDoc, options)) {
+    // Every section is checked, in the order of application, before anything changes.
+    SAnalysisOptions analysis;
+    if (bAny && !McpReadAnalysisOptions(*pDoc, options, analysis)) {
         pRequest->strError = options.strError;
         pRequest->strErrorCode = options.strErrorCode;
         return;
     }
-
+    int nLevel = -1;
+    CMcpViewWindow* pWindow = GetMcpViewWindow();
     if (pTimeScale) {
         const CMcpJson* pLevel = Member(*pTimeScale, u"level");
         if (!pTimeScale->is_object() || !pLevel || !pLevel->is_number() ||
@@ -608,15 +691,34 @@ void McpViewStateApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
             pRequest->strError = CMcpText::Format(nIdsStateLevelRange, qint64(std::clamp(dLevel, -1e15, 1e15)));
             return;
         }
-        CMcpViewWindow* pWindow = GetMcpViewWindow();
-        if (!pWindow || !pWindow->HasView(*pDoc) || !pWindow->ApplyTimeScale(*pDoc, int(dLevel))) {
+        if (!pWindow || !pWindow->HasView(*pDoc)) {
             pRequest->strError = CMcpText::Format(nIdsStateTimeScaleFailed);
             return;
         }
+        nLevel = int(dLevel);
     }
-
-    if (pApplication && !ApplyApplication(*pDoc, *pRequest, *pApplication))
+    if (pApplication && !CheckApplication(*pDoc->m_pBase, bAny ? &analysis : nullptr, *pRequest, *pApplication))
         return;
+
+    // A step refused now takes back what the steps before it applied: their undo steps and
+    // the filters, which a change of the filter alone changes without one.
+    CMcpWriteGuard steps(pDoc, true);
+    CFiltersBefore filters(*pDoc->m_pBase);
+    if (bAny && !McpApplyAnalysisOptions(*pDoc, options, analysis)) {
+        pRequest->strError = options.strError;
+        pRequest->strErrorCode = options.strErrorCode;
+        steps.Abandon();
+        filters.Restore(*pDoc);
+        return;
+    }
+    if (nLevel >= 0 && !pWindow->ApplyTimeScale(*pDoc, nLevel)) {
+        pRequest->strError = CMcpText::Format(nIdsStateTimeScaleFailed);
+        steps.Abandon();
+        filters.Restore(*pDoc);
+        return;
+    }
+    if (pApplication)
+        SetApplication(*pDoc, *pApplication);
     pRequest->result = McpViewStateJson(*pDoc);
 }
 

@@ -10,13 +10,16 @@
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpResourceNames.h"
 #include "BaseMcp/McpServer.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
+#include "foundation/XmlHelpers.h"
 #include "tests/AssignmentFixture.h"
+#include "tests/document/DocumentFileFixture.h"
 #include "tests/main/MainFixture.h"
 #include "tests/mcp/McpEndpointFixture.h"
 #include "views/BaseListCtrl.h"
@@ -123,6 +126,7 @@ class CMcpViewToolsFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testViewStateRoundTripsInEveryView);
     CPPUNIT_TEST(testApplyIsOneUndoStepAndUndoRestores);
     CPPUNIT_TEST(testRefusedOptions);
+    CPPUNIT_TEST(testRefusedMixedRequestChangesNothing);
     CPPUNIT_TEST(testFilterIdsWithoutPool);
     CPPUNIT_TEST(testTimeScale);
     CPPUNIT_TEST(testApplicationSwitches);
@@ -148,8 +152,8 @@ public:
             const CMcpJson applied = project.pEndpoint->Call("velmorax_view_state_apply", before.serialize());
             Settle();
             const CMcpJson after = project.Ok("velmorax_view_state_get");
-            // The material view refuses the totalsRow its answer holds before any change; the
-            // variance views refuse the answer's criticalPath once the rest is applied.
+            // The material view refuses the totalsRow its answer holds, the variance views the
+            // answer's criticalPath; either before any change.
             const bool bVariance = strView.find("variance") != std::string::npos;
             if (strView == "material" || bVariance) {
                 CPPUNIT_ASSERT(applied.at("isError").as_bool());
@@ -234,9 +238,7 @@ public:
         for (const SCase& c : cases) {
             const qsizetype nSteps = project.UndoSteps();
             const std::string strMessage = project.Refused("velmorax_view_state_apply", c.pszArguments);
-            // The criticalPath case refuses after its analysis section has been applied.
-            if (c.nId != 34354)
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, nSteps, project.UndoSteps());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, nSteps, project.UndoSteps());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, Msg(c.nId), strMessage);
         }
         CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34351, 22).toStdString(),
@@ -262,6 +264,71 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("[]"), material.at("displays").serialize());
         CPPUNIT_ASSERT_EQUAL(std::string(R"(["cost_chart","gantt_chart","none"])"),
                              material.at("secondaryViews").serialize());
+    }
+
+    // A request whose later section is refused changes nothing, also where its earlier sections
+    // alone would pass: the sections are checked against the view the request leaves before
+    // anything is applied. A time scale the view refuses after the filter was set takes the
+    // filter back. The same sections pass when every one of them passes.
+    void testRefusedMixedRequestChangesNothing()
+    {
+        CViewToolsProject project;
+        struct SCase {
+            const char* pszSetUp;
+            const char* pszArguments;
+            std::string strMessage;
+            bool bOutsideWorkDates; // an employee works outside his dates: the time scale is rolled back
+        };
+        const SCase cases[] = {
+            {R"({"view":{"name":"gantt"},"timescale":{"level":7}})",
+             R"({"taskFilter":{"hideCompletedTasks":true},"timescale":{"level":30}})",
+             CMcpText::Format(34351, 30).toStdString(), false},
+            {R"({"view":{"name":"employee","taskChart":false}})",
+             R"({"taskFilter":{"hideCompletedTasks":true},"application":{"criticalPath":true}})", Msg(34354), false},
+            {R"({"view":{"name":"gantt"},"timescale":{"level":7}})",
+             R"({"view":{"name":"employee","taskChart":false},"timescale":{"level":12},)"
+             R"("application":{"criticalPath":true}})",
+             Msg(34354), false},
+            {R"({"view":{"name":"gantt"},"timescale":{"level":7}})",
+             R"({"taskFilter":{"hideCompletedTasks":true},"timescale":{"level":12}})", Msg(34352), true},
+        };
+        // An undo step taken back replaces the tree: the main pack is looked up anew.
+        const auto main = [&]() { return project.Base()->m_pMainPack; };
+        const auto setWorkStart = [&](QStringView strDate) {
+            CResourceReference* pPool = main()->GetReference();
+            SetAttributStringXML(pPool->GetNodeResource(typeResourceEmployee, 1101).GetParentNode(), u"work_start_date",
+                                 strDate);
+            pPool->BuildCaches();
+        };
+        for (const SCase& c : cases) {
+            project.Ok("velmorax_view_state_apply", c.pszSetUp);
+            if (c.bOutsideWorkDates) {
+                setWorkStart(u"2099-01-05");
+                CPPUNIT_ASSERT(main()->GetEmployeesOutsideWorkDates(nullptr));
+            }
+            const std::string strState = project.Ok("velmorax_view_state_get").serialize();
+            const QByteArray bytes = CDocumentFileFixture::ProjectBytes(main(), true);
+            const qsizetype nSteps = project.UndoSteps();
+            const std::string strMessage = project.Refused("velmorax_view_state_apply", c.pszArguments, "rejected");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, c.strMessage, strMessage);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, strState, project.Ok("velmorax_view_state_get").serialize());
+            CPPUNIT_ASSERT_MESSAGE(c.pszArguments, bytes == CDocumentFileFixture::ProjectBytes(main(), true));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, nSteps, project.UndoSteps());
+            if (c.bOutsideWorkDates)
+                setWorkStart(u"");
+        }
+
+        // Judged against the view the request leaves: the task chart it switches on allows the
+        // critical path.
+        project.Ok("velmorax_view_state_apply", R"({"view":{"name":"employee","taskChart":false}})");
+        const CMcpJson state = project.Ok(
+            "velmorax_view_state_apply",
+            R"({"view":{"taskChart":true},"taskFilter":{"hideCompletedTasks":true},"timescale":{"level":12},)"
+            R"("application":{"criticalPath":true}})");
+        CPPUNIT_ASSERT(state.at("view").at("taskChart").as_bool());
+        CPPUNIT_ASSERT(state.at("taskFilter").at("hideCompletedTasks").as_bool());
+        CPPUNIT_ASSERT_EQUAL(12, int(state.at("timescale").at("level").as_integer()));
+        CPPUNIT_ASSERT(state.at("application").at("criticalPath").as_bool());
     }
 
     void testTimeScale()

@@ -254,13 +254,15 @@ public:
         CPPUNIT_ASSERT_EQUAL(Msg(34348), Run(McpViewStateApply, fx.doc, R"({"view":[]})"));
         CPPUNIT_ASSERT_EQUAL(Msg(34581), Run(McpViewStateApply, fx.doc, R"({"timescale":{"level":"3"}})"));
         CPPUNIT_ASSERT(scope.window.log.isEmpty());
-        // An unknown tooltip name: the switches set before it stay set.
+        // An unknown tooltip name: no switch is set, neither "all" before it nor one after it.
         const CSettings saved = g_settings;
         g_settings.bTooltips[3] = false;
+        g_settings.bDrawText[fx.Base()->GetControl()] = false;
         CPPUNIT_ASSERT_EQUAL(
             CMcpText::Format(34356, QStringLiteral("tasks")).toStdString(),
-            Run(McpViewStateApply, fx.doc, R"({"application":{"tooltips":{"all":true,"tasks":true}}})"));
-        CPPUNIT_ASSERT(g_settings.bTooltips[3]);
+            Run(McpViewStateApply, fx.doc, R"({"application":{"labels":true,"tooltips":{"all":true,"tasks":true}}})"));
+        CPPUNIT_ASSERT(!g_settings.bTooltips[3]);
+        CPPUNIT_ASSERT(!g_settings.bDrawText[fx.Base()->GetControl()]);
         g_settings = saved;
         // A level is cut toward zero; a text reads as -1.
         CPPUNIT_ASSERT_EQUAL(std::string(), Run(McpTimeScaleApply, fx.doc, R"({"level":21.9})"));
