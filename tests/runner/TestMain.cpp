@@ -5,6 +5,7 @@
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "Main/VelmoraxApplication.h"
+#include "foundation/ResourceModule.h"
 
 #include <cppunit/BriefTestProgressListener.h>
 #include <cppunit/CompilerOutputter.h>
@@ -106,6 +107,12 @@ int main(int argc, char** argv)
     CVelmoraxApplication app(argc, argv);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(strRoot + "/xdg"));
+    // The resource module from the start, as the program loads it: dialog templates, images
+    // and texts are there for every test, whichever ran before it.
+    if (const CStatus module = LoadResourceModule(); !module) {
+        std::fprintf(stderr, "%s\n", module.Message().toLocal8Bit().constData());
+        return 2;
+    }
 
     CppUnit::Test* pRegistryTest = CppUnit::TestFactoryRegistry::getRegistry(strRegistry).makeTest();
     if (pRegistryTest->countTestCases() == 0) {
