@@ -778,13 +778,15 @@ public:
     // also with the key, also between two requests of a partial connection.
     void testRequestDeadline()
     {
+        // Short: these connections must be cut, and a busy machine only cuts them later (the
+        // client waits for the close without a limit of its own).
         CMcpServer::SetLimits(200, 0, 0);
         const std::string strBody = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
         const std::string strWithKey = McpPost(strBody);
         const std::string cases[] = {
-            std::string(),                                      // connected, nothing sent
-            "POST /mcp HTTP/1.1\r\nHost: x\r\n",                // header block never ends
-            strWithKey.substr(0, strWithKey.size() - 5),        // body stops short
+            std::string(),                               // connected, nothing sent
+            "POST /mcp HTTP/1.1\r\nHost: x\r\n",         // header block never ends
+            strWithKey.substr(0, strWithKey.size() - 5), // body stops short
         };
         for (const std::string& strPart : cases) {
             CMcpTestClient client(m_nPort);
@@ -794,12 +796,14 @@ public:
         }
         CPPUNIT_ASSERT(WaitFor([] { return CMcpServer::ConnectionCount() == 0; }));
         // A served connection may wait idle between requests: the deadline counts from a
-        // request's first byte (sent here in one piece).
-        CMcpServer::SetLimits(0, 0, 0);
+        // request's first byte (each sent here in one piece). Both requests must be answered,
+        // so the deadline is generous for a busy machine; the idle wait outlasts it, and it is
+        // in force before the server starts waiting for the second request.
+        constexpr int nServedDeadlineMs = 3000;
+        CMcpServer::SetLimits(nServedDeadlineMs, 0, 0);
         CMcpTestClient served(m_nPort);
         CPPUNIT_ASSERT_EQUAL(400, served.Exchange(strWithKey).nStatus);
-        CMcpServer::SetLimits(200, 0, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(nServedDeadlineMs + 1000));
         CPPUNIT_ASSERT_EQUAL(400, served.Exchange(strWithKey).nStatus);
     }
 
