@@ -66,6 +66,10 @@ public:
     QString RandomLabourIntensityText(CTask* pTask);
     QString RandomDateText(CTask* pTask);
     QString RandomPercentText();
+    // The delay text of a link's delay change: a drawn duration text of the task that only
+    // consumes draws, then 50 to 149 % of the task's duration, 0 with 10 % and negated with
+    // 20 %, in the project's duration unit to two decimals.
+    QString RandomDelayChangeText(CTask* pTask);
     CSerial* FindLink(qint64 nStartId, qint64 nFinishId) const;
     void HoverShape(CShape* pShape);
 

@@ -332,6 +332,20 @@ QString CRandomTestCase::LinkDelayText()
     return FormatValueWithUnit(RoundDouble(double(nDelay), 2));
 }
 
+QString CRandomTestCase::RandomDelayChangeText(CTask* pTask)
+{
+    RandomDurationText(pTask);
+    const qint64 nDelay = qint64(double(pTask->GetDuration()) * double(Rand() % 100 + 50) / 100.0);
+    double dDelay = 0.0;
+    if (!Chance(10))
+        dDelay = Chance(20) ? -double(nDelay) : double(nDelay);
+    // The seconds of the project's duration unit, as for a new link's delay: a day counts
+    // 86400, whatever the task's working day.
+    const CConfig* pConfig = MainPack() ? MainPack()->GetConfig() : nullptr;
+    const qint64 nUnit = DurationUnitSecondsOfCode(pConfig ? pConfig->m_nScalePosDuration : 3);
+    return DoubleToText(RoundDouble(dDelay / double(nUnit), 2));
+}
+
 QString CRandomTestCase::IdList(CTask* pTask, int nPercent)
 {
     QStringList ids{QString::number(pTask->m_nId)};
@@ -831,13 +845,7 @@ bool CRandomTestCase::Draw(int nKind, QStringList& fields)
             return true;
         }
         const int nDelayType = Rand() & 1;
-        RandomDurationText(pTask);
-        const qint64 nDelay = qint64(double(pTask->GetDuration()) * double(Rand() % 100 + 50) / 100.0);
-        double dDelay = 0.0;
-        if (!Chance(10))
-            dDelay = Chance(20) ? -double(nDelay) : double(nDelay);
-        const qint64 nUnit = std::max<qint64>(1, pTask->GetDurationUnitSeconds());
-        fields << QString::number(nDelayType) << DoubleToText(RoundDouble(dDelay / double(nUnit), 2));
+        fields << QString::number(nDelayType) << RandomDelayChangeText(pTask);
         return true;
     }
     default:

@@ -1,9 +1,14 @@
 // The Random suite's draws: the 15-bit generator against the run time's known sequence and
 // range, the draw by weight against a plain expansion of the weights, the default weights'
-// total; and a suite's report notes in the XML report.
+// total; the delay drawn for a link's delay change in the project's duration unit; and a
+// suite's report notes in the XML report.
 #include "BaseTestCase/RandomDraw.h"
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseTestCase/RandomTestCase.h"
 #include "BaseTestCase/RunRegistry.h"
 #include "BaseTestCase/SuiteReportNotes.h"
+#include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -13,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,13 @@ public:
         AddSuiteReportNote(QStringLiteral("kinds"), QStringLiteral("0 <a> & b"));
     }
 };
+
+// The Random suite's draws on a document of its own, without running the suite.
+class CRandomProbe : public CRandomTestCase
+{
+public:
+    void runTest() override {}
+};
 } // namespace
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CNotesTestCase, "SelfTestNotes");
@@ -43,6 +56,7 @@ class CRandomDrawTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRangeAndSeed);
     CPPUNIT_TEST(testDrawAgainstExpansion);
     CPPUNIT_TEST(testDefaultWeights);
+    CPPUNIT_TEST(testDelayChangeInProjectUnit);
     CPPUNIT_TEST(testReportNotes);
     CPPUNIT_TEST_SUITE_END();
 
@@ -109,6 +123,46 @@ public:
                                              {87, 100}, {89, 80}, {93, 0},  {96, 0},  {-1, 0}};
         for (const auto& [nKind, nWeight] : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nKind), nWeight, RandomDefaultWeight(nKind));
+    }
+
+    // A link's delay change draws 50 to 149 % of the task's duration (or 0) and writes it in
+    // the project's duration unit: minutes, hours, a day of 86400 seconds for codes 2 and 3,
+    // a week of 604800, whatever the task's working day or week. A text in the task's own
+    // unit (a day of 8 hours) lies three times higher, outside the band.
+    void testDelayChangeInProjectUnit()
+    {
+        struct SCase {
+            int nScalePosDuration;
+            qint64 nUnitSeconds;
+            qint64 nDuration;
+        };
+        const SCase cases[] = {
+            {0, 60, 8 * nHour},       {1, 3600, 16 * nHour},     {2, nDay, 4 * 8 * nHour},
+            {3, nDay, 4 * 8 * nHour}, {3, nDay, 10 * 8 * nHour}, {4, 7 * nDay, 15 * 8 * nHour},
+        };
+        for (const SCase& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CTask* pTask = fx.model.AddTask(fx.Main(), 20, July2024(8) + 8 * nHour, c.nDuration);
+            fx.Main()->GetConfig()->m_nScalePosDuration = c.nScalePosDuration;
+            CRandomProbe probe;
+            probe.m_pKalmoroDoc = &fx.doc;
+            const double dUnit = double(c.nUnitSeconds);
+            const double dLow = 0.5 * double(pTask->GetDuration()) / dUnit - 0.005;
+            const double dHigh = 1.49 * double(pTask->GetDuration()) / dUnit + 0.005;
+            bool bNonZero = false;
+            for (int i = 0; i < 200; ++i) {
+                const QString strText = probe.RandomDelayChangeText(pTask);
+                const std::string strCase =
+                    "unit code " + std::to_string(c.nScalePosDuration) + ": " + strText.toStdString();
+                bool bNumber = false;
+                const double dValue = std::abs(strText.toDouble(&bNumber));
+                CPPUNIT_ASSERT_MESSAGE(strCase, bNumber);
+                CPPUNIT_ASSERT_MESSAGE(strCase, dValue == 0.0 || (dValue >= dLow && dValue <= dHigh));
+                bNonZero = bNonZero || dValue != 0.0;
+            }
+            CPPUNIT_ASSERT(bNonZero);
+        }
     }
 
     // A suite's notes stand at the end of the report, escaped; the next run starts without them.
