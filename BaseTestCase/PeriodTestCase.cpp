@@ -2,19 +2,43 @@
 // of overlaps, whether a new period repeats, splits or fills up the ones there.
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseTestCase/ModelSuiteChecks.h"
+#include "BaseTestCase/SuiteAssertion.h"
 #include "foundation/DateTimeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <string>
 
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase\\PeriodTestCase", __LINE__)
+
 namespace
 {
+constexpr const char* pszLocation = "BaseTestCase\\PeriodTestCase";
+
 std::string Show(qint64 t)
 {
     return FormatDateTime(t).toStdString();
 }
 } // namespace
+
+void CheckPeriodWalk(const CPeriods& periods)
+{
+    for (const CPeriod* pCursorPeriod = periods.GetHead(); pCursorPeriod; pCursorPeriod = pCursorPeriod->GetNext()) {
+        const QString strPeriod =
+            QString::fromStdString(Show(pCursorPeriod->GetStartTime()) + " - " + Show(pCursorPeriod->GetFinishTime()));
+        SuiteAssert(pCursorPeriod->GetStartTime() < pCursorPeriod->GetFinishTime(), pszLocation, __LINE__,
+                    QStringLiteral("pCursorPeriod->GetStartTime() < pCursorPeriod->GetFinishTime()"), strPeriod);
+        SuiteAssert(pCursorPeriod->GetNext() == nullptr ||
+                        pCursorPeriod->GetFinishTime() <= pCursorPeriod->GetNext()->GetStartTime(),
+                    pszLocation, __LINE__,
+                    QStringLiteral("pCursorPeriod->GetNext() == NULL || pCursorPeriod->GetFinishTime() <= "
+                                   "pCursorPeriod->GetNext()->GetStartTime()"),
+                    strPeriod);
+    }
+}
 
 class CPeriodTestCase : public CppUnit::TestCase
 {
@@ -36,14 +60,7 @@ public:
         for (const auto& period : arrPeriods)
             m_periods.AddPeriod(MakeDateTime(period[0]), MakeDateTime(period[1]), 1);
 
-        for (CPeriod* pCursorPeriod = m_periods.GetHead(); pCursorPeriod; pCursorPeriod = pCursorPeriod->GetNext()) {
-            const std::string strPeriod =
-                Show(pCursorPeriod->GetStartTime()) + " - " + Show(pCursorPeriod->GetFinishTime());
-            CPPUNIT_ASSERT_MESSAGE(strPeriod, pCursorPeriod->GetStartTime() < pCursorPeriod->GetFinishTime());
-            CPPUNIT_ASSERT_MESSAGE(strPeriod,
-                                   pCursorPeriod->GetNext() == nullptr ||
-                                       pCursorPeriod->GetFinishTime() <= pCursorPeriod->GetNext()->GetStartTime());
-        }
+        CheckPeriodWalk(m_periods);
 
         // The list the insertion rules give: repeats add nothing, an inner period splits the
         // one it lies in, a period over a gap fills it and appends the rest.

@@ -8,9 +8,14 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseTestCase/SimulationTestCase.h"
+#include "BaseTestCase/SuiteAssertion.h"
 #include "Main/MainFrm.h"
 
 #include <cppunit/extensions/HelperMacros.h>
+
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase\\RegressionTestCase", __LINE__)
 
 class CRegressionTestCase : public CppUnit::TestCase
 {
@@ -29,8 +34,11 @@ public:
                                "started with a test case file (.tcs) recorded in a resource or capacity view",
                                pBase->m_pResourceInfos != nullptr && pBase->m_pResourceInfosTestCaseExpect != nullptr &&
                                    pBase->m_pResourceInfos != pBase->m_pResourceInfosTestCaseExpect);
-        CPPUNIT_ASSERT(
-            pKalmoroDoc->m_pBase->m_pResourceInfos->IsEqual(*pKalmoroDoc->m_pBase->m_pResourceInfosTestCaseExpect));
+        SuiteAssert(
+            pKalmoroDoc->m_pBase->m_pResourceInfos->IsEqual(*pKalmoroDoc->m_pBase->m_pResourceInfosTestCaseExpect),
+            "BaseTestCase\\RegressionTestCase", __LINE__,
+            QStringLiteral("*pKalmoroDoc->m_pBase->m_pResourceInfos == "
+                           "*pKalmoroDoc->m_pBase->m_pResourceInfosTestCaseExpect"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "BaseCalss/capacity/ConfigScaleBoundaries.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/pool/SortHelper.h"
+#include "BaseTestCase/ModelSuiteChecks.h"
+#include "BaseTestCase/SuiteAssertion.h"
 #include "BaseTestCase/SweepStride.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
@@ -19,6 +21,21 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase\\ResourceQuantityTestCase", __LINE__)
+
+void CheckStepVolume(int nLevel, qint64 nStartTime, qint64 nFinishTime, double dIntegrated, double dCached)
+{
+    if (dIntegrated == dCached)
+        return;
+    SuiteAssert(false, "BaseTestCase\\ResourceQuantityTestCase", __LINE__,
+                QStringLiteral("quantitys.GetVolume( nStartTime, nFinishTime ) == "
+                               "quantitysMapTime2Volume.GetVolume( nStartTime, nFinishTime )"),
+                FormatText(u"level %d, step %s - %s: integrated %.17g, cached %.17g", nLevel,
+                           FormatDateTime(nStartTime), FormatDateTime(nFinishTime), dIntegrated, dCached));
+}
 
 namespace
 {
@@ -176,12 +193,7 @@ public:
                     ++nSteps;
                     const double dIntegrated = quantitys.GetVolume(nStartTime, nFinishTime);
                     const double dCached = quantitysMapTime2Volume.GetVolume(nStartTime, nFinishTime);
-                    if (dIntegrated != dCached) {
-                        CPPUNIT_FAIL(FormatText(u"level %d, step %s - %s: integrated %.17g, cached %.17g", i,
-                                                FormatDateTime(nStartTime), FormatDateTime(nFinishTime), dIntegrated,
-                                                dCached)
-                                         .toStdString());
-                    }
+                    CheckStepVolume(i, nStartTime, nFinishTime, dIntegrated, dCached);
                 }
                 nStartTime = nFinishTime;
                 nFinishTime = config.GetNextScaleTime(nFinishTime + 1, -1);

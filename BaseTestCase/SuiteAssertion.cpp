@@ -7,11 +7,15 @@
 #include <cppunit/Message.h>
 #include <cppunit/SourceLine.h>
 
-void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QString& strExpression)
+void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QString& strExpression,
+                 const QString& strDetail)
 {
-    CppUnit::Asserter::failIf(!bCondition,
-                              CppUnit::Message("assertion failed", "Expression: " + strExpression.toStdString()),
-                              CppUnit::SourceLine(pszLocation, nLine));
+    if (bCondition)
+        return;
+    CppUnit::Message message("assertion failed", "Expression: " + strExpression.toStdString());
+    if (!strDetail.isEmpty())
+        message.addDetail(strDetail.toStdString());
+    CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
 }
 
 void SuiteAssertFigure(const char* pszLocation, int nLine, const QString& strReadBack, double dActual,

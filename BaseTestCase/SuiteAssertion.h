@@ -10,8 +10,10 @@
 
 class CSimulationTestCase;
 
-// Fails the running test when the condition does not hold.
-void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QString& strExpression);
+// Fails the running test when the condition does not hold; a non-empty strDetail (the figures
+// or the element checked) follows the expression as a detail of its own.
+void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QString& strExpression,
+                 const QString& strDetail = QString());
 
 // "READBACK == EXPECTED": the expected value is written as the suite writes it ("12.5",
 // "1.0") and compared with the read-back as that decimal literal.

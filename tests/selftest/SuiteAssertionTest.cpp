@@ -1,6 +1,13 @@
 // The suites' exact comparison: a failure carries the comparison exactly as written after
-// "Expression: ", with the figures and the pass in a detail of their own.
+// "Expression: ", with the figures and the pass in a detail of their own, at the suite's own
+// place.
 #include "BaseTestCase/SuiteAssertion.h"
+#include "BaseCalss/calendar/Periods.h"
+#include "BaseCalss/capacity/ResourceInfos.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseTestCase/ModelSuiteChecks.h"
+#include "foundation/DateTimeText.h"
+#include "tests/main/MainFixture.h"
 
 #include <cppunit/Exception.h>
 #include <cppunit/TestFailure.h>
@@ -11,6 +18,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class SuiteAssertionTest : public CppUnit::TestFixture
@@ -20,6 +28,8 @@ class SuiteAssertionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFailureKeepsTheExpressionAsWritten);
     CPPUNIT_TEST(testWholeNumberFailureNamesTheSuiteFile);
     CPPUNIT_TEST(testImportSuiteNamesItsOwnFile);
+    CPPUNIT_TEST(testModelSuitesNameTheirChecks);
+    CPPUNIT_TEST(testRegressionNamesItsComparison);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -98,6 +108,102 @@ public:
         const std::string strMessage = pFailure->thrownException()->message().details();
         CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("Quelldatei nicht lesbar: ") != std::string::npos);
         CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("01_roles_8.txt") != std::string::npos);
+    }
+
+    // The period walk and the volume step fed a wrong list or figure: each fails with its
+    // expression as written, the element or figures after it, at the suite's own file.
+    void testModelSuitesNameTheirChecks()
+    {
+        const qint64 t8 = MakeDateTime(u"02.01.12 08:00");
+        const qint64 t12 = MakeDateTime(u"02.01.12 12:00");
+        CPeriods empty;
+        CPeriods overlapping;
+        overlapping.AddTail(t8, t12, 1);
+        overlapping.AddTail(t8 + 3600, t12 + 3600, 1);
+        CPeriods reversed;
+        reversed.AddTail(t12, t8, 1);
+        const auto walk = [](const CPeriods& periods) { return [&periods] { CheckPeriodWalk(periods); }; };
+        struct SCase {
+            const char* pszName;
+            std::function<void()> check;
+            const char* pszExpression; // nullptr: passes
+            const char* pszDetail;
+            const char* pszLocation;
+        };
+        const SCase cases[] = {
+            {"empty list", walk(empty), nullptr, nullptr, nullptr},
+            {"overlapping periods", walk(overlapping),
+             "Expression: pCursorPeriod->GetNext() == NULL || pCursorPeriod->GetFinishTime() <= "
+             "pCursorPeriod->GetNext()->GetStartTime()",
+             "02.01.12 08:00 - 02.01.12 12:00", "BaseTestCase\\PeriodTestCase"},
+            {"period ending before its start", walk(reversed),
+             "Expression: pCursorPeriod->GetStartTime() < pCursorPeriod->GetFinishTime()",
+             "02.01.12 12:00 - 02.01.12 08:00", "BaseTestCase\\PeriodTestCase"},
+            {"equal volumes", [t8, t12] { CheckStepVolume(3, t8, t12, 14400.0, 14400.0); }, nullptr, nullptr, nullptr},
+            {"cached volume off by a second", [t8, t12] { CheckStepVolume(3, t8, t12, 14400.0, 14399.0); },
+             "Expression: quantitys.GetVolume( nStartTime, nFinishTime ) == "
+             "quantitysMapTime2Volume.GetVolume( nStartTime, nFinishTime )",
+             "level 3, step 02.01.12 08:00 - 02.01.12 12:00: integrated 14400, cached 14399",
+             "BaseTestCase\\ResourceQuantityTestCase"},
+        };
+        for (const SCase& c : cases) {
+            if (!c.pszExpression) {
+                CPPUNIT_ASSERT_NO_THROW_MESSAGE(c.pszName, c.check());
+                continue;
+            }
+            bool bFailed = false;
+            try {
+                c.check();
+            } catch (const CppUnit::Exception& e) {
+                bFailed = true;
+                const CppUnit::Message& message = e.message();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string("assertion failed"), message.shortDescription());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 2, message.detailCount());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpression), message.detailAt(0));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszDetail), message.detailAt(1));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszLocation), e.sourceLine().fileName());
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bFailed);
+        }
+    }
+
+    // The regression suite on a document whose computed capacity data differ from the
+    // expected ones: the comparison fails as the dereferenced sets, at the suite's file.
+    void testRegressionNamesItsComparison()
+    {
+        CMainFixture fx;
+        CBase* pBase = fx.OpenNew()->m_pBase;
+        CResourceInfos computed;
+        CResourceInfos expected;
+        expected.m_nRowKind = computed.m_nRowKind + 1;
+        // The document's own sets come back whatever way the run ends.
+        struct SBorrowedSets {
+            CBase* pBase;
+            CResourceInfos* pComputed = pBase->m_pResourceInfos;
+            CResourceInfos* pExpected = pBase->m_pResourceInfosTestCaseExpect;
+            ~SBorrowedSets()
+            {
+                pBase->m_pResourceInfos = pComputed;
+                pBase->m_pResourceInfosTestCaseExpect = pExpected;
+            }
+        } borrowed{pBase};
+        pBase->m_pResourceInfos = &computed;
+        pBase->m_pResourceInfosTestCaseExpect = &expected;
+        std::unique_ptr<CppUnit::Test> pSuite(CppUnit::TestFactoryRegistry::getRegistry("Regression").makeTest());
+        CppUnit::TestResult result;
+        CppUnit::TestResultCollector collector;
+        result.addListener(&collector);
+        pSuite->findTest("CRegressionTestCase::testRegression")->run(&result);
+
+        CPPUNIT_ASSERT_EQUAL(1, collector.testFailuresTotal());
+        const CppUnit::TestFailure* pFailure = collector.failures().front();
+        const CppUnit::Message message = pFailure->thrownException()->message();
+        CPPUNIT_ASSERT_EQUAL(std::string("assertion failed"), message.shortDescription());
+        CPPUNIT_ASSERT_EQUAL(1, message.detailCount());
+        CPPUNIT_ASSERT_EQUAL(std::string("Expression: *pKalmoroDoc->m_pBase->m_pResourceInfos == "
+                                         "*pKalmoroDoc->m_pBase->m_pResourceInfosTestCaseExpect"),
+                             message.detailAt(0));
+        CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase\\RegressionTestCase"), pFailure->sourceLine().fileName());
     }
 };
 
