@@ -148,7 +148,7 @@ QString PortfolioNotFoundText(const QString& strSprache)
 {
     CRestV2Client client;
     client.Init(g_strWebUrl, QString());
-    client.m_language = strSprache;
+    client.m_strAcceptLanguage = strSprache;
     client.Login(g_strUserName, g_strPassword);
     try {
         client.DeletePortfolio(g_nClientId, g_nMissingPortfolioId);
@@ -573,7 +573,7 @@ void CApiTestCase::testSperrkonfliktEinzeln()
 void CApiTestCase::testSpracheDesClients()
 {
     const QString strExpected = GetLanguageCode(g_wLanguage).toLower();
-    const QString strLanguage = g_restClient.m_language;
+    const QString strLanguage = g_restClient.m_strAcceptLanguage;
     CPPUNIT_ASSERT_MESSAGE("Build-Sprache unbekannt (g_wLanguage)", !strExpected.isEmpty());
     CPPUNIT_ASSERT_MESSAGE(Narrow(strLanguage), strLanguage == strExpected);
 }
@@ -585,7 +585,7 @@ void CApiTestCase::testSpracheDerAntwort()
     const bool bDeleted = g_apiClient.DeletePortfolio(g_nClientId, g_nMissingPortfolioId);
     g_bSuppressRestErrorBox = false;
     CPPUNIT_ASSERT(!bDeleted);
-    const QString strSprache = g_restClient.m_language;
+    const QString strSprache = g_restClient.m_strAcceptLanguage;
     AssertReadableErrorText(g_strLastRestError);
     const std::string strLast = Narrow(g_strLastRestError);
     CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError == PortfolioNotFoundText(strSprache));

@@ -193,7 +193,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 
     m_startup.ReadVersionValues();
     // The server writes its messages in the build's language.
-    g_restClient.m_language = CStartupService::GetLanguageCode(g_wLanguage);
+    g_restClient.m_strAcceptLanguage = CStartupService::GetLanguageCode(g_wLanguage);
     m_startup.ReadShortDateFormat(LocaleShortDateFormat());
     m_startup.ParseCommandLine(listArguments);
     // A self-test start is unattended from its first step: a notice at start (a pool

@@ -165,8 +165,8 @@ bool CRestV2Client::IsValidToken(const std::string& strToken)
 
 void CRestV2Client::SetAcceptLanguage(http_request& request) const
 {
-    if (!m_language.isEmpty())
-        request.headers()["Accept-Language"] = TextToUtf8(m_language);
+    if (!m_strAcceptLanguage.isEmpty())
+        request.headers()["Accept-Language"] = TextToUtf8(m_strAcceptLanguage);
 }
 
 void CRestV2Client::SetBearer(http_request& request)

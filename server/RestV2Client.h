@@ -157,7 +157,7 @@ public:
 
     web::http::client::http_client m_client;
     QString m_token;
-    QString m_language;
+    QString m_strAcceptLanguage;
     std::function<bool()> m_reloginHandler;
     std::mutex m_tokenMutex;
     bool m_bInitialized = false;

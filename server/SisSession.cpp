@@ -34,7 +34,7 @@ QString InvalidAddressText(const std::exception& error)
 void TryLogin(const QString& strWebUrl, const QString& strUserName, const QString& strPassword, QString& strToken)
 {
     CRestV2Client client;
-    client.m_language = g_restClient.m_language;
+    client.m_strAcceptLanguage = g_restClient.m_strAcceptLanguage;
     client.Init(strWebUrl, QString());
     client.Login(strUserName, strPassword);
     strToken = client.m_token;

@@ -47,7 +47,7 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         g_bServerInfoShown = true;
-        g_restClient.m_language = QStringLiteral("en");
+        g_restClient.m_strAcceptLanguage = QStringLiteral("en");
         g_bSuppressRestErrorBox = false;
         DBInitClient();
         CPPUNIT_ASSERT(DBLogin(false));

@@ -109,7 +109,7 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         g_bServerInfoShown = true;
-        g_restClient.m_language = QStringLiteral("en");
+        g_restClient.m_strAcceptLanguage = QStringLiteral("en");
         m_pPreviousPresenter = GetMessageBoxPresenter();
         CMessageBoxDialog::RegisterPresenter();
         m_pPreviousObserver = g_pMessageBoxObserver;

@@ -66,7 +66,7 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         g_bServerInfoShown = true;
-        g_restClient.m_language = QStringLiteral("en");
+        g_restClient.m_strAcceptLanguage = QStringLiteral("en");
         g_bSuppressRestErrorBox = true;
         m_strSavedPool = g_reference.m_pXmlDocument.GetXml();
         const std::unique_ptr<CResourceReference> pPool = LoadPoolCacheFixture();

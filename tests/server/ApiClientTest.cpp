@@ -158,7 +158,7 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         g_bServerInfoShown = true;
-        g_restClient.m_language = QStringLiteral("en");
+        g_restClient.m_strAcceptLanguage = QStringLiteral("en");
         DBInitClient();
         const CXmlDocument clients = NewDocument(u"clients");
         CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ReferenceRead"), clients));

@@ -222,7 +222,7 @@ public:
         g_strJwtToken.clear();
         g_nClientId = -1;
         g_bServerInfoShown = true;
-        g_restClient.m_language = QStringLiteral("en");
+        g_restClient.m_strAcceptLanguage = QStringLiteral("en");
         g_bSuppressRestErrorBox = true;
         m_bSavedAdjust = g_settings.bAdjustReference;
         m_bSavedNotes = g_settings.bVersionNotes;

@@ -158,7 +158,7 @@ public:
         m_pServer = std::make_unique<CSisStandInProcess>();
         CPPUNIT_ASSERT(m_pServer->IsRunning());
         m_client.Init(m_pServer->BaseUrl(), QString());
-        m_client.m_language = QStringLiteral("en");
+        m_client.m_strAcceptLanguage = QStringLiteral("en");
         m_client.Login(QStringLiteral("tester"), m_pServer->Password());
         m_pServer->ClearLog();
     }
@@ -394,7 +394,7 @@ public:
         QString strTexts[2];
         const char16_t* arrLanguages[] = {u"de", u"en"};
         for (int i = 0; i < 2; ++i) {
-            m_client.m_language = QString::fromUtf16(arrLanguages[i]);
+            m_client.m_strAcceptLanguage = QString::fromUtf16(arrLanguages[i]);
             try {
                 m_client.DeletePortfolio(1, 999999999);
                 CPPUNIT_FAIL("unknown portfolio deleted");

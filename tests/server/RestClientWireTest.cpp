@@ -60,7 +60,7 @@ public:
         m_pServer = std::make_unique<CSisStandInProcess>();
         CPPUNIT_ASSERT(m_pServer->IsRunning());
         m_client.Init(m_pServer->BaseUrl(), QString());
-        m_client.m_language = QStringLiteral("en");
+        m_client.m_strAcceptLanguage = QStringLiteral("en");
         m_client.Login(QStringLiteral("tester"), m_pServer->Password());
         m_document = CXmlDocument::Create();
         InitDocumentXML(m_document, u"kalmoro");
@@ -369,7 +369,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("(none)"), CSisStandInProcess::Header(entry, "Accept-Language"));
         CPPUNIT_ASSERT(CSisStandInProcess::Header(entry, "User-Agent").rfind("cpprestsdk/", 0) == 0);
 
-        client.m_language = QStringLiteral("de");
+        client.m_strAcceptLanguage = QStringLiteral("de");
         client.Login(QStringLiteral("tester"), m_pServer->Password());
         entry = m_pServer->LastRequest();
         CPPUNIT_ASSERT_EQUAL(std::string("/api/v1/login"), entry.at("path").as_string());

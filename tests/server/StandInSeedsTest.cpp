@@ -265,7 +265,7 @@ public:
         CPPUNIT_ASSERT(g_apiClient.LockProject(g_nClientId, nProject2));
         CRestV2Client second;
         second.Init(Server().BaseUrl(), QString());
-        second.m_language = QStringLiteral("en");
+        second.m_strAcceptLanguage = QStringLiteral("en");
         second.Login(QStringLiteral("tester2"), Server().Password2());
         const std::optional<CRestHttpError> refused =
             Refusal([&] { second.LockProjects(g_nClientId, std::to_string(nProject2)); });
@@ -306,7 +306,7 @@ public:
 
         CRestV2Client second;
         second.Init(Server().BaseUrl(), QString());
-        second.m_language = QStringLiteral("en");
+        second.m_strAcceptLanguage = QStringLiteral("en");
         second.Login(QStringLiteral("tester2"), Server().Password2());
         for (const auto& request : std::initializer_list<std::function<void()>>{
                  [&] { second.GetDmsDocuments(nClientId, query); },
@@ -327,7 +327,7 @@ public:
         for (const char16_t* pszLanguage : {u"de", u"en", u"ru"}) {
             CRestV2Client client;
             client.Init(Server().BaseUrl(), QString());
-            client.m_language = QString::fromUtf16(pszLanguage);
+            client.m_strAcceptLanguage = QString::fromUtf16(pszLanguage);
             client.Login(QStringLiteral("tester"), Server().Password());
             const std::optional<CRestHttpError> refused =
                 Refusal([&] { client.DeletePortfolio(g_nClientId, 999999999); });
@@ -341,7 +341,7 @@ public:
 
         CRestV2Client client;
         client.Init(Server().BaseUrl(), QString());
-        client.m_language = QStringLiteral("ru");
+        client.m_strAcceptLanguage = QStringLiteral("ru");
         client.Login(QStringLiteral("tester"), Server().Password());
         const QString strLarge = QStringLiteral("<kalmoro note=\"%1\"/>").arg(QString(15 * 1024 * 1024, u'N'));
         const std::optional<CRestHttpError> refused = Refusal(
@@ -365,7 +365,7 @@ public:
             g_restClient.GetDmsFolders(nClientId).at("details").as_array().at(0).at("id").as_integer();
         CRestV2Client client;
         client.Init(Server().BaseUrl(), QString());
-        client.m_language = QStringLiteral("ru");
+        client.m_strAcceptLanguage = QStringLiteral("ru");
         client.Login(QStringLiteral("tester"), Server().Password());
         const struct {
             int nProjectId;

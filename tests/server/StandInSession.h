@@ -24,7 +24,7 @@ inline bool LoginToStandIn(const CSisStandInProcess& server)
     g_strJwtToken.clear();
     g_nClientId = -1;
     g_bServerInfoShown = true;
-    g_restClient.m_language = QStringLiteral("en");
+    g_restClient.m_strAcceptLanguage = QStringLiteral("en");
     g_bSuppressRestErrorBox = true;
     DBInitClient();
     if (!DBLogin(false))
