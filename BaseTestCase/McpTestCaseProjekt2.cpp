@@ -95,7 +95,7 @@ void CompareToolAndMenu(CMcpTestCase& test, const QString& strBasis, const char1
     test.Call(pszTool, arguments);
     const QByteArray werkzeug = SavedBytes(test, strErgebnis);
     kopie();
-    CPPUNIT_ASSERT(test.m_pKalmoroView->OnCmdMsg(nCommand, CN_COMMAND, nullptr, false));
+    CPPUNIT_ASSERT(test.m_pKalmoroDoc->OnCmdMsg(nCommand, CN_COMMAND, false));
     test.PumpMessages();
     const QByteArray menue = SavedBytes(test, strErgebnis);
     const std::string strFall = Narrow(QString::fromUtf16(pszTool) + QLatin1Char(' ') + McpJsonSerialize(arguments));
@@ -203,8 +203,8 @@ void CMcpTestCase::testNummerieren()
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSCodesUndNummern(elemente) == strVorher);
 
-    // The menu command, routed from the main view on to the document as the framework does.
-    CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(CKalmoroViewCommands::nIdBuildArrangeNumber, CN_COMMAND, nullptr, false));
+    // The menu command, through the document's command routing as the framework routes it.
+    CPPUNIT_ASSERT(m_pKalmoroDoc->OnCmdMsg(CKalmoroViewCommands::nIdBuildArrangeNumber, CN_COMMAND, false));
     PumpMessages();
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     const QString strUeberMenue = WBSCodesUndNummern(elemente);
@@ -306,8 +306,8 @@ void CMcpTestCase::testSortieren()
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSReihenfolge(elemente) == QStringLiteral("Gamma,Alpha,Beta"));
 
-    // The menu commands, routed from the main view on to the document as the framework does.
-    CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(CKalmoroViewCommands::nIdBuildWBSArrangeName, CN_COMMAND, nullptr, false));
+    // The menu commands, through the document's command routing as the framework routes them.
+    CPPUNIT_ASSERT(m_pKalmoroDoc->OnCmdMsg(CKalmoroViewCommands::nIdBuildWBSArrangeName, CN_COMMAND, false));
     PumpMessages();
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     QString strUeberMenue = WBSReihenfolge(elemente);
@@ -324,7 +324,7 @@ void CMcpTestCase::testSortieren()
     CPPUNIT_ASSERT(strNachNetz == QStringLiteral("Beta,Gamma,Alpha"));
 
     Call(u"velmorax_history_undo", Obj());
-    CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(CKalmoroViewCommands::nIdBuildWBSArrangeNet, CN_COMMAND, nullptr, false));
+    CPPUNIT_ASSERT(m_pKalmoroDoc->OnCmdMsg(CKalmoroViewCommands::nIdBuildWBSArrangeNet, CN_COMMAND, false));
     PumpMessages();
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     strUeberMenue = WBSReihenfolge(elemente);
@@ -657,7 +657,7 @@ void CMcpTestCase::testTermineAusVorgaengen()
         CPPUNIT_ASSERT(pPack != nullptr);
         pBase->m_pPack = pPack;
         pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = pPack->m_nId;
-        CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(10684, CN_COMMAND, nullptr, false));
+        CPPUNIT_ASSERT(m_pKalmoroDoc->OnCmdMsg(10684, CN_COMMAND, false));
         PumpMessages();
     }
     pBase->m_pPack = nullptr;
@@ -702,7 +702,7 @@ void CMcpTestCase::testTermineAusVorgaengen()
     // The project command acts on the current pack, which the undo steps above put back to
     // the subproject of their command; the main project is meant.
     pBase->m_pPack = nullptr;
-    CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(CKalmoroViewCommands::nIdBuildKeepTime, CN_COMMAND, nullptr, false));
+    CPPUNIT_ASSERT(m_pKalmoroDoc->OnCmdMsg(CKalmoroViewCommands::nIdBuildKeepTime, CN_COMMAND, false));
     PumpMessages();
     query = Call(u"velmorax_project_tree_get", Obj());
     for (const char* pszFeld : {"start", "finish", "statusDate"})
