@@ -31,6 +31,10 @@
 #include <cstdlib>
 #include <ctime>
 
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase/McpTestCaseProjekt", __LINE__)
+
 namespace
 {
 using McpTestJson::J;
@@ -345,14 +349,14 @@ void CMcpTestCase::testZeitraumPruefung()
 
     Call(u"velmorax_project_update", Obj({{"name", J("MCP Zeitraum (umbenannt)")}}));
     CMcpJson erweitert = Call(u"velmorax_project_update", Obj({{"start", J("01.11.2026 08:00")}, {"validationMode", J("extend")}}));
-    CPPUNIT_ASSERT_EQUAL(strStart, erweitert.at("start").as_string());
-    CPPUNIT_ASSERT_EQUAL(strEnde, erweitert.at("finish").as_string());
+    CPPUNIT_ASSERT(strStart == erweitert.at("start").as_string());
+    CPPUNIT_ASSERT(strEnde == erweitert.at("finish").as_string());
     erweitert = Call(u"velmorax_project_update", Obj({{"finish", J("31.12.2026 17:00")}, {"validationMode", J("extend")}}));
-    CPPUNIT_ASSERT_EQUAL(std::string("31.12.2026 17:00"), erweitert.at("finish").as_string());
+    CPPUNIT_ASSERT(erweitert.at("finish").as_string() == "31.12.2026 17:00");
 
     Call(u"velmorax_project_update", Obj({{"start", J("05.10.2026 08:00")}, {"validationMode", J("vielleicht")}}), 0);
     const CMcpJson erzwungen = Call(u"velmorax_project_update", Obj({{"start", J("01.11.2026 08:00")}, {"validationMode", J("force")}}));
-    CPPUNIT_ASSERT_EQUAL(std::string("01.11.2026 08:00"), erzwungen.at("start").as_string());
+    CPPUNIT_ASSERT(erzwungen.at("start").as_string() == "01.11.2026 08:00");
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
 }
 

@@ -5,6 +5,7 @@
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/ModelSuiteChecks.h"
 #include "foundation/DateTimeText.h"
 #include "tests/main/MainFixture.h"
@@ -30,6 +31,7 @@ class SuiteAssertionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImportSuiteNamesItsOwnFile);
     CPPUNIT_TEST(testModelSuitesNameTheirChecks);
     CPPUNIT_TEST(testRegressionNamesItsComparison);
+    CPPUNIT_TEST(testProjectSuiteNamesItsOwnFile);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -204,6 +206,21 @@ public:
                                          "*pKalmoroDoc->m_pBase->m_pResourceInfosTestCaseExpect"),
                              message.detailAt(0));
         CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase\\RegressionTestCase"), pFailure->sourceLine().fileName());
+    }
+
+    // A check of the MCP project suites reports "assertion failed" with its expression at the
+    // suite's own file: a counting line of a report without its value.
+    void testProjectSuiteNamesItsOwnFile()
+    {
+        try {
+            SumWert(QStringLiteral("- { from: a, roleId: 3, amount: 5 }"), QStringLiteral("roleId"), 3);
+        } catch (const CppUnit::Exception& e) {
+            CPPUNIT_ASSERT_EQUAL(std::string("assertion failed"), e.message().shortDescription());
+            CPPUNIT_ASSERT_EQUAL(std::string("Expression: nValue >= 0"), e.message().detailAt(0));
+            CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase/McpTestCaseProjekt"), e.sourceLine().fileName());
+            return;
+        }
+        CPPUNIT_FAIL("a counting line without its value passed");
     }
 };
 
