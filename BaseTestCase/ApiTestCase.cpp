@@ -228,14 +228,17 @@ void CApiTestCase::testReference()
 {
     CXmlDocument xmlReference = NewDocument();
     int nReferenceNewVersionId = 0;
-    CPPUNIT_ASSERT(g_apiClient.GetReference(g_nClientId, xmlReference));
+    API_ASSERT_TEXT(g_apiClient.GetReference(g_nClientId, xmlReference),
+                    "g_apiClient.GetReference( g_nClientId, xmlReference )", "");
     const int nReferenceVersionId = GetAttributIntXML(xmlReference.GetDocumentElement(), u"version_id", 0);
     CPPUNIT_ASSERT(nReferenceVersionId != -1);
-    CPPUNIT_ASSERT(g_apiClient.LockReference(g_nClientId));
-    CPPUNIT_ASSERT(g_apiClient.SetReference(g_nClientId, xmlReference, nReferenceNewVersionId));
-    CPPUNIT_ASSERT(g_apiClient.IsUpdatedReference(g_nClientId, nReferenceVersionId));
-    CPPUNIT_ASSERT(g_apiClient.LockReference(g_nClientId));
-    CPPUNIT_ASSERT(g_apiClient.UnlockReference(g_nClientId));
+    API_ASSERT_TEXT(g_apiClient.LockReference(g_nClientId), "g_apiClient.LockReference( g_nClientId )", "");
+    API_ASSERT_TEXT(g_apiClient.SetReference(g_nClientId, xmlReference, nReferenceNewVersionId),
+                    "g_apiClient.SetReference( g_nClientId, xmlReference, nReferenceNewVersionId )", "");
+    API_ASSERT_TEXT(g_apiClient.IsUpdatedReference(g_nClientId, nReferenceVersionId),
+                    "g_apiClient.IsUpdatedReference( g_nClientId, nReferenceVersionId )", "");
+    API_ASSERT_TEXT(g_apiClient.LockReference(g_nClientId), "g_apiClient.LockReference( g_nClientId )", "");
+    API_ASSERT_TEXT(g_apiClient.UnlockReference(g_nClientId), "g_apiClient.UnlockReference( g_nClientId )", "");
 }
 
 void CApiTestCase::testFolder()
@@ -250,11 +253,16 @@ void CApiTestCase::testFolder()
         g_apiClient.CreateFolderCall(QStringLiteral("NewFolder2"), g_nClientId, nParentFolderId, -1);
     CPPUNIT_ASSERT(nNewFolder1Id != -1);
     CPPUNIT_ASSERT(nNewFolder2Id != -1);
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nParentFolderId, nNewFolder2Id));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToLastChildOf(g_nClientId, nParentFolderId, nNewFolder2Id));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToPrevSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToNextSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
+    API_ASSERT_TEXT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nParentFolderId, nNewFolder2Id),
+                    "g_apiClient.MoveFolderToFirstChildOf( g_nClientId, nParentFolderId, nNewFolder2Id )", "");
+    API_ASSERT_TEXT(g_apiClient.MoveFolderToLastChildOf(g_nClientId, nParentFolderId, nNewFolder2Id),
+                    "g_apiClient.MoveFolderToLastChildOf( g_nClientId, nParentFolderId, nNewFolder2Id )", "");
+    API_ASSERT_TEXT(g_apiClient.MoveFolderToPrevSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id),
+                    "g_apiClient.MoveFolderToPrevSiblingOf( g_nClientId, nNewFolder1Id, nNewFolder2Id )", "");
+    API_ASSERT_TEXT(g_apiClient.MoveFolderToNextSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id),
+                    "g_apiClient.MoveFolderToNextSiblingOf( g_nClientId, nNewFolder1Id, nNewFolder2Id )", "");
+    API_ASSERT_TEXT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nNewFolder1Id, nNewFolder2Id),
+                    "g_apiClient.MoveFolderToFirstChildOf( g_nClientId, nNewFolder1Id, nNewFolder2Id )", "");
     CPPUNIT_ASSERT(g_apiClient.RenameFolder(g_nClientId, nNewFolder2Id, QStringLiteral("RenameFolder2")));
 }
 
@@ -273,13 +281,16 @@ void CApiTestCase::testProject()
     const int nProjectId = GetAttributIntXML(pRoot.SelectSingleNode(u"//project"), u"id", 0);
     CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProjectId, -1, xmlProject));
     CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, nNewFolder1Id, -1, QString(), false, nProject1Id, xmlProject));
-    CPPUNIT_ASSERT(g_apiClient.LockProject(g_nClientId, nProject1Id, &strLockError));
+    API_ASSERT_TEXT(g_apiClient.LockProject(g_nClientId, nProject1Id, &strLockError),
+                    "g_apiClient.LockProject( g_nClientId, nProject1Id, &strLockError )", "");
     CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject1Id, -1, xmlProject));
     const int nProjectVersionId = GetAttributIntXML(xmlProject.GetDocumentElement(), u"version_id", -1);
     CPPUNIT_ASSERT(
         g_apiClient.SetProject(g_nClientId, -1, nProjectVersionId, QString(), false, nProject1Id, xmlProject));
-    CPPUNIT_ASSERT(g_apiClient.IsUpdatedProject(g_nClientId, nProject1Id, nProjectVersionId));
-    CPPUNIT_ASSERT(g_apiClient.UnlockProject(g_nClientId, nProject1Id));
+    API_ASSERT_TEXT(g_apiClient.IsUpdatedProject(g_nClientId, nProject1Id, nProjectVersionId),
+                    "g_apiClient.IsUpdatedProject( g_nClientId, nProject1Id, nProjectVersionId )", "");
+    API_ASSERT_TEXT(g_apiClient.UnlockProject(g_nClientId, nProject1Id),
+                    "g_apiClient.UnlockProject( g_nClientId, nProject1Id )", "");
     CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, nNewFolder1Id, -1, QString(), false, nProject2Id, xmlProject));
     CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject2Id, -1, xmlProject));
 }
@@ -320,19 +331,23 @@ void CApiTestCase::testPortfolio()
     const qint64 tStart2 = GetAttributDateTimeXML(pNode2, u"start_datetime", 0);
     CPPUNIT_ASSERT(g_apiClient.SetLink(g_nClientId, strUuid1, strUuid2, tFinish1, tStart2, typeConnectSerial0FS,
                                        typeDelayAbsolute, tStart2 - tFinish1 + SECOND_IN_DAY, 0, 0xFFFFFF, false));
-    CPPUNIT_ASSERT(g_apiClient.GetLinks(g_nClientId, xmlLinks));
+    API_ASSERT_TEXT(g_apiClient.GetLinks(g_nClientId, xmlLinks), "g_apiClient.GetLinks( g_nClientId, xmlLinks )", "");
 
     QString strProjects = QString::asprintf("%d %d", nProject1Id, nProject2Id);
     CPPUNIT_ASSERT(g_apiClient.GetProjects(g_nClientId, false, strProjects, xmlProjects));
-    CPPUNIT_ASSERT(g_apiClient.LockProjects(g_nClientId, strProjects, &strLockError));
+    API_ASSERT_TEXT(g_apiClient.LockProjects(g_nClientId, strProjects, &strLockError),
+                    "g_apiClient.LockProjects( g_nClientId, &strProjects, &strLockError )", "");
     CPPUNIT_ASSERT(g_apiClient.SetProjects(g_nClientId, QString(), nullptr, xmlProjects));
     // The server keeps a lock through an upload: the locks go again here, so that the lock
     // conflict tests find Project2 free for the second user.
     CPPUNIT_ASSERT(g_apiClient.UnlockProjects(g_nClientId, strProjects));
     CPPUNIT_ASSERT(g_apiClient.DeleteLink(g_nClientId, strUuid1, strUuid2));
-    CPPUNIT_ASSERT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId));
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder2Id));
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder1Id));
+    API_ASSERT_TEXT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId),
+                    "g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId )", "");
+    API_ASSERT_TEXT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder2Id),
+                    "g_apiClient.DeleteFolder( g_nClientId, nNewFolder2Id )", "");
+    API_ASSERT_TEXT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder1Id),
+                    "g_apiClient.DeleteFolder( g_nClientId, nNewFolder1Id )", "");
 }
 
 void CApiTestCase::testPortfolioLebenszyklus()

@@ -8,7 +8,10 @@
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/ModelSuiteChecks.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/ResourceModule.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/server/StandInSession.h"
 
 #include <cppunit/Exception.h>
 #include <cppunit/TestFailure.h>
@@ -32,6 +35,7 @@ class SuiteAssertionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testModelSuitesNameTheirChecks);
     CPPUNIT_TEST(testRegressionNamesItsComparison);
     CPPUNIT_TEST(testProjectSuiteNamesItsOwnFile);
+    CPPUNIT_TEST(testApiSuiteNamesTheRefusedCall);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -221,6 +225,63 @@ public:
             return;
         }
         CPPUNIT_FAIL("a counting line without its value passed");
+    }
+
+    // The REST-client suite against the stand-in server, one refused request at a time (the
+    // runs build on each other as the suite's tests do): the failure names the client call as
+    // the suite writes it.
+    void testApiSuiteNamesTheRefusedCall()
+    {
+        CPPUNIT_ASSERT(LoadResourceModule().IsOk());
+        CRecordingMessageBoxPresenter presenter;
+        CSisStandInProcess server;
+        CPPUNIT_ASSERT(server.IsRunning());
+        CPPUNIT_ASSERT(LoginToStandIn(server));
+        struct SCase {
+            const char* pszTest;
+            const char* pszRefused;    // "METHOD PATH" of the refused request; nullptr: none
+            const char* pszExpression; // nullptr: the test passes
+        };
+        const SCase cases[] = {
+            {"testReference", "GET /reference", "g_apiClient.GetReference( g_nClientId, xmlReference )"},
+            {"testReference", "GET /reference/version",
+             "g_apiClient.IsUpdatedReference( g_nClientId, nReferenceVersionId )"},
+            {"testReference", "DELETE /reference/lock", "g_apiClient.UnlockReference( g_nClientId )"},
+            {"testReference", nullptr, nullptr},
+            {"testFolder", "PATCH /folders/",
+             "g_apiClient.MoveFolderToFirstChildOf( g_nClientId, nParentFolderId, nNewFolder2Id )"},
+            {"testFolder", nullptr, nullptr},
+            {"testProject", "DELETE /projects/lock", "g_apiClient.UnlockProject( g_nClientId, nProject1Id )"},
+            {"testPortfolio", "GET /links", "g_apiClient.GetLinks( g_nClientId, xmlLinks )"},
+        };
+        std::unique_ptr<CppUnit::Test> pSuite(CppUnit::TestFactoryRegistry::getRegistry("Api").makeTest());
+        for (const SCase& c : cases) {
+            const std::string strCase = std::string(c.pszTest) + (c.pszRefused ? std::string(", ") + c.pszRefused : "");
+            if (c.pszRefused) {
+                const std::string strRefused = c.pszRefused;
+                const size_t nBlank = strRefused.find(' ');
+                server.Switch("fail_method=" + strRefused.substr(0, nBlank) +
+                              "&fail_path=" + strRefused.substr(nBlank + 1) + "&fail_status=500");
+            }
+            CppUnit::TestResult result;
+            CppUnit::TestResultCollector collector;
+            result.addListener(&collector);
+            pSuite->findTest(std::string("CApiTestCase::") + c.pszTest)->run(&result);
+            if (!c.pszExpression) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, collector.testFailuresTotal());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, collector.testFailuresTotal());
+            const CppUnit::Message message = collector.failures().front()->thrownException()->message();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("assertion failed"), message.shortDescription());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, "Expression: " + std::string(c.pszExpression), message.detailAt(0));
+        }
+        g_strWebUrl.clear();
+        g_strUserName.clear();
+        g_strPassword.clear();
+        g_strJwtToken.clear();
+        g_nClientId = -1;
+        g_bSuppressRestErrorBox = false;
     }
 };
 
