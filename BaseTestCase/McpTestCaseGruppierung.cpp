@@ -343,10 +343,6 @@ void CMcpTestCase::testGruppierungMerkmalOhneProjekt()
     CPPUNIT_ASSERT_DOUBLES_EQUAL(2 * dEinProjekt, SumWert(strZwei, QStringLiteral("projectCategoryId"), 1101), 0.01);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
-    // A new project takes over the features last given; those of this pool copy are set back,
-    // so that the projects of later tests carry none.
-    Call(u"velmorax_project_update", Obj({{"customerId", N(0)}, {"categoryId", N(0)}, {"statusId", N(0)}}));
-    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
     for (const QString& strDatei : dateien)
         RemoveWithLock(strDatei);
     QFile::remove(strPortfolio);
