@@ -19,6 +19,7 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
+#include "BaseTestCase/SuiteAssertText.h"
 #include "Main/MainFrm.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/FileUtil.h"
@@ -33,8 +34,6 @@
 #include "server/DmsDocuments.h"
 #include "server/RestV2Client.h"
 
-#include <cppunit/Message.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +47,8 @@ static const CSelfTestDataUser g_mcpSisDataUser("McpSis");
 
 namespace
 {
-using McpTestJson::J;
 using McpTestJson::B;
+using McpTestJson::J;
 using McpTestJson::N;
 using McpTestJson::Obj;
 
@@ -212,18 +211,16 @@ void CMcpSisTestCase::setUp()
     m_arrProjectIds.clear();
     m_arrPortfolioIds.clear();
     m_arrFolderIds.clear();
-    CPPUNIT_ASSERT_MESSAGE("Kein Integration Server eingestellt - URLReference, UserName und Password in den "
-                           "Einstellungen setzen (die Testläufe tun das mit scripts/standin-fixture.sh und "
-                           "VELM_SELFTEST_SERVER_FILE)",
-                           !g_strWebUrl.isEmpty() && !g_strUserName.isEmpty() && !g_strPassword.isEmpty());
+    SUITE_ASSERT_TEXT(!g_strWebUrl.isEmpty() && !g_strUserName.isEmpty() && !g_strPassword.isEmpty(),
+                      "!g_strWebUrl.IsEmpty() && !g_strUserName.IsEmpty() && !g_strPassword.IsEmpty()",
+                      "Kein Integration Server eingestellt - URLReference, UserName und Password in den "
+                      "Einstellungen setzen (die Testläufe tun das mit scripts/standin-fixture.sh und "
+                      "VELM_SELFTEST_SERVER_FILE)");
     CXmlDocument xmlClients = CXmlDocument::Create();
     InitDocumentXML(xmlClients, u"clients");
     CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ReferenceRead"), xmlClients));
     const CXmlNode pNode = xmlClients.GetDocumentElement().SelectSingleNode(u"client[ @name = 'MCPTestCase' ]");
-    CppUnit::Asserter::failIf(
-        pNode.IsNull(),
-        CppUnit::Message("assertion failed", "Expression: pNode != NULL", "Mandant 'MCPTestCase' fehlt auf dem Server"),
-        CPPUNIT_SOURCELINE());
+    SUITE_ASSERT_TEXT(!pNode.IsNull(), "pNode != NULL", "Mandant 'MCPTestCase' fehlt auf dem Server");
     g_nClientId = GetAttributIntXML(pNode, u"id", 0);
     CPPUNIT_ASSERT(g_nClientId != -1);
 }
@@ -279,12 +276,14 @@ CMcpJson CMcpSisTestCase::Call(const char16_t* pszTool, const CMcpJson& argument
     CPPUNIT_ASSERT_MESSAGE(Narrow(request.strName + QStringLiteral(": keine Uebergabe an das Hauptfenster")),
                            bHandedOver);
     if (bSuccess) {
-        CPPUNIT_ASSERT_MESSAGE(strDetail, request.strError.isEmpty());
+        SUITE_ASSERT_TEXT(request.strError.isEmpty(), "request.strError.IsEmpty()", strDetail);
     } else {
-        CPPUNIT_ASSERT_MESSAGE(strDetail, !request.strError.isEmpty());
-        CPPUNIT_ASSERT_MESSAGE(strDetail, CMcpError::IsKnown(request.strErrorCode));
+        SUITE_ASSERT_TEXT(!request.strError.isEmpty(), "!request.strError.IsEmpty()", strDetail);
+        SUITE_ASSERT_TEXT(CMcpError::IsKnown(request.strErrorCode), "CMcpError::IsKnown( request.strErrorCode )",
+                          strDetail);
     }
-    CPPUNIT_ASSERT_MESSAGE(Narrow(request.strInternalError), request.strInternalError.isEmpty());
+    SUITE_ASSERT_TEXT(request.strInternalError.isEmpty(), "request.strInternalError.IsEmpty()",
+                      Narrow(request.strInternalError));
     return request.result;
 }
 
@@ -675,7 +674,8 @@ void CMcpSisTestCase::testDokumente()
 
     CMcpJson geladen = Call(u"velmorax_document_sis_get", Obj({{"documentId", N(nDok1)}, {"path", J(strDownload)}}), 1);
     CPPUNIT_ASSERT_EQUAL(nSourceSize, Int64(geladen, "bytesWritten"));
-    CPPUNIT_ASSERT_MESSAGE("Download ist nicht byte-identisch", SameFileBytes(strSource, strDownload));
+    SUITE_ASSERT_TEXT(SameFileBytes(strSource, strDownload), "SameFileBytes( strSource, strDownload )",
+                      "Download ist nicht byte-identisch");
     CPPUNIT_ASSERT(!IsExist(strDownload + QStringLiteral(".part")));
     Call(u"velmorax_document_sis_get", Obj({{"documentId", N(nDok1)}, {"path", J(strDownload)}}), 0);
     Call(u"velmorax_document_sis_get",
@@ -693,7 +693,8 @@ void CMcpSisTestCase::testDokumente()
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_UNKNOWN_ID);
     Call(u"velmorax_document_sis_create", Obj({{"path", J(strSmall)}, {"folderId", N(nFolderId)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_SIS_NOT_FOUND);
-    CPPUNIT_ASSERT(m_strLetzterFehler == CMcpText::Load(IDS_MCP_DOCUMENT_TASK_ONLY));
+    SUITE_ASSERT_TEXT(m_strLetzterFehler == CMcpText::Load(IDS_MCP_DOCUMENT_TASK_ONLY),
+                      "m_strLetzterFehler == CMcpText::Load( IDS_MCP_DOCUMENT_TASK_ONLY )", "");
     const CMcpJson dok2 = Call(u"velmorax_document_sis_create",
                                Obj({{"path", J(strSmall)}, {"folderId", N(nFolderId)}, {"uuid", J(strTaskUuid)}}), 1);
     const int nDok2 = Int(dok2, "documentId");
@@ -725,7 +726,7 @@ void CMcpSisTestCase::testDokumente()
     geladen = Call(u"velmorax_document_sis_get",
                    Obj({{"documentId", N(nDok1)}, {"path", J(strDownload)}, {"overwrite", B(true)}}), 1);
     CPPUNIT_ASSERT_EQUAL(qint64(25), Int64(geladen, "bytesWritten"));
-    CPPUNIT_ASSERT(SameFileBytes(strSmall, strDownload));
+    SUITE_ASSERT_TEXT(SameFileBytes(strSmall, strDownload), "SameFileBytes( strSmall, strDownload )", "");
     geaendert =
         Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok1)}, {"description", J("Revision B")}}), 1);
     CPPUNIT_ASSERT(Str(geaendert, "createdAt") == strCreatedAt);

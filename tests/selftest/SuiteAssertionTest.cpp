@@ -7,6 +7,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/ModelSuiteChecks.h"
+#include "BaseTestCase/SuiteAssertText.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceModule.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -36,6 +37,8 @@ class SuiteAssertionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRegressionNamesItsComparison);
     CPPUNIT_TEST(testProjectSuiteNamesItsOwnFile);
     CPPUNIT_TEST(testApiSuiteNamesTheRefusedCall);
+    CPPUNIT_TEST(testConditionWithTheSuitesText);
+    CPPUNIT_TEST(testEqualityWrittenAsCondition);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -87,6 +90,57 @@ public:
             return;
         }
         CPPUNIT_FAIL("a wrong reference passed");
+    }
+
+    // A condition with the expression as the suite writes it, not as the source spells it; a
+    // message follows as a detail of its own, an empty one adds none.
+    void testConditionWithTheSuitesText()
+    {
+        const QString strCode = QStringLiteral("kein_code");
+        CPPUNIT_ASSERT_NO_THROW(SUITE_ASSERT_TEXT(!strCode.isEmpty(), "!strCode.IsEmpty()", "unused"));
+        const struct {
+            const char* pszExpression;
+            const char* pszMessage;
+        } cases[] = {
+            {"CMcpError::IsKnown( request.strErrorCode )", "velmorax_task_create: Unbekannter Fehler"},
+            {"g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId )", ""},
+        };
+        for (const auto& c : cases) {
+            try {
+                SUITE_ASSERT_TEXT(strCode.isEmpty(), c.pszExpression, c.pszMessage);
+            } catch (const CppUnit::Exception& e) {
+                const CppUnit::Message& message = e.message();
+                CPPUNIT_ASSERT_EQUAL(std::string("assertion failed"), message.shortDescription());
+                CPPUNIT_ASSERT_EQUAL(std::string("Expression: ") + c.pszExpression, message.detailAt(0));
+                const bool bMessage = *c.pszMessage != 0;
+                CPPUNIT_ASSERT_EQUAL(bMessage ? 2 : 1, message.detailCount());
+                if (bMessage)
+                    CPPUNIT_ASSERT_EQUAL(std::string(c.pszMessage), message.detailAt(1));
+                CPPUNIT_ASSERT_EQUAL(std::string(__FILE__), e.sourceLine().fileName());
+                continue;
+            }
+            CPPUNIT_FAIL(std::string("a false condition passed: ") + c.pszExpression);
+        }
+    }
+
+    // An equality the suites check as a condition fails as one: "assertion failed" and the
+    // comparison, with the message after it, where an equality assertion would name expected
+    // and actual values instead.
+    void testEqualityWrittenAsCondition()
+    {
+        const long long nVolume = 57600;
+        const long long nAufwand = 28800;
+        try {
+            CPPUNIT_ASSERT_MESSAGE("duration: Volumen 16 h", nVolume == nAufwand);
+        } catch (const CppUnit::Exception& e) {
+            const CppUnit::Message& message = e.message();
+            CPPUNIT_ASSERT_EQUAL(std::string("assertion failed"), message.shortDescription());
+            CPPUNIT_ASSERT_EQUAL(2, message.detailCount());
+            CPPUNIT_ASSERT_EQUAL(std::string("Expression: nVolume == nAufwand"), message.detailAt(0));
+            CPPUNIT_ASSERT_EQUAL(std::string("duration: Volumen 16 h"), message.detailAt(1));
+            return;
+        }
+        CPPUNIT_FAIL("unequal figures passed");
     }
 
     // The import suite without its data: the snapshot test stops at the first sample file,
