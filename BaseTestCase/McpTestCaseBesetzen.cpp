@@ -273,7 +273,7 @@ void CMcpTestCase::testExklusivMenue()
 
     ApplyView(Obj({{"name", J(QStringLiteral("machine"))}}));
     PumpMessages();
-    CPPUNIT_ASSERT_EQUAL(9, pBase->GetControl());
+    CPPUNIT_ASSERT(pBase->GetControl() == 9);
 
     // The machine view's entries; a shared use is the entry with a shared id other than -1.
     std::string strEintraege;
@@ -309,12 +309,12 @@ void CMcpTestCase::testExklusivMenue()
         if (!element.has_field("uuid") || element.at("uuid").as_string() != strUuid0)
             continue;
         CPPUNIT_ASSERT_MESSAGE("Exklusiv hat den Vorgang nicht herausgeloest:\n" + strEintraege, !element.has_field("sharedAssignments"));
-        CPPUNIT_ASSERT_EQUAL(size_t(1), element.at("machineAssignments").size());
-        CPPUNIT_ASSERT_EQUAL(nMaschineId, element.at("machineAssignments").at(0).at("machineId").as_integer());
+        CPPUNIT_ASSERT(element.at("machineAssignments").size() == 1);
+        CPPUNIT_ASSERT(element.at("machineAssignments").at(0).at("machineId").as_integer() == nMaschineId);
         bGeprueft = true;
     }
     CPPUNIT_ASSERT(bGeprueft);
-    CPPUNIT_ASSERT_EQUAL(2, CountSharedTasks(elemente));
+    CPPUNIT_ASSERT(CountSharedTasks(elemente) == 2);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
     QFile::remove(GetLockFilePath(strPool));
@@ -331,11 +331,11 @@ void CMcpTestCase::testGemeinsameNutzung()
     for (size_t n = 0; n < elemente.size(); ++n) {
         if (elemente.at(n).at("type").as_string() != "task")
             continue;
-        CPPUNIT_ASSERT_EQUAL(size_t(1), elemente.at(n).at("machineAssignments").size());
+        CPPUNIT_ASSERT(elemente.at(n).at("machineAssignments").size() == 1);
         CPPUNIT_ASSERT(!elemente.at(n).has_field("sharedAssignments"));
         ++nVorgang;
     }
-    CPPUNIT_ASSERT_EQUAL(3, nVorgang);
+    CPPUNIT_ASSERT(nVorgang == 3);
 
     const double dUtilization = ShareMachineInModel(m_pKalmoroDoc->m_pBase->m_pMainPack, nMaschineId, strTaskUuid);
 
@@ -345,21 +345,21 @@ void CMcpTestCase::testGemeinsameNutzung()
         const CMcpJson& element = elemente.at(n);
         if (element.at("type").as_string() != "task")
             continue;
-        CPPUNIT_ASSERT_EQUAL(size_t(0), element.at("machineAssignments").size());
+        CPPUNIT_ASSERT(element.at("machineAssignments").size() == 0);
         CPPUNIT_ASSERT(element.has_field("sharedAssignments"));
         const CMcpJson& geteilt = element.at("sharedAssignments");
-        CPPUNIT_ASSERT_EQUAL(size_t(1), geteilt.size());
+        CPPUNIT_ASSERT(geteilt.size() == 1);
         CPPUNIT_ASSERT(geteilt.at(0).at("type").as_string() == "machine");
-        CPPUNIT_ASSERT_EQUAL(nMaschineId, geteilt.at(0).at("machineId").as_integer());
-        CPPUNIT_ASSERT_EQUAL(1, geteilt.at(0).at("quantity").as_integer());
-        CPPUNIT_ASSERT_EQUAL(dUtilization, geteilt.at(0).at("utilization").as_double());
+        CPPUNIT_ASSERT(geteilt.at(0).at("machineId").as_integer() == nMaschineId);
+        CPPUNIT_ASSERT(geteilt.at(0).at("quantity").as_integer() == 1);
+        CPPUNIT_ASSERT(geteilt.at(0).at("utilization").as_double() == dUtilization);
         const CMcpJson& mitbenutzer = geteilt.at(0).at("sharedTaskUuids");
-        CPPUNIT_ASSERT_EQUAL(size_t(2), mitbenutzer.size());
+        CPPUNIT_ASSERT(mitbenutzer.size() == 2);
         for (size_t m = 0; m < mitbenutzer.size(); ++m)
             CPPUNIT_ASSERT(mitbenutzer.at(m).as_string() != element.at("uuid").as_string());
         ++nVorgang;
     }
-    CPPUNIT_ASSERT_EQUAL(3, nVorgang);
+    CPPUNIT_ASSERT(nVorgang == 3);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
     QFile::remove(GetLockFilePath(strPool));

@@ -34,6 +34,9 @@ using McpTestJson::Arr;
 using McpTestJson::Q;
 using McpTestJson::U;
 
+// Seconds of an hour, as the worked figures are given.
+constexpr qint64 SECOND_IN_HOUR = 3600;
+
 std::string Text(const CMcpJson& value)
 {
     return McpUtf8(McpJsonSerialize(value));
@@ -211,18 +214,18 @@ void CMcpTestCase::testZuweisungProduktivpfad()
         std::snprintf(szText, sizeof szText, "%s: Volumen %g h, Auslastung %g, Aufwand %g h, Dauer %g h", pszFixed,
                       double(nVolume) / dStunde, dAusl, double(nAufwand) / dStunde, double(nDauer) / dStunde);
         const std::string strText = szText;
-        CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, 2u, unsigned(pVirtual->GetQuantity()));
+        CPPUNIT_ASSERT_MESSAGE(strText, pVirtual->GetQuantity() == 2);
         CPPUNIT_ASSERT_MESSAGE(strText, dAusl > 0 && dAusl <= 1);
         if (std::string(pszFixed) == "duration") {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, qint64(8 * 3600), nDauer);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, qint64(2 * 8 * 3600), nVolume);
+            CPPUNIT_ASSERT_MESSAGE(strText, nDauer == 8 * SECOND_IN_HOUR);
+            CPPUNIT_ASSERT_MESSAGE(strText, nVolume == 2 * 8 * SECOND_IN_HOUR);
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strText, 1.0, dAusl, 0.001);
         } else {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, qint64(8 * 3600), nAufwand);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, nAufwand, nVolume);
+            CPPUNIT_ASSERT_MESSAGE(strText, nAufwand == 8 * SECOND_IN_HOUR);
+            CPPUNIT_ASSERT_MESSAGE(strText, nVolume == nAufwand);
             CPPUNIT_ASSERT_MESSAGE(strText, dAusl < 1);
         }
-        CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, nVolume, nAufwand);
+        CPPUNIT_ASSERT_MESSAGE(strText, nAufwand == nVolume);
     }
 
     // An employee takes the pool's efficiency and a volume.
@@ -266,7 +269,7 @@ void CMcpTestCase::testZuweisungProduktivpfad()
          Obj({{"taskUuid", J(strPerson)}, {"employeeId", D(nPersonId)}, {"quantity", D(0)}}));
     const CMcpJson ersetzt = Call(u"velmorax_task_employee_assignment_set",
                                   Obj({{"taskUuid", J(strPerson)}, {"employeeId", D(nPersonZweiId)}, {"quantity", D(1)}}));
-    CPPUNIT_ASSERT_EQUAL(size_t(1), ersetzt.at("employeeAssignments").size());
+    CPPUNIT_ASSERT(ersetzt.at("employeeAssignments").size() == 1);
     const CResourceVirtual* pZwei = FindEmployee(findTask(strPerson), nPersonZweiId);
     CPPUNIT_ASSERT(pZwei != nullptr);
     std::snprintf(szText, sizeof szText, "Nachfolgerin: Volumen %g h, Auslastung %g, Kompensation fuer Id %d",

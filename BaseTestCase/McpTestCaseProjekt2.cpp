@@ -239,8 +239,8 @@ void CMcpTestCase::testFixierung()
 
     CMcpJson fixiert = Call(u"velmorax_fixed_element_list", Obj());
     CMcpJson query = Call(u"velmorax_project_tree_get", Obj());
-    CPPUNIT_ASSERT_EQUAL(query.at("fixed").as_bool(), fixiert.at("projectFixed").as_bool());
-    CPPUNIT_ASSERT_EQUAL(2, fixiert.at("count").as_integer());
+    CPPUNIT_ASSERT(fixiert.at("projectFixed").as_bool() == query.at("fixed").as_bool());
+    CPPUNIT_ASSERT(fixiert.at("count").as_integer() == 2);
     CPPUNIT_ASSERT(IstFixiert(fixiert, uMeilenstein));
     CPPUNIT_ASSERT(IstFixiert(fixiert, uPack));
     CPPUNIT_ASSERT(!IstFixiert(fixiert, U16(strFrei)));
@@ -248,14 +248,14 @@ void CMcpTestCase::testFixierung()
 
     Call(u"velmorax_subproject_update", Obj({{"uuid", J(strPack.c_str())}, {"fixed", bFalse}}));
     fixiert = Call(u"velmorax_fixed_element_list", Obj());
-    CPPUNIT_ASSERT_EQUAL(1, fixiert.at("count").as_integer());
+    CPPUNIT_ASSERT(fixiert.at("count").as_integer() == 1);
     CPPUNIT_ASSERT(!IstFixiert(fixiert, uPack));
-    CPPUNIT_ASSERT_EQUAL(std::string("task"), fixiert.at("fixedElements").at(0).at("type").as_string());
+    CPPUNIT_ASSERT(fixiert.at("fixedElements").at(0).at("type").as_string() == "task");
     CPPUNIT_ASSERT(fixiert.at("fixedElements").at(0).at("milestone").as_bool());
 
     Call(u"velmorax_subproject_update", Obj({{"uuid", J(strPack.c_str())}, {"fixed", bTrue}}));
     fixiert = Call(u"velmorax_fixed_element_list", Obj());
-    CPPUNIT_ASSERT_EQUAL(2, fixiert.at("count").as_integer());
+    CPPUNIT_ASSERT(fixiert.at("count").as_integer() == 2);
     CPPUNIT_ASSERT(IstFixiert(fixiert, uPack));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT(FindTaskElement(query.at("elements"), uPack).at("fixed").as_bool());
@@ -263,18 +263,18 @@ void CMcpTestCase::testFixierung()
     Call(u"velmorax_subproject_update", Obj({{"uuid", J(strPack.c_str())}, {"fixed", bFalse}}));
     Call(u"velmorax_task_update", Obj({{"uuid", J(strMeilenstein.c_str())}, {"fixed", bFalse}}));
     fixiert = Call(u"velmorax_fixed_element_list", Obj());
-    CPPUNIT_ASSERT_EQUAL(0, fixiert.at("count").as_integer());
+    CPPUNIT_ASSERT(fixiert.at("count").as_integer() == 0);
 
     // A released milestone moves to the project start, which is also the status date.
     Call(u"velmorax_project_reschedule", Obj());
     query = Call(u"velmorax_project_tree_get", Obj());
-    CPPUNIT_ASSERT_EQUAL(std::string("05.10.2026 08:00"), StartOf(query.at("elements"), strMeilenstein));
+    CPPUNIT_ASSERT(StartOf(query.at("elements"), strMeilenstein) == "05.10.2026 08:00");
 
     Call(u"velmorax_task_update", Obj({{"uuid", J(strMeilenstein.c_str())}, {"fixed", bTrue}}));
     fixiert = Call(u"velmorax_fixed_element_list", Obj());
-    CPPUNIT_ASSERT_EQUAL(1, fixiert.at("count").as_integer());
+    CPPUNIT_ASSERT(fixiert.at("count").as_integer() == 1);
     CPPUNIT_ASSERT(IstFixiert(fixiert, uMeilenstein));
-    CPPUNIT_ASSERT_EQUAL(std::string("05.10.2026 08:00"), fixiert.at("fixedElements").at(0).at("start").as_string());
+    CPPUNIT_ASSERT(fixiert.at("fixedElements").at(0).at("start").as_string() == "05.10.2026 08:00");
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
