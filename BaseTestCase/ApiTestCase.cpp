@@ -7,6 +7,7 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseTestCase/SuiteAssertText.h"
 #include "foundation/McpCallState.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/SisConnectionSettings.h"
@@ -18,8 +19,6 @@
 #include "server/RestErrorReport.h"
 #include "server/RestHttpError.h"
 #include "server/RestV2Client.h"
-
-#include <cppunit/Message.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -38,9 +37,7 @@
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CApiTestCase, "Api");
 
 // A condition whose expression text is given as the suite writes it.
-#define API_ASSERT_TEXT(condition, expression, message)                                                                \
-    CppUnit::Asserter::failIf(!(condition), CppUnit::Message("assertion failed", "Expression: " expression, message),  \
-                              CPPUNIT_SOURCELINE())
+#define API_ASSERT_TEXT(condition, expression, message) SUITE_ASSERT_TEXT(condition, expression, message)
 
 namespace
 {
@@ -180,7 +177,7 @@ void ReadSecondSisUser(CRestV2Client& client)
                 strPassword = strLine.mid(13);
         }
     }
-    CPPUNIT_ASSERT(!strUser.isEmpty() && !strPassword.isEmpty());
+    API_ASSERT_TEXT(!strUser.isEmpty() && !strPassword.isEmpty(), "!strUser.IsEmpty() && !strPassword.IsEmpty()", "");
     client.Init(g_strWebUrl, QString());
     client.Login(strUser, strPassword);
 }
@@ -385,14 +382,17 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
     try {
         nPortfolioId = g_apiClient.CreatePortfolioCall(strName, QString(), g_nClientId, -1);
         CPPUNIT_ASSERT(nPortfolioId != -1);
-        CPPUNIT_ASSERT(
-            g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strName, bCombine, strFolderIds, strProjectIds));
+        API_ASSERT_TEXT(
+            g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strName, bCombine, strFolderIds, strProjectIds),
+            "g_apiClient.ChangePortfolio( g_nClientId, nPortfolioId, strName, bCombine, strFolderIds, strProjectIds )",
+            "");
         AssertPortfolioOnServer(nPortfolioId, strName, bCombine, strFolderIds, strProjectIds);
         const QString strNewName = strName + QStringLiteral("_neu");
         CPPUNIT_ASSERT(
             g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strNewName, bCombine, strFolderIds, strProject1Id));
         AssertPortfolioOnServer(nPortfolioId, strNewName, bCombine, strFolderIds, strProject1Id);
-        CPPUNIT_ASSERT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId));
+        API_ASSERT_TEXT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId),
+                        "g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId )", "");
         const int nDeletedId = nPortfolioId;
         nPortfolioId = -1;
         API_ASSERT_TEXT(FindPortfolio(ReadPortfolios(-1, false), nDeletedId).IsNull(),
@@ -407,7 +407,8 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
         g_apiClient.DeleteFolder(g_nClientId, nFolderId);
         throw;
     }
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nFolderId));
+    API_ASSERT_TEXT(g_apiClient.DeleteFolder(g_nClientId, nFolderId),
+                    "g_apiClient.DeleteFolder( g_nClientId, nFolderId )", "");
 }
 
 void CApiTestCase::testFehlermeldungTexte()
@@ -562,7 +563,8 @@ void CApiTestCase::testSperrkonfliktListe()
         client2.UnlockProjects(g_nClientId, std::to_string(nProject2Id));
         throw;
     }
-    CPPUNIT_ASSERT(g_apiClient.UnlockProject(g_nClientId, nProject1Id));
+    API_ASSERT_TEXT(g_apiClient.UnlockProject(g_nClientId, nProject1Id),
+                    "g_apiClient.UnlockProject( g_nClientId, nProject1Id )", "");
     client2.UnlockProjects(g_nClientId, std::to_string(nProject2Id));
 }
 
@@ -574,7 +576,8 @@ void CApiTestCase::testSperrkonfliktEinzeln()
     client2.LockProjects(g_nClientId, std::to_string(nProject2Id));
     try {
         QString strLockError;
-        CPPUNIT_ASSERT(!g_apiClient.LockProject(g_nClientId, nProject2Id, &strLockError));
+        API_ASSERT_TEXT(!g_apiClient.LockProject(g_nClientId, nProject2Id, &strLockError),
+                        "!g_apiClient.LockProject( g_nClientId, nProject2Id, &strLockError )", "");
         const std::string strConflict = Narrow(strLockError);
         CPPUNIT_ASSERT_MESSAGE(strConflict, strLockError.contains(QLatin1String("Project2")));
         CPPUNIT_ASSERT_MESSAGE(strConflict, !strLockError.contains(QLatin1Char('{')));

@@ -307,7 +307,22 @@ public:
             {"testFolder", nullptr, nullptr},
             {"testProject", "DELETE /projects/lock", "g_apiClient.UnlockProject( g_nClientId, nProject1Id )"},
             {"testPortfolio", "GET /links", "g_apiClient.GetLinks( g_nClientId, xmlLinks )"},
+            {"testPortfolioLebenszyklus", "PATCH /portfolios/",
+             "g_apiClient.ChangePortfolio( g_nClientId, nPortfolioId, strName, bCombine, "
+             "strFolderIds, strProjectIds )"},
+            {"testPortfolioLebenszyklus", "DELETE /portfolios/",
+             "g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId )"},
+            {"testSammelprojektLebenszyklus", "DELETE /folders/", "g_apiClient.DeleteFolder( g_nClientId, nFolderId )"},
+            {"testPortfolioLebenszyklus", nullptr, nullptr},
+            // Last: the refused release leaves both projects locked.
+            {"testSperrkonfliktListe", "DELETE /projects/lock",
+             "g_apiClient.UnlockProject( g_nClientId, nProject1Id )"},
         };
+        // The lock-conflict tests log a second client on as the stand-in's second user.
+        const QByteArray strSavedUser = qgetenv("SIS_USER2");
+        const QByteArray strSavedPassword = qgetenv("SIS_USER2_PW");
+        qputenv("SIS_USER2", "tester2");
+        qputenv("SIS_USER2_PW", server.Password2().toUtf8());
         std::unique_ptr<CppUnit::Test> pSuite(CppUnit::TestFactoryRegistry::getRegistry("Api").makeTest());
         for (const SCase& c : cases) {
             const std::string strCase = std::string(c.pszTest) + (c.pszRefused ? std::string(", ") + c.pszRefused : "");
@@ -330,6 +345,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("assertion failed"), message.shortDescription());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, "Expression: " + std::string(c.pszExpression), message.detailAt(0));
         }
+        qputenv("SIS_USER2", strSavedUser);
+        qputenv("SIS_USER2_PW", strSavedPassword);
         g_strWebUrl.clear();
         g_strUserName.clear();
         g_strPassword.clear();
