@@ -6,6 +6,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/EditCommandDialogs.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -13,6 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
+#include "server/ApiClient.h"
 
 #include <cstring>
 
@@ -25,6 +27,7 @@ constexpr unsigned nIdsNoDelayLinks = 25670;
 constexpr unsigned nIdsProgress = 25760;
 constexpr unsigned nIdsCrossKind = 25774;
 constexpr unsigned nIdsCrossNotServer = 25864;
+constexpr unsigned nIdsCrossNoUuid = 25831;
 constexpr unsigned nIdsPortfolio = 31611;
 constexpr unsigned nIdsPortfolioCombined = 31610;
 constexpr unsigned nIdsChooseStart = 25470;
@@ -63,6 +66,45 @@ CTask* ChooseLinkEnd(CPack* pRoot, CShape* pShape, unsigned nTitleId)
         if (pTask->m_nId == nChosenId)
             return pTask;
     return nullptr;
+}
+
+quint32 LinkColor(const SLinkValues& values)
+{
+    return values.nColor == -1 ? 0xFFFFFFu : quint32(values.nColor);
+}
+
+// A link between two projects of a server portfolio: stored on the server first, then taken
+// into the project by reloading the server's links, in the bracket of the link's type. Returns
+// the link with the bracket open; null when refused, with the bracket closed and the server
+// left as it was.
+CSerial* NewServerLink(CKalmoroDoc& doc, CPack& root, CTask* pStart, CTask* pFinish, int nKind, qint64 nDelay,
+                       const SLinkValues& values)
+{
+    const QString strStartUuid = pStart->GetUUID();
+    const QString strFinishUuid = pFinish->GetUUID();
+    if (strStartUuid.isEmpty() || strFinishUuid.isEmpty()) {
+        const QString strType = GetSerialTypeName(nKind);
+        doc.McpMessageBox(nIdsCrossNoUuid, MB_ICONWARNING, &strType);
+        return nullptr;
+    }
+    if (!g_apiClient.SetLink(doc.m_nClientId, strStartUuid, strFinishUuid, CSerial::GetStartAnchor(pStart, nKind),
+                             CSerial::GetFinishAnchor(pFinish, nKind), nKind, typeDelayAbsolute, nDelay,
+                             values.dDelayRelative, LinkColor(values), values.bBold))
+        return nullptr;
+    const int nCommand = CKalmoroView::nCommandKindNewSerial + nKind;
+    if (!doc.BeginCommand(nCommand)) {
+        g_apiClient.DeleteLink(doc.m_nClientId, strStartUuid, strFinishUuid);
+        return nullptr;
+    }
+    CSerial* pSerial = doc.ReloadDBLinks() ? FindDBLink(root, strStartUuid, strFinishUuid) : nullptr;
+    if (!pSerial) {
+        // Neither side keeps half of the link: the server's goes again, the project's list of
+        // server links follows, and the bracket restores the project.
+        g_apiClient.DeleteLink(doc.m_nClientId, strStartUuid, strFinishUuid);
+        doc.ReloadDBLinks();
+        doc.EndCommand(nCommand, true);
+    }
+    return pSerial;
 }
 
 // The tasks of a task's group, or the task alone.
@@ -161,7 +203,8 @@ qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
     qint64 nDelay = values.nDelay;
     int nTypeDelay = values.nTypeDelay;
 
-    if (pRoot->m_bPortfolio && pStart->GetProject() != pFinish->GetProject()) {
+    const bool bCrossProject = pRoot->m_bPortfolio && pStart->GetProject() != pFinish->GetProject();
+    if (bCrossProject) {
         const QString strPortfolio =
             LoadResourceString(m_pDocument->m_bCombine ? nIdsPortfolioCombined : nIdsPortfolio);
         if (pBase->m_typeSource != 6) {
@@ -172,9 +215,13 @@ qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
             m_pDocument->McpMessageBox(nIdsCrossKind, MB_ICONWARNING, &strPortfolio);
             return 0;
         }
-        // A link between two projects of the server is created on the server; this
-        // program keeps no client for that call.
-        return 0;
+        // The server keeps the delay in calendar seconds; a successor that lies before its
+        // predecessor keeps its place through a negative delay.
+        nTypeDelay = typeDelayAbsolute;
+        const qint64 tStartAnchor = CSerial::GetStartAnchor(pStart, nKind);
+        const qint64 tFinishAnchor = CSerial::GetFinishAnchor(pFinish, nKind);
+        if (tFinishAnchor < tStartAnchor)
+            nDelay = tFinishAnchor - tStartAnchor;
     }
 
     if (nKind != nKindIncompatibl) {
@@ -184,20 +231,27 @@ qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
             return 0;
         }
         const int nCommand = nCommandKindNewSerial + nKind;
-        if (!m_pDocument->BeginCommand(nCommand))
-            return 0;
-        auto* pSerial = new CSerial(pStart, pFinish, nKind);
-        if (nTypeDelay == 2) {
-            pSerial->m_dDelayRelative = values.dDelayRelative;
+        CSerial* pSerial = nullptr;
+        if (bCrossProject) {
+            pSerial = NewServerLink(*m_pDocument, *pRoot, pStart, pFinish, nKind, nDelay, values);
+            if (!pSerial)
+                return 0;
         } else {
-            CConfig* pConfig = pStart->GetConfig();
-            pSerial->m_nDelayTime = RoundDelayToStep(nDelay, pConfig ? pConfig->m_nStepTime : 0);
+            if (!m_pDocument->BeginCommand(nCommand))
+                return 0;
+            pSerial = new CSerial(pStart, pFinish, nKind);
+            if (nTypeDelay == typeDelayRelative) {
+                pSerial->m_dDelayRelative = values.dDelayRelative;
+            } else {
+                CConfig* pConfig = pStart->GetConfig();
+                pSerial->m_nDelayTime = RoundDelayToStep(nDelay, pConfig ? pConfig->m_nStepTime : 0);
+            }
+            pSerial->m_nTypeDelay = nTypeDelay;
+            pSerial->m_colorref = LinkColor(values);
+            pSerial->m_bBold = values.bBold ? 1 : 0;
+            CPack* pCommon = pSerial->GetCommonPack();
+            (pCommon ? pCommon : pRoot)->AddSerial(pSerial);
         }
-        pSerial->m_nTypeDelay = nTypeDelay;
-        pSerial->m_colorref = values.nColor == -1 ? 0xFFFFFFu : quint32(values.nColor);
-        pSerial->m_bBold = values.bBold ? 1 : 0;
-        CPack* pCommon = pSerial->GetCommonPack();
-        (pCommon ? pCommon : pRoot)->AddSerial(pSerial);
         pRoot->RebuildTime(3, true);
         SendWindowMessage(this, nMsgEditSerial, reinterpret_cast<quintptr>(pSerial));
         return m_pDocument->EndCommand(nCommand, false) ? 1 : 0;

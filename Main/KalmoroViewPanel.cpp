@@ -5,6 +5,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Pack.h"
@@ -12,13 +13,12 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "Main/KalmoroView.h"
-#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
+#include "server/ApiClient.h"
 #include "views/BaseWnd.h"
 #include "views/ViewMessages.h"
 
@@ -335,8 +335,8 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     const bool bRedistributionOff =
         copy.GetResource().GetRedistributionDynamic() == 0 && pTask->GetResource().GetRedistributionDynamic() != 0;
     const bool bDocuments = m_pDocument->m_nProjectId != -1 && !SameDocuments(copy, *pTask);
-    const bool bTimesChanged = copy.GetDuration() != pTask->GetDuration() ||
-                               copy.m_timeStart != pTask->m_timeStart || copy.m_timeFinish != pTask->m_timeFinish;
+    const bool bTimesChanged = copy.GetDuration() != pTask->GetDuration() || copy.m_timeStart != pTask->m_timeStart ||
+                               copy.m_timeFinish != pTask->m_timeFinish;
     const bool bEffortChanged = copy.GetLabourIntensity() != pTask->GetLabourIntensity();
     const bool bPercentChanged = copy.GetPercent() != pTask->GetPercent();
     const qint64 nDurationDone = qint64(pTask->GetPercent() * double(pTask->GetDuration()));
@@ -346,8 +346,8 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
         m_pDocument->McpMessageBox(nIdsBarTextConflict, MB_ICONEXCLAMATION | MB_OK);
         return 0;
     }
-    const bool bTooLong = nMode == 2 ? copy.m_timeFinish - copy.m_timeStart > nMaxSpan
-                                     : copy.GetDuration() > nMaxDuration;
+    const bool bTooLong =
+        nMode == 2 ? copy.m_timeFinish - copy.m_timeStart > nMaxSpan : copy.GetDuration() > nMaxDuration;
     if (bTooLong) {
         m_pDocument->McpMessageBox(nIdsTaskTooLong, MB_ICONEXCLAMATION | MB_OK);
         m_pDocument->DialogInfo(0);
@@ -429,11 +429,11 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     const CConfig* pConfigLive = pPack->GetConfig();
     const qint64 nStepLive = pConfigLive ? pConfigLive->m_nStepTime : 0;
     const qint64 nStepCopy = pCopy->m_config.Peek().m_nStepTime;
-    const bool bRebuild = pPack->m_timeStart < pCopy->m_timeStart ||
-                          pPack->GetCalendarId(true) != (pCopy->m_nCalendarId ? pCopy->m_nCalendarId
-                                                                               : pPack->GetCalendarId(true)) ||
-                          nStepLive != nStepCopy || pPack->m_bTrustedScheduling != pCopy->m_bTrustedScheduling ||
-                          pPack->m_bRedistributionDynamic != pCopy->m_bRedistributionDynamic;
+    const bool bRebuild =
+        pPack->m_timeStart < pCopy->m_timeStart ||
+        pPack->GetCalendarId(true) != (pCopy->m_nCalendarId ? pCopy->m_nCalendarId : pPack->GetCalendarId(true)) ||
+        nStepLive != nStepCopy || pPack->m_bTrustedScheduling != pCopy->m_bTrustedScheduling ||
+        pPack->m_bRedistributionDynamic != pCopy->m_bRedistributionDynamic;
     const bool bTrustedOn = pCopy->m_bTrustedScheduling && !pPack->m_bTrustedScheduling;
     const bool bRedistributionOff = !pCopy->m_bRedistributionDynamic && pPack->m_bRedistributionDynamic;
     const bool bDocuments = m_pDocument->m_nProjectId != -1 && !SameDocuments(*pCopy, *pPack);
@@ -510,24 +510,50 @@ qintptr CKalmoroView::OnSuperDialogSerialOk()
     const CSerial* pCopy = pPanel ? pPanel->GetSerialCopy() : nullptr;
     if (!pSerial || !pCopy)
         return 0;
+    // The values are taken before the bracket: a link between two projects sends the panel
+    // to the project information when its bracket opens, which drops the working copy.
+    CSerial edited;
+    edited.Copy(*pCopy);
+    CTask* pStart = edited.m_pStart;
+    CTask* pFinish = edited.m_pFinish;
+    edited.m_pStart = nullptr;
+    edited.m_pFinish = nullptr;
     CPack* pRoot = pBase->m_pMainPack;
     const bool bCrossProject =
         pRoot->m_bPortfolio && ProjectOfTask(pSerial->m_pStart) != ProjectOfTask(pSerial->m_pFinish);
     const int nKind = bCrossProject ? nCommandKindSerialCrossOk : nCommandKindChangeSerialType;
     if (!m_pDocument->BeginCommand(nKind))
         return 0;
-    // A link between two projects of a portfolio lives on the integration server, which this
-    // program does not reach from here: the edit fails and the project stays as it was.
-    if (bCrossProject) {
-        theLogger.Log(1000, u"CKalmoroView::OnSuperDialogSerialOk: no server link for a link between projects");
-        m_pDocument->EndCommand(nKind, true);
-        return 0;
+    pSerial->Copy(edited);
+    pSerial->m_pStart = pStart;
+    pSerial->m_pFinish = pFinish;
+    // A link between projects is no task-list link; it joins its tasks' lists for the
+    // scheduling below only.
+    if (bCrossProject && pStart && pFinish && !pStart->m_serialsNext.Find(pSerial) &&
+        !pFinish->m_serialsPrevious.Find(pSerial)) {
+        pStart->m_serialsNext.AddTail(pSerial);
+        pFinish->m_serialsPrevious.AddTail(pSerial);
     }
-    pSerial->Copy(*pCopy);
-    if (CTask* pFinish = pSerial->m_pFinish)
+    if (pFinish)
         pFinish->SetPercentPropagate(pFinish->GetPercent());
     pRoot->RebuildTime(3, true);
-    if (!m_pDocument->EndCommand(nKind, false))
+    bool bFailed = false;
+    if (bCrossProject) {
+        // The server holds the link: the edit goes there, and the project takes the server's
+        // links again.
+        pSerial->Detach();
+        bFailed = !pStart || !pFinish ||
+                  !g_apiClient.SetLink(m_pDocument->m_nClientId, pStart->GetUUID(), pFinish->GetUUID(),
+                                       pSerial->GetStartAnchor(), pSerial->GetFinishAnchor(), pSerial->m_nTypeLink,
+                                       pSerial->m_nTypeDelay, pSerial->GetDelayTime(), pSerial->m_dDelayRelative,
+                                       pSerial->m_colorref, pSerial->m_bBold != 0);
+        if (!bFailed) {
+            if (pBase->m_pEditSerial == pSerial)
+                pBase->ClearEditPointers();
+            m_pDocument->ReloadDBLinks();
+        }
+    }
+    if (!m_pDocument->EndCommand(nKind, bFailed) || bFailed)
         return 0;
     pBase->m_pCommandHistory->ClearUndo();
     pBase->m_pCommandHistory->ClearRedo();

@@ -92,6 +92,17 @@ bool DBLoadLinks(int nClientId, CArrayLink& arrLinks)
     return true;
 }
 
+CSerial* FindDBLink(const CPack& main, const QString& strStartUuid, const QString& strFinishUuid)
+{
+    for (CSerial* pSerial : main.m_sortSerials) {
+        const QString strStart = pSerial->m_pStart ? pSerial->m_pStart->GetUUID() : pSerial->m_strStartUuid;
+        const QString strFinish = pSerial->m_pFinish ? pSerial->m_pFinish->GetUUID() : pSerial->m_strFinishUuid;
+        if (strStart == strStartUuid && strFinish == strFinishUuid)
+            return pSerial;
+    }
+    return nullptr;
+}
+
 bool CKalmoroDoc::ReloadDBLinks()
 {
     CTraceScope trace(u"CKalmoroDoc::ReloadDBLinks");

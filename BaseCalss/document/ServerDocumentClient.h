@@ -109,3 +109,9 @@ class CArrayLink;
 // Empties the array and fills it with the client's cross-project links; false when the
 // server could not be asked.
 bool DBLoadLinks(int nClientId, CArrayLink& arrLinks);
+
+class CPack;
+class CSerial;
+// The cross-project link of the project whose two ends are the tasks of these UUIDs, as the
+// last load of the server's links entered it; null when there is none.
+CSerial* FindDBLink(const CPack& main, const QString& strStartUuid, const QString& strFinishUuid);

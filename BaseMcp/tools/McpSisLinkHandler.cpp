@@ -2,6 +2,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -17,17 +18,6 @@ namespace
 {
 constexpr unsigned nIdsMissingAfterReload = 34671;
 constexpr quint32 nLinkColor = 0xFFFFFF;
-
-const CSerial* FindReloadedLink(const CPack& main, const QString& strStart, const QString& strFinish)
-{
-    for (const CSerial* pSerial : main.m_sortSerials) {
-        const QString strLinkStart = pSerial->m_pStart ? pSerial->m_pStart->GetUUID() : pSerial->m_strStartUuid;
-        const QString strLinkFinish = pSerial->m_pFinish ? pSerial->m_pFinish->GetUUID() : pSerial->m_strFinishUuid;
-        if (strLinkStart == strStart && strLinkFinish == strFinish)
-            return pSerial;
-    }
-    return nullptr;
-}
 } // namespace
 
 void McpSisCreateCrossProjectLink(CKalmoroDoc& doc, SMcpRequest& request, CTask* pStart, CTask* pFinish, int nType,
@@ -55,7 +45,7 @@ void McpSisCreateCrossProjectLink(CKalmoroDoc& doc, SMcpRequest& request, CTask*
     McpClearSisError();
     CPack& main = *doc.m_pBase->m_pMainPack;
     const bool bReloaded = doc.ReloadDBLinks();
-    if (!bReloaded || !FindReloadedLink(main, strStartUuid, strFinishUuid)) {
+    if (!bReloaded || !FindDBLink(main, strStartUuid, strFinishUuid)) {
         // The document goes back to its state before the bracket, and the server's link goes
         // again, so that neither side keeps half of the change.
         doc.EndCommand(nKind, true);
