@@ -36,6 +36,10 @@
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CApiTestCase, "Api");
 
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase/ApiTestCase", __LINE__)
+
 // A condition whose expression text is given as the suite writes it.
 #define API_ASSERT_TEXT(condition, expression, message) SUITE_ASSERT_TEXT(condition, expression, message)
 

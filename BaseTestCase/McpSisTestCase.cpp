@@ -41,6 +41,10 @@
 
 #include <ctime>
 
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase/McpSisTestCase", __LINE__)
+
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpSisTestCase, "McpSis");
 // The document tests upload the reference pool file of the test data.
 static const CSelfTestDataUser g_mcpSisDataUser("McpSis");

@@ -102,6 +102,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(2, refused.detailCount());
         CPPUNIT_ASSERT_EQUAL(std::string("Expression: request.strError.IsEmpty()"), refused.detailAt(0));
         CPPUNIT_ASSERT_MESSAGE(refused.detailAt(1), refused.detailAt(1).starts_with("task_create: "));
+        CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase/McpSisTestCase"),
+                             pRefused->thrownException()->sourceLine().fileName());
         CPPUNIT_ASSERT(refused.detailAt(1).size() > std::string("task_create: ").size());
 
         // Succeeded where a refusal was expected: the tool's name and ": " alone.
@@ -113,6 +115,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(2, succeeded.detailCount());
         CPPUNIT_ASSERT_EQUAL(std::string("Expression: !request.strError.IsEmpty()"), succeeded.detailAt(0));
         CPPUNIT_ASSERT_EQUAL(std::string("velmorax_project_tree_get: "), succeeded.detailAt(1));
+        CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase/McpSisTestCase"),
+                             pSucceeded->thrownException()->sourceLine().fileName());
     }
 
     void testSetUpWithoutServerNamesItsExpression()
@@ -158,6 +162,8 @@ public:
             message.detailAt(1));
         CPPUNIT_ASSERT_MESSAGE(message.detailAt(2),
                                message.detailAt(2).starts_with("Kein Integration Server eingestellt - "));
+        CPPUNIT_ASSERT_EQUAL(std::string("BaseTestCase/McpSisTestCase"),
+                             pFailure->thrownException()->sourceLine().fileName());
         // Tear-down ran after the failed set-up and loaded the pool of before again.
         CPPUNIT_ASSERT_EQUAL(strBefore.toStdString(), g_reference.m_strFileName.toStdString());
     }

@@ -344,6 +344,8 @@ public:
             const CppUnit::Message message = collector.failures().front()->thrownException()->message();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("assertion failed"), message.shortDescription());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, "Expression: " + std::string(c.pszExpression), message.detailAt(0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("BaseTestCase/ApiTestCase"),
+                                         collector.failures().front()->thrownException()->sourceLine().fileName());
         }
         qputenv("SIS_USER2", strSavedUser);
         qputenv("SIS_USER2_PW", strSavedPassword);
