@@ -12,7 +12,9 @@
 class CChildProcess
 {
 public:
-    static constexpr int kWaitMs = 5000;
+    // Each wait is for something that must come (a start, a line, an end) and returns as soon
+    // as it does: generous, as a child starts slowly on a busy machine.
+    static constexpr int kWaitMs = 60000;
 
     explicit CChildProcess(const QStringList& args)
     {

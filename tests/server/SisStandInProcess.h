@@ -23,7 +23,8 @@
 class CSisStandInProcess
 {
 public:
-    static constexpr int kWaitMs = 10000;
+    // The start, the port line and the end must come; each wait returns as soon as it does.
+    static constexpr int kWaitMs = 60000;
 
     CSisStandInProcess()
         : m_strPassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
