@@ -92,9 +92,16 @@ bool SameDocuments(const CShape& first, const CShape& second)
 }
 
 // A shape of one of the project's baselines (the trees in m_plans of the root and of every
-// pack below it) by its address; null when none has it.
+// pack below it, and the comparison packs of a merged baseline) by its address; null when
+// none has it.
 CShape* PlanShapeOf(CPack* pRoot, quintptr nShape)
 {
+    CShapes listCompared;
+    pRoot->GetPlanShapes(listCompared);
+    for (CShape* pShape : listCompared) {
+        if (reinterpret_cast<quintptr>(pShape) == nShape)
+            return pShape;
+    }
     CPacks packs;
     pRoot->GetAllPacks(packs);
     packs.AddHead(pRoot);

@@ -433,6 +433,30 @@ void CSuperDialog::SetContext(const SPropertiesContext& context)
     m_nElementId = context.pTask ? context.pTask->m_nId : context.pPack ? context.pPack->m_nId : 0;
 }
 
+void CSuperDialog::SetPlanPair(CShape* pPlanShape, CShape* pCurrentShape)
+{
+    m_pPlanShape = pPlanShape;
+    m_pCurrentShape = pCurrentShape;
+    m_context.pPlanShape = pPlanShape;
+    m_context.pCurrentShape = pCurrentShape;
+    if (m_typeSuperDialog != 6 && m_typeSuperDialog != 7)
+        return;
+    // The baseline kinds take their pack and task from the pair, each where its kind belongs.
+    CPack* pPack = nullptr;
+    CTask* pTask = nullptr;
+    for (CShape* pShape : {pPlanShape, pCurrentShape}) {
+        if (pShape && pShape->IsPack() && !pPack)
+            pPack = static_cast<CPack*>(pShape);
+        else if (pShape && !pShape->IsPack() && !pTask)
+            pTask = static_cast<CTask*>(pShape);
+    }
+    m_pPack = pPack;
+    m_pTask = pTask;
+    m_context.pPack = pPack;
+    m_context.pTask = pTask;
+    m_nElementId = pTask ? pTask->m_nId : pPack ? pPack->m_nId : 0;
+}
+
 void CSuperDialog::TakeTask(CTask* pTask)
 {
     m_pTask = pTask;

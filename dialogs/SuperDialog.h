@@ -117,6 +117,7 @@ public:
     int GetType() const override { return m_typeSuperDialog; }
     void SetType(int nType, int nTypeSource, int nPage) override;
     void SetContext(const SPropertiesContext& context) override;
+    void SetPlanPair(CShape* pPlanShape, CShape* pCurrentShape) override;
     void ClearResource() override;
     bool Save() override;
     const CTask* GetTaskCopy() const override { return m_pTaskCopy; }

@@ -174,6 +174,9 @@ void CGanttListCtrl::Reload()
         pRoot->SyncPlanUnits();
         pRoot->UpdatePlanShapes();
         pRoot->ComparePlan();
+        // The panel's pair may name comparison shapes that were just rebuilt.
+        if (CPropertiesPanel* pPanel = GetPropertiesPanel())
+            pPanel->SetPlanPair(nullptr, nullptr);
     }
     if (CShape* pSelected = SingleSelection(pBase))
         pSelected->ExpandParents();
@@ -227,6 +230,14 @@ void CGanttListCtrl::Reload()
             ShowShape();
     } else
         ShowShape();
+
+    // A panel showing a baseline row takes that row's shapes as they are now.
+    if (IsVarianceKind()) {
+        CPropertiesPanel* pPanel = GetPropertiesPanel();
+        const int nSelected = list.GetSelectedItem();
+        if (pPanel && nSelected >= 0 && (pPanel->GetType() == 6 || pPanel->GetType() == 7))
+            pPanel->SetPlanPair(GetPlanShapeOfRow(nSelected), GetCurrentShapeOfRow(nSelected));
+    }
 
     RebuildProgressShifts();
     CRowLayoutEdits::Add();

@@ -54,6 +54,9 @@ public:
     // Switches to the kind; nPage -1 keeps the page remembered for the kind.
     virtual void SetType(int nType, int nTypeSource, int nPage) = 0;
     virtual void SetContext(const SPropertiesContext& context) = 0;
+    // Renews the baseline-comparison pair (either may be null) after the comparison shapes
+    // were rebuilt; the pair's elements in the context follow it, the kind stays.
+    virtual void SetPlanPair(CShape* pPlanShape, CShape* pCurrentShape) = 0;
     // Drops the resource selection of the use pages.
     virtual void ClearResource() = 0;
     // Stores every loaded page into the working copy; false when a page refuses its input

@@ -147,6 +147,7 @@ class CBaselinePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneralCountsInTheRootUnit);
     CPPUNIT_TEST(testGeneralPhysicalMetric);
     CPPUNIT_TEST(testGeneralSubproject);
+    CPPUNIT_TEST(testMergedBaselineSubprojectRow);
     CPPUNIT_TEST(testCostRoleNowStaffedByAnEmployee);
     CPPUNIT_TEST(testCostOneSideOnly);
     CPPUNIT_TEST(testTaskAssignmentRows);
@@ -368,6 +369,47 @@ public:
         for (const int nId : {S::IDC_START, S::IDC_FINISH, S::IDC_EFFORT})
             CPPUNIT_ASSERT(p.Shown(nId) && !p.Text(nId).isEmpty() && !p.Coloured(nId));
         CPPUNIT_ASSERT_EQUAL(p.Text(S::IDC_FINISH_PLAN), p.Text(S::IDC_FINISH));
+    }
+
+    // Without a compared baseline a subproject row pairs the live pack with the merged
+    // baseline's comparison pack: the panel shows the two, also after the comparison packs
+    // were rebuilt and the pair renewed.
+    void testMergedBaselineSubprojectRow()
+    {
+        CBaselineProject p(0);
+        CPack* pRoot = p.Root();
+        const qint64 t = pRoot->GetStartTime();
+        CPack* pSub = pRoot->NewPack(pRoot, 1, QPoint(), t, t + 4 * CPanelProject::nDaySeconds);
+        pSub->NewTask(pRoot, 1, QPoint(), t, t + 2 * CPanelProject::nDaySeconds, 2 * CPanelProject::nDaySeconds, false,
+                      0);
+        pRoot->RebuildTime(3, true);
+        p.Baseline();
+        pRoot->m_nPlanSelect = 0;
+        pRoot->UpdatePlanShapes();
+        CPack* pCompared = pSub->GetPlanPack();
+        CPPUNIT_ASSERT(pCompared != nullptr && pCompared != p.pPlan->m_pack.m_packs.GetHead());
+        p.ShowRow(pCompared, pSub);
+        CPPUNIT_ASSERT_EQUAL(7, p.Panel()->GetType());
+        CPPUNIT_ASSERT(p.Panel()->m_pPlanShape == pCompared);
+        CPPUNIT_ASSERT(p.Panel()->m_pCurrentShape == pSub);
+        p.ShowPage(p.Panel()->GetPlanGeneralPage());
+        const int arrIds[] = {S::IDC_START_PLAN, S::IDC_FINISH_PLAN, S::IDC_START, S::IDC_FINISH};
+        QStringList shown;
+        for (const int nId : arrIds)
+            shown << p.Text(nId);
+        CPPUNIT_ASSERT(!shown[0].isEmpty() && !shown[1].isEmpty());
+
+        pRoot->UpdatePlanShapes();
+        CPack* pRenewed = pSub->GetPlanPack();
+        p.Panel()->SetPlanPair(pRenewed, pSub);
+        CPPUNIT_ASSERT_EQUAL(7, p.Panel()->GetType());
+        CPPUNIT_ASSERT(p.Panel()->m_pPlanShape == pRenewed);
+        p.Panel()->Load();
+        CPanelProject::Settle();
+        QStringList again;
+        for (const int nId : arrIds)
+            again << p.Text(nId);
+        CPPUNIT_ASSERT_EQUAL(shown.join(u'|').toStdString(), again.join(u'|').toStdString());
     }
 
     // Role cost 400.00 in the baseline (16 hours at 50.00, half time), now an employee of

@@ -121,6 +121,11 @@ public:
         (void)nTypeSource;
     }
     void SetContext(const SPropertiesContext& context) override { m_context = context; }
+    void SetPlanPair(CShape* pPlanShape, CShape* pCurrentShape) override
+    {
+        m_context.pPlanShape = pPlanShape;
+        m_context.pCurrentShape = pCurrentShape;
+    }
     void ClearResource() override { m_journal.Add(QStringLiteral("panel clear resource")); }
     bool Save() override
     {
@@ -240,7 +245,8 @@ public:
     void SetInformationText(const QString& strText) override { m_listInformation.append(strText); }
     bool ReloadResourcePoolFile(bool bForce) override
     {
-        m_journal.Add(QStringLiteral("reload pool %1").arg(bForce ? QStringLiteral("forced") : QStringLiteral("asked")));
+        m_journal.Add(
+            QStringLiteral("reload pool %1").arg(bForce ? QStringLiteral("forced") : QStringLiteral("asked")));
         return false;
     }
 
@@ -296,7 +302,8 @@ public:
     qint64 Present(const SMessageBoxRequest& request) override
     {
         m_requests.append(request);
-        m_journal.Add(request.nMessageId ? QStringLiteral("box %1").arg(request.nMessageId) : QStringLiteral("box text"));
+        m_journal.Add(request.nMessageId ? QStringLiteral("box %1").arg(request.nMessageId)
+                                         : QStringLiteral("box text"));
         return m_answers.isEmpty() ? m_nDefaultAnswer : m_answers.takeFirst();
     }
 

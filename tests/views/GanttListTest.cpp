@@ -128,6 +128,7 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOnlyVisibleRowsArePainted);
     CPPUNIT_TEST(testDoubleClick);
     CPPUNIT_TEST(testLeftClickReselectsInVarianceList);
+    CPPUNIT_TEST(testReloadRenewsPanelBaselinePair);
     CPPUNIT_TEST(testRightClickSetsContextAndOpensMenu);
     CPPUNIT_TEST(testUserFieldCellsOfSharedRowsStayClosed);
     CPPUNIT_TEST(testBalanceColumnsColourByTheirOwnKind);
@@ -799,6 +800,57 @@ public:
             const int nTasks = int(MessagesOf(fx.mainView.m_messages, WM_VIEW_EDITTASK).size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpected, nPlans + nTasks);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nRow, list.GetSelectedItem());
+        }
+    }
+
+    // Without a compared baseline every reload rebuilds the merged baseline's comparison
+    // packs. A panel showing a baseline row takes the selected row's pair as it is after the
+    // reload; a panel of another kind is left with no pair.
+    void testReloadRenewsPanelBaselinePair()
+    {
+        static const struct {
+            const char* name;
+            int nKind;
+            qint64 nId;
+            bool bPack;
+            int nPanelType;
+            bool bPair;
+        } cases[] = {
+            {"time variance, pack row, subproject baseline shown", 3, 10, true, 7, true},
+            {"cost variance, pack row, subproject baseline shown", 17, 30, true, 7, true},
+            {"effort variance, task row, task baseline shown", 16, 11, false, 6, true},
+            {"time variance, pack row, task shown", 3, 10, true, 0, false},
+        };
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            fx.model.AddBaselineCopy();
+            CPack* pRoot = fx.model.Root();
+            pRoot->m_nPlanSelect = 0;
+            fx.Create(c.nKind);
+            CDocumentJournal journal;
+            CRecordingPropertiesPanel panel(journal);
+            panel.m_nType = c.nPanelType;
+            CShape* pLive = c.bPack ? static_cast<CShape*>(pRoot->GetPackById(c.nId)) : pRoot->GetTaskById(c.nId);
+            CMultiEditListCtrlExt& list = fx.List();
+            list.SetSelectedItem(int(pLive->m_nRow));
+            QCoreApplication::processEvents();
+            // The panel holds a pair that is not the row's.
+            CShape* pOther = pRoot->GetTaskById(20);
+            panel.m_context.pPlanShape = pOther;
+            panel.m_context.pCurrentShape = pOther;
+
+            fx.pList->Reload();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, int(pLive->m_nRow), list.GetSelectedItem());
+            CShapes listPlan;
+            pRoot->GetPlanShapes(listPlan);
+            CShape* pPlan = nullptr;
+            for (CShape* pShape : listPlan) {
+                if (pShape->m_strUUID == pLive->m_strUUID)
+                    pPlan = pShape;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.name, pPlan != nullptr && pPlan->IsPack() == c.bPack);
+            CPPUNIT_ASSERT_MESSAGE(c.name, panel.m_context.pPlanShape == (c.bPair ? pPlan : nullptr));
+            CPPUNIT_ASSERT_MESSAGE(c.name, panel.m_context.pCurrentShape == (c.bPair ? pLive : nullptr));
         }
     }
 
