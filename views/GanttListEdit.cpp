@@ -329,7 +329,8 @@ void CGanttListCtrl::ChangeTask(int nRow)
         resource.SetPaymentCost(dValue);
         break;
     case COLUMN_PAYMENT_DELAY:
-        resource.SetPaymentDelay(qint64(dValue * double(nPaymentDelayUnit)));
+        // To the nearest second, as the link delays: 1.13 days are 32544 seconds.
+        resource.SetPaymentDelay(std::llround(dValue * double(nPaymentDelayUnit)));
         break;
     case COLUMN_PAYMENT_DATE:
         resource.SetPaymentDate(MakeDate(strText));

@@ -165,6 +165,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCellEditIsOneTaskStepAndUndoRestoresCell);
     CPPUNIT_TEST(testDurationEditKeepsDoneWork);
     CPPUNIT_TEST(testEffortEditsInTheEffortUnit);
+    CPPUNIT_TEST(testPaymentDelayInWorkingDays);
     CPPUNIT_TEST(testBadInputIsRefusedWithoutStep);
     CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
     CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
@@ -271,6 +272,30 @@ public:
             p.pDoc->OnEditUndo();
             p.Settle();
             CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
+        }
+    }
+
+    // The payment delay cell reads working days of eight hours, to the nearest second: 1.13
+    // days are 32544 seconds, though the product of the binary numbers falls just short.
+    void testPaymentDelayInWorkingDays()
+    {
+        const struct {
+            const char* text;
+            qint64 nDelay;
+        } cases[] = {
+            {"1.13", 32544}, {"-1.13", -32544}, {"4.35", 125280}, {"0,29", 8352},
+            {"2", 57600},    {"-3", -86400},    {"0", 0},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1);
+            CTask* pTask = p.Task(0);
+            pTask->GetResource().SetPaymentCost(500.0);
+            pTask->GetResource().SetPaymentDelay(28800);
+            p.fx.RetakePanel();
+            p.Window()->Reload();
+            p.Settle();
+            p.EditText(pTask->m_nId, C::COLUMN_PAYMENT_DELAY, QString::fromLatin1(c.text));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.nDelay, p.Task(0)->GetResource().GetPaymentDelay());
         }
     }
 
