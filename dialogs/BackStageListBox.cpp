@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 QObject* CBackStageListBox::s_pCommandWindow = nullptr;
 
@@ -90,23 +91,31 @@ public:
         }
         const QColor colorText =
             bEnabled ? palette.color(QPalette::Text) : palette.color(QPalette::Disabled, QPalette::Text);
-        // Title and description wrap at word ends; the row is as high as they need.
+        // The title in one row, the description in the list's description rows; each row cut
+        // with an ellipsis where the text runs on.
         const STextBlocks blocks = TextBlocks(option, index, rect);
         pPainter->setFont(fontBold);
         pPainter->setPen(colorText);
-        pPainter->drawText(blocks.rectTitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                           index.data(Qt::DisplayRole).toString());
-        const QString strDescription = index.data(roleDescription).toString();
+        pPainter->drawText(
+            blocks.rectTitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            CBackStageListBox::FitLines(fontBold, index.data(Qt::DisplayRole).toString(), blocks.rectTitle.width(), 1)
+                .value(0));
         if (!blocks.rectDescription.isEmpty()) {
             pPainter->setFont(option.font);
             pPainter->setPen(bEnabled ? palette.color(QPalette::Text).lighter(140) : colorText);
-            pPainter->drawText(blocks.rectDescription, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strDescription);
+            const int nLine = QFontMetrics(option.font).height();
+            QRect rectLine(blocks.rectDescription.topLeft(), QSize(blocks.rectDescription.width(), nLine));
+            for (const QString& strLine : CBackStageListBox::FitLines(
+                     option.font, index.data(roleDescription).toString(), rectLine.width(), m_nRows)) {
+                pPainter->drawText(rectLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, strLine);
+                rectLine.translate(0, nLine);
+            }
         }
         pPainter->restore();
     }
 
     // Where an item's title and description stand in its row rectangle (its top and width):
-    // each wrapped to the text width, the description at least the list's description rows high.
+    // one row for the title, the list's description rows for a description.
     struct STextBlocks {
         QRect rectTitle;
         QRect rectDescription;
@@ -118,19 +127,12 @@ public:
         const QFontMetrics metrics(option.font);
         const int nTextLeft = rect.left() + nPadding + (m_pList->GetImageList() ? nImageSize + nPadding * 2 : 0);
         const int nTextWidth = qMax(metrics.averageCharWidth() * 4, rect.right() - nPadding - nTextLeft);
-        const QRect rectWide(nTextLeft, rect.top() + nPadding, nTextWidth, 1 << 20);
         STextBlocks blocks;
-        const QRect rectTitle = QFontMetrics(fontBold).boundingRect(
-            rectWide, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
-        blocks.rectTitle = QRect(nTextLeft, rectWide.top(), nTextWidth, qMax(metrics.height(), rectTitle.height()));
-        const QString strDescription = index.data(roleDescription).toString();
-        if (!strDescription.isEmpty() && m_nRows > 0) {
-            const QRect rectNeed =
-                metrics.boundingRect(QRect(nTextLeft, 0, nTextWidth, 1 << 20),
-                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strDescription);
-            blocks.rectDescription = QRect(nTextLeft, blocks.rectTitle.bottom() + 1, nTextWidth,
-                                           qMax(metrics.height() * m_nRows, rectNeed.height()));
-        }
+        blocks.rectTitle = QRect(nTextLeft, rect.top() + nPadding, nTextWidth,
+                                 qMax(metrics.height(), QFontMetrics(fontBold).height()));
+        if (!index.data(roleDescription).toString().isEmpty() && m_nRows > 0)
+            blocks.rectDescription =
+                QRect(nTextLeft, blocks.rectTitle.bottom() + 1, nTextWidth, metrics.height() * m_nRows);
         return blocks;
     }
 
@@ -150,12 +152,40 @@ CBackStageListBox::CBackStageListBox(QWidget* pParent) : QListWidget(pParent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
-    // The rows' heights follow the width their texts wrap in.
+    // The rows are laid out again when the width changes: their texts are cut to it.
     setResizeMode(QListView::Adjust);
     setAutoFillBackground(true);
 }
 
 CBackStageListBox::~CBackStageListBox() = default;
+
+QStringList CBackStageListBox::FitLines(const QFont& font, const QString& strText, int nWidth, int nRows)
+{
+    QStringList lines;
+    if (strText.isEmpty() || nRows <= 0)
+        return lines;
+    QString strLaid = strText;
+    strLaid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFontMetrics metrics(font);
+    QTextLayout layout(strLaid, font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(nWidth);
+        if (lines.size() == nRows - 1) {
+            // The last row takes the rest of the text.
+            QString strRest = strLaid.mid(line.textStart());
+            strRest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines.append(metrics.elidedText(strRest.trimmed(), Qt::ElideRight, nWidth));
+            break;
+        }
+        lines.append(strLaid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
 
 void CBackStageListBox::SetDescriptionRows(int nRows)
 {

@@ -27,6 +27,9 @@ public:
     const CImageList* GetImageList() const { return m_pImages; }
     // Rows of text in an item's description (0: none).
     void SetDescriptionRows(int nRows);
+    // The rows a text shows in at most nRows rows of nWidth pixels: wrapped at word ends, the
+    // last row cut with an ellipsis where the text runs on.
+    static QStringList FitLines(const QFont& font, const QString& strText, int nWidth, int nRows);
 
     int AddCaption(const QString& strTitle);
     int AddEntry(const QString& strTitle, const QString& strDescription, int nImage, int nCommand, bool bEnabled);

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -381,8 +382,49 @@ void CStartPageDialog::OnTimer(unsigned nId)
         setFocus();
 }
 
+namespace
+{
+// The string and the font of each drawn title place.
+struct STitlePlace {
+    int nId;
+    unsigned nTextId;
+    bool bLarge;
+};
+constexpr STitlePlace arrTitlePlaces[] = {
+    {CStartPageDialog::IDC_TITLE_RIGHT, 31521, true},
+    {CStartPageDialog::IDC_TITLE_LEFT, 31520, true},
+    {CStartPageDialog::IDC_SUBTITLE, 31522, false},
+};
+
+const STitlePlace* FindTitlePlace(int nId)
+{
+    for (const STitlePlace& place : arrTitlePlaces) {
+        if (place.nId == nId)
+            return &place;
+    }
+    return nullptr;
+}
+} // namespace
+
 bool CStartPageDialog::event(QEvent* pEvent)
 {
+    // A title cut short shows its whole text as the tip of its place.
+    if (pEvent->type() == QEvent::ToolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        for (const STitlePlace& title : arrTitlePlaces) {
+            const QWidget* pPlace = ::GetDlgItem(this, title.nId);
+            if (!pPlace || !pPlace->geometry().contains(pHelp->pos()))
+                continue;
+            const QString strText = LoadResourceString(title.nTextId);
+            if (GetShownText(title.nId) != strText) {
+                QToolTip::showText(pHelp->globalPos(), strText, this, pPlace->geometry());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        pEvent->ignore();
+        return true;
+    }
     return DispatchWindowEvent(pEvent) || QWidget::event(pEvent);
 }
 
@@ -419,25 +461,16 @@ void CStartPageDialog::resizeEvent(QResizeEvent* pEvent)
             qMax(qMin(nMinSize, place.rect.height()), rect.height() + int(sizeGrowth.height() * place.fGrowY)));
         place.pWidget->setGeometry(rect);
     }
-    // The subtitle wraps at word ends; the recent list below it gives up the lines it needs.
-    QWidget* pSubtitle = ::GetDlgItem(this, IDC_SUBTITLE);
-    QWidget* pRecent = ::GetDlgItem(this, IDC_RECENT);
-    if (pSubtitle && pRecent) {
-        QRect rectSubtitle = pSubtitle->geometry();
-        const int nNeed =
-            QFontMetrics(font())
-                .boundingRect(QRect(0, 0, rectSubtitle.width(), 1 << 20), Qt::TextWordWrap, LoadResourceString(31522))
-                .height();
-        // The list starts a few pixels below the subtitle's last line.
-        constexpr int nGap = 6;
-        const int nExtra = qMin(rectSubtitle.top() + nNeed + nGap - pRecent->y(), pRecent->height() - nMinSize);
-        if (nNeed > rectSubtitle.height()) {
-            rectSubtitle.setHeight(nNeed);
-            pSubtitle->setGeometry(rectSubtitle);
-        }
-        if (nExtra > 0)
-            pRecent->setGeometry(pRecent->geometry().adjusted(0, nExtra, 0, 0));
-    }
+}
+
+QString CStartPageDialog::GetShownText(int nId) const
+{
+    const STitlePlace* pTitle = FindTitlePlace(nId);
+    const QWidget* pPlace = ::GetDlgItem(this, nId);
+    if (!pTitle || !pPlace)
+        return QString();
+    return QFontMetrics(pTitle->bLarge ? m_fontTitle : font())
+        .elidedText(LoadResourceString(pTitle->nTextId), Qt::ElideRight, pPlace->width());
 }
 
 void CStartPageDialog::paintEvent(QPaintEvent* pEvent)
@@ -445,16 +478,12 @@ void CStartPageDialog::paintEvent(QPaintEvent* pEvent)
     QWidget::paintEvent(pEvent);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    const auto draw = [&](int nId, unsigned nTextId, const QFont& font) {
-        const QWidget* pPlace = ::GetDlgItem(this, nId);
+    for (const STitlePlace& title : arrTitlePlaces) {
+        const QWidget* pPlace = ::GetDlgItem(this, title.nId);
         if (!pPlace)
-            return;
-        painter.setFont(font);
-        const QRect rect = pPlace->geometry();
-        // Wrapped at word ends where one line is too short.
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, LoadResourceString(nTextId));
-    };
-    draw(IDC_TITLE_RIGHT, 31521, m_fontTitle);
-    draw(IDC_TITLE_LEFT, 31520, m_fontTitle);
-    draw(IDC_SUBTITLE, 31522, font());
+            continue;
+        painter.setFont(title.bLarge ? m_fontTitle : font());
+        painter.drawText(pPlace->geometry(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         GetShownText(title.nId));
+    }
 }

@@ -82,6 +82,9 @@ public:
     void OnLink();
     // The width the page's left column asks for.
     int GetLeftColumnWidth() const;
+    // The text of a drawn title place (IDC_TITLE_LEFT, IDC_TITLE_RIGHT, IDC_SUBTITLE) as it
+    // shows: one line, cut with an ellipsis where the place is too narrow.
+    QString GetShownText(int nId) const;
 
 protected:
     void OnTimer(unsigned nId) override;

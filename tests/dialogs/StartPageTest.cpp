@@ -6,15 +6,20 @@
 #include "dialogs/CommandListBox.h"
 #include "dialogs/DialogBeep.h"
 #include "dialogs/StartPageDialog.h"
+#include "foundation/ResourceModule.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QTest>
 
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -91,6 +96,8 @@ class CStartPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTilesByLanguage);
     CPPUNIT_TEST(testWhatClosesTheStartScreen);
     CPPUNIT_TEST(testLinkAndEscape);
+    CPPUNIT_TEST(testTitlesStayInOneLine);
+    CPPUNIT_TEST(testCommandListItemRows);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -183,6 +190,135 @@ public:
         QTest::mouseClick(pLink, Qt::LeftButton);
         CPPUNIT_ASSERT(!screen.pView->IsOpen());
         CPPUNIT_ASSERT(screen.window.m_commands == QList<int>{11082});
+    }
+
+    // The three drawn titles stay in one line: where a place is too narrow its text is cut
+    // with an ellipsis, and what the page paints in the place lies within one line's height.
+    void testTitlesStayInOneLine()
+    {
+        // The subtitle's place keeps its width; the right title's place grows and shrinks with
+        // the page.
+        const struct {
+            const char* name;
+            int nWidth;
+            QList<int> cut;
+        } cases[] = {{"wide page", 1400, {CStartPageDialog::IDC_SUBTITLE}},
+                     {"narrow page", 330, {CStartPageDialog::IDC_SUBTITLE, CStartPageDialog::IDC_TITLE_RIGHT}}};
+        CPPUNIT_ASSERT(LoadResourceModule().IsOk());
+        for (const auto& c : cases) {
+            CStartPageDialog page;
+            CPPUNIT_ASSERT(page.Create());
+            page.resize(c.nWidth, 700);
+            page.show();
+            QCoreApplication::processEvents();
+            QImage image(page.size(), QImage::Format_RGB32);
+            image.fill(page.palette().color(QPalette::Window));
+            page.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            QFont fontLarge = page.font();
+            fontLarge.setPointSizeF(fontLarge.pointSizeF() * 3.0);
+            static const struct {
+                int nId;
+                unsigned nTextId;
+                bool bLarge;
+            } places[] = {{CStartPageDialog::IDC_TITLE_LEFT, 31520, true},
+                          {CStartPageDialog::IDC_TITLE_RIGHT, 31521, true},
+                          {CStartPageDialog::IDC_SUBTITLE, 31522, false}};
+            QList<int> cut;
+            for (const auto& place : places) {
+                const std::string name = std::string(c.name) + ", place " + std::to_string(place.nId);
+                const QWidget* pPlace = ::GetDlgItem(&page, place.nId);
+                CPPUNIT_ASSERT_MESSAGE(name, pPlace);
+                const QRect rect = pPlace->geometry().intersected(image.rect());
+                const QFontMetrics metrics(place.bLarge ? fontLarge : page.font());
+                const QString strFull = LoadResourceString(place.nTextId);
+                const QString strShown = page.GetShownText(place.nId);
+                CPPUNIT_ASSERT_MESSAGE(name, metrics.horizontalAdvance(strShown) <= rect.width());
+                if (strShown != strFull) {
+                    cut.append(place.nId);
+                    CPPUNIT_ASSERT_MESSAGE(name, strShown.endsWith(QChar(0x2026)));
+                    CPPUNIT_ASSERT_MESSAGE(name, strFull.startsWith(strShown.chopped(1)));
+                }
+                // The place's ground is its most frequent colour; the ink is all other pixels.
+                QHash<QRgb, int> counts;
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        ++counts[image.pixel(x, y)];
+                QRgb ground = 0;
+                int nMost = -1;
+                for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                    if (it.value() > nMost) {
+                        nMost = it.value();
+                        ground = it.key();
+                    }
+                }
+                int nTop = rect.bottom() + 1;
+                int nBottom = rect.top() - 1;
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        if (image.pixel(x, y) != ground) {
+                            nTop = qMin(nTop, y);
+                            nBottom = qMax(nBottom, y);
+                        }
+                CPPUNIT_ASSERT_MESSAGE(name + ": painted", nBottom >= nTop);
+                CPPUNIT_ASSERT_MESSAGE(name + ": " + std::to_string(nBottom - nTop + 1) + " px high",
+                                       nBottom - nTop < metrics.height());
+            }
+            std::sort(cut.begin(), cut.end());
+            QStringList names;
+            for (const int nId : cut)
+                names << QString::number(nId);
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.name) + ": cut " + names.join(u' ').toStdString(), c.cut == cut);
+        }
+    }
+
+    // An item shows its title in one row and its description in the list's two description
+    // rows, each cut with an ellipsis where the text runs on: an item with a long title and
+    // description is as high as one with short texts.
+    void testCommandListItemRows()
+    {
+        const QString strLong =
+            QStringLiteral("Opens a project stored on the server together with its resource pool, its baselines "
+                           "and every document attached to its tasks, as the server keeps them");
+        CCommandListBox list;
+        list.SetDescriptionRows(2);
+        list.resize(260, 400);
+        list.AddEntry(QStringLiteral("Open"), QStringLiteral("A file."), 0, 100, true);
+        list.AddEntry(QStringLiteral("Open a project of the server with everything it holds"), strLong, 0, 101, true);
+        list.show();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(list.visualItemRect(list.item(0)).height(), list.visualItemRect(list.item(1)).height());
+
+        const QFontMetrics metrics(list.font());
+        const int nWidth = metrics.averageCharWidth() * 30;
+        static const struct {
+            const char* name;
+            const char* text;
+            int nRows;
+            int nLines;
+            bool bCut;
+        } cases[] = {
+            {"fits one row", "A file.", 2, 1, false},
+            {"line break kept", "First\nSecond", 2, 2, false},
+            {"long text, two rows", nullptr, 2, 2, true},
+            {"long text, one row", nullptr, 1, 1, true},
+            {"no rows", nullptr, 0, 0, false},
+        };
+        for (const auto& c : cases) {
+            const QString strText = c.text ? QString::fromUtf8(c.text) : strLong;
+            const QStringList lines = CBackStageListBox::FitLines(list.font(), strText, nWidth, c.nRows);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nLines, int(lines.size()));
+            for (const QString& strLine : lines)
+                CPPUNIT_ASSERT_MESSAGE(c.name, metrics.horizontalAdvance(strLine) <= nWidth);
+            QString strJoined = lines.join(QLatin1Char(' '));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bCut, strJoined.endsWith(QChar(0x2026)));
+            if (c.bCut)
+                strJoined.chop(1);
+            if (c.nLines > 0) {
+                const QString strWhole = strText.simplified();
+                CPPUNIT_ASSERT_MESSAGE(c.name,
+                                       c.bCut ? strWhole.startsWith(strJoined.trimmed()) : strWhole == strJoined);
+            }
+        }
     }
 };
 

@@ -149,13 +149,6 @@ QStringList CutHeaderTitles(CVelmoraxListCtrlExt& list, const QString& strWhere)
     return problems;
 }
 
-// Whether a text wrapped at word ends fits a rectangle in the font.
-bool WrappedFits(const QFont& font, const QRect& rect, const QString& strText)
-{
-    const QRect rectNeed =
-        QFontMetrics(font).boundingRect(QRect(0, 0, rect.width(), 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, strText);
-    return rectNeed.width() <= rect.width() && rectNeed.height() <= rect.height();
-}
 } // namespace
 
 class CReadableScreensTest : public CppUnit::TestFixture
@@ -166,7 +159,7 @@ class CReadableScreensTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testShownImagesHaveTableEntries);
     CPPUNIT_TEST(testGalleryTooltipAndPanelPicturesHaveTableEntries);
     CPPUNIT_TEST(testRibbonTabsAndContextCaptionsShowWhole);
-    CPPUNIT_TEST(testStartPageTextsWrap);
+    CPPUNIT_TEST(testStartPageTextsFitTheirPlaces);
     CPPUNIT_TEST(testPoolEditorTitlesFit);
     CPPUNIT_TEST(testLoadChartShowsItsCurves);
     CPPUNIT_TEST(testGanttListTextsFit);
@@ -388,9 +381,10 @@ public:
         CPPUNIT_ASSERT_MESSAGE(problems.join(u'\n').toStdString(), problems.isEmpty());
     }
 
-    // The start page's subtitle and the descriptions of its command lists wrap at word ends into
-    // rectangles that hold them, and the lists below keep their place.
-    void testStartPageTextsWrap()
+    // The start page's subtitle and the texts of its command lists show in their places: the
+    // subtitle in one line of its place's width, an item's title in one row and its description
+    // in two rows of the text column, within the item's row; the lists below keep their place.
+    void testStartPageTextsFitTheirPlaces()
     {
         CMainFixture fx;
         fx.OpenNew();
@@ -406,13 +400,10 @@ public:
         QWidget* pRecent = ::GetDlgItem(pStart.get(), CStartPageDialog::IDC_RECENT);
         CPPUNIT_ASSERT(pSubtitle && pRecent);
         const QRect rectSubtitle = pSubtitle->geometry();
-        CPPUNIT_ASSERT_MESSAGE(QStringLiteral("the subtitle's wrapped lines fit its place %1,%2 %3x%4")
-                                   .arg(rectSubtitle.x())
-                                   .arg(rectSubtitle.y())
-                                   .arg(rectSubtitle.width())
-                                   .arg(rectSubtitle.height())
-                                   .toStdString(),
-                               WrappedFits(pStart->font(), rectSubtitle, LoadResourceString(31522)));
+        const QString strSubtitle = pStart->GetShownText(CStartPageDialog::IDC_SUBTITLE);
+        CPPUNIT_ASSERT(!strSubtitle.isEmpty());
+        CPPUNIT_ASSERT(QFontMetrics(pStart->font()).horizontalAdvance(strSubtitle) <= rectSubtitle.width());
+        CPPUNIT_ASSERT(QFontMetrics(pStart->font()).height() <= rectSubtitle.height());
         CPPUNIT_ASSERT(pRecent->geometry().top() > pSubtitle->geometry().bottom());
         QStringList problems;
         for (int nId : {CStartPageDialog::IDC_NEW, CStartPageDialog::IDC_OPEN, CStartPageDialog::IDC_HELP}) {
@@ -427,18 +418,25 @@ public:
                                      rectRow.right() - 6 - (rectRow.left() + 50), rectRow.height() - 12);
                 QFont fontBold = pList->font();
                 fontBold.setBold(true);
-                const int nTitle =
-                    QFontMetrics(fontBold)
-                        .boundingRect(QRect(0, 0, rectText.width(), 1 << 20), Qt::TextWordWrap, pList->GetItemTitle(i))
-                        .height();
-                const QRect rectDescription = rectText.adjusted(0, nTitle, 0, 0);
-                if (!WrappedFits(pList->font(), rectDescription, pList->GetItemDescription(i)))
-                    problems << QStringLiteral("%1 (row %2x%3, viewport %4, description %5 high)")
+                const QFontMetrics metrics(pList->font());
+                const QFontMetrics metricsBold(fontBold);
+                const QStringList title =
+                    CBackStageListBox::FitLines(fontBold, pList->GetItemTitle(i), rectText.width(), 1);
+                const QStringList description =
+                    CBackStageListBox::FitLines(pList->font(), pList->GetItemDescription(i), rectText.width(), 2);
+                bool bFits =
+                    title.size() == 1 && metricsBold.horizontalAdvance(title[0]) <= rectText.width() &&
+                    description.size() <= 2 &&
+                    qMax(metrics.height(), metricsBold.height()) + metrics.height() * int(description.size()) <=
+                        rectText.height();
+                for (const QString& strLine : description)
+                    bFits = bFits && metrics.horizontalAdvance(strLine) <= rectText.width();
+                if (!bFits)
+                    problems << QStringLiteral("%1 (row %2x%3, viewport %4)")
                                     .arg(pList->GetItemTitle(i))
                                     .arg(rectRow.width())
                                     .arg(rectRow.height())
-                                    .arg(pList->viewport()->width())
-                                    .arg(rectDescription.height());
+                                    .arg(pList->viewport()->width());
             }
         }
         CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
