@@ -14,12 +14,24 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <iterator>
+
 int CMainFrame::PreSettings()
 {
     CTraceScope trace(u"CMainFrame::PreSettings");
     CSettingsStore::PreSettings(g_settings);
     // The calendar's pen starts as the desktop's button shadow; a stored colour replaces it.
-    g_settings.Calendar.colorrefPen = CDC::FromQColor(QGuiApplication::palette().color(QPalette::Dark));
+    const QPalette palette = QGuiApplication::palette();
+    const COLORREF colorrefShadow = CDC::FromQColor(palette.color(QPalette::Dark));
+    g_settings.Calendar.colorrefPen = colorrefShadow;
+    // The backgrounds of the calendar band and the panes are the desktop's button face, their
+    // lines its button shadow (none of them is stored).
+    const COLORREF colorrefFace = CDC::FromQColor(palette.color(QPalette::Button));
+    g_settings.colorrefCalendarBack = colorrefFace;
+    std::fill(std::begin(g_settings.colorrefPaneBack), std::end(g_settings.colorrefPaneBack), colorrefFace);
+    g_settings.colorrefPaneFrame = colorrefFace;
+    g_settings.colorrefPaneLine = colorrefShadow;
     return 1;
 }
 

@@ -13,7 +13,9 @@
 #include <QPalette>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 namespace
@@ -89,6 +91,7 @@ class CMainSettingsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSettingsStepsTraceTheirNames);
     CPPUNIT_TEST(testSaveAndLoadAtStartAndExit);
     CPPUNIT_TEST(testCalendarPenStartsAsTheButtonShadow);
+    CPPUNIT_TEST(testPaneColoursStartAsTheButtonColours);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -274,6 +277,51 @@ public:
             const CSettings record = StartRecord();
             QGuiApplication::setPalette(paletteSaved);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefExpected, record.Calendar.colorrefPen);
+        }
+        g_wVersionBuild = nSavedBuild;
+    }
+
+    // The calendar band's and the panes' backgrounds and frame start as the desktop's button
+    // face and the pane line as its button shadow; none of them is stored, so a saved record
+    // does not keep them from the desktop.
+    void testPaneColoursStartAsTheButtonColours()
+    {
+        const QPalette paletteSaved = QGuiApplication::palette();
+        const quint16 nSavedBuild = g_wVersionBuild;
+        g_wVersionBuild = 700;
+        const struct {
+            const char* name;
+            QColor face;
+            QColor shadow;
+            bool bSaved;
+            COLORREF colorrefFace;
+            COLORREF colorrefShadow;
+        } cases[] = {
+            {"dark desktop", QColor(0x30, 0x40, 0x50), QColor(0x10, 0x18, 0x20), false, 0x504030, 0x201810},
+            {"light desktop", QColor(0xE8, 0xEC, 0xF0), QColor(0xA8, 0xA4, 0xA0), false, 0xF0ECE8, 0xA0A4A8},
+            {"saved record", QColor(0x30, 0x40, 0x50), QColor(0x10, 0x18, 0x20), true, 0x504030, 0x201810},
+        };
+        for (const auto& c : cases) {
+            QFile::remove(SettingsFilePath());
+            if (c.bSaved) {
+                StartRecord();
+                g_settings.colorrefCalendarBack = 0x1020F0;
+                std::fill(std::begin(g_settings.colorrefPaneBack), std::end(g_settings.colorrefPaneBack), 0x1020F0);
+                g_settings.colorrefPaneFrame = 0x1020F0;
+                g_settings.colorrefPaneLine = 0x1020F0;
+                CMainFrame::SaveSettings();
+            }
+            QPalette palette = paletteSaved;
+            palette.setColor(QPalette::Button, c.face);
+            palette.setColor(QPalette::Dark, c.shadow);
+            QGuiApplication::setPalette(palette);
+            const CSettings record = StartRecord();
+            QGuiApplication::setPalette(paletteSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefFace, record.colorrefCalendarBack);
+            for (const COLORREF colorref : record.colorrefPaneBack)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefFace, colorref);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefFace, record.colorrefPaneFrame);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.colorrefShadow, record.colorrefPaneLine);
         }
         g_wVersionBuild = nSavedBuild;
     }
