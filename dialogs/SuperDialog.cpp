@@ -36,6 +36,7 @@
 #include "dialogs/InfoConflictPercentPage.h"
 #include "dialogs/InfoConflictResourceLossPage.h"
 #include "dialogs/InfoConflictResourceOverloadPage.h"
+#include "dialogs/InfoDBLinkPage.h"
 #include "dialogs/InfoExternalLinksPage.h"
 #include "dialogs/InfoGeneralPage.h"
 #include "dialogs/InfoPortfolioPage.h"
@@ -224,6 +225,7 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pConflictPages[4] = std::make_unique<CInfoConflictConsictecyPage>();
     m_pInfoGeneralPage = std::make_unique<CInfoGeneralPage>();
     m_pInfoPortfolioPage = std::make_unique<CInfoPortfolioPage>();
+    m_pInfoDBLinkPage = std::make_unique<CInfoDBLinkPage>();
     m_pInfoExternalLinksPage = std::make_unique<CInfoExternalLinksPage>();
     m_pIncompatiblPage = std::make_unique<CIncompatiblPage>();
     m_pPlanGeneralPage = std::make_unique<CPlanGeneralPage>();
@@ -256,6 +258,7 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pUseTimeSheetPage = std::make_unique<CUseTimeSheetPage>();
     m_pUseTimeSheetPage->SetSuperDialog(this);
     m_pTaskTimeSheetPage->SetSuperDialog(this);
+    m_pInfoDBLinkPage->SetSuperDialog(this);
     for (CBasePage* pPage : std::initializer_list<CBasePage*>{
              m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
              m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
@@ -756,6 +759,8 @@ void CSuperDialog::AddInfoPages(const CPack* pMain)
     if (!pMain || !pMain->m_bPortfolio)
         m_pSheet->AddPage(m_pInfoGeneralPage.get());
     m_pSheet->AddPage(m_pInfoPortfolioPage.get());
+    if (m_nTypeSource == 6)
+        m_pSheet->AddPage(m_pInfoDBLinkPage.get());
     if (!pMain || (m_nTypeSource != 6 && m_nTypeSource != 7))
         m_pSheet->AddPage(m_pInfoExternalLinksPage.get());
 }
@@ -857,7 +862,7 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
         {"teilweise_zugeordnete_ressourcen", m_pConflictPages[4].get()},
         {"projektueberblick", m_pInfoGeneralPage.get()},
         {"portfolioueberblick", m_pInfoPortfolioPage.get()},
-        {"projektuebergreifende_verknuepfungen", nullptr},
+        {"projektuebergreifende_verknuepfungen", m_pInfoDBLinkPage.get()},
         {"externe_dokumente", m_pInfoExternalLinksPage.get()},
     };
     for (const auto& [pszKey, pPage] : arrTable) {
@@ -1292,8 +1297,8 @@ void CSuperDialog::SetTabImage()
                 nImage =
                     AssignmentTabImage(static_cast<const CTask*>(pShape)->GetResource(), pPlanTask->GetTypeResource());
         } else {
-            for (int nKind = 1; nKind <= 5 && bMain; ++nKind) {
-                if (pPage != m_pConflictPages[size_t(nKind - 1)].get())
+            for (int nKind = 1; nKind <= 6 && bMain; ++nKind) {
+                if (pPage != GetConflictTabPage(nKind))
                     continue;
                 // A slow check of the project is not repeated for the resource kinds.
                 if (nKind >= 2 && g_bConflictCheckSlow)
@@ -1335,11 +1340,11 @@ void CSuperDialog::FinishConflictTabImages()
         return;
     QElapsedTimer timer;
     timer.start();
-    const std::array<bool, 6> pending = m_conflictTabsPending;
+    const std::array<bool, 7> pending = m_conflictTabsPending;
     m_conflictTabsPending.fill(false);
     // One walk answers every kind asked: a kind is tested on the tasks up to its first
     // conflict, as a walk per kind would.
-    std::array<bool, 6> found{};
+    std::array<bool, 7> found{};
     int nOpen = int(std::count(pending.begin(), pending.end(), true));
     if (const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr) {
         std::vector<const CPack*> packs{pMain};
@@ -1348,7 +1353,7 @@ void CSuperDialog::FinishConflictTabImages()
             const CPack* pPack = packs.back();
             packs.pop_back();
             for (const CTask* pTask : pPack->m_tasks) {
-                for (int nKind = 1; nKind <= 5 && nOpen > 0; ++nKind) {
+                for (int nKind = 1; nKind <= 6 && nOpen > 0; ++nKind) {
                     if (pending[size_t(nKind)] && !found[size_t(nKind)] && pTask->GetConflictState(nKind) == nKind) {
                         found[size_t(nKind)] = true;
                         --nOpen;
@@ -1364,10 +1369,10 @@ void CSuperDialog::FinishConflictTabImages()
         }
     }
     QTabBar* pTabs = m_pSheet ? m_pSheet->GetTabCtrl() : nullptr;
-    for (int nKind = 1; nKind <= 5; ++nKind) {
+    for (int nKind = 1; nKind <= 6; ++nKind) {
         if (!pending[size_t(nKind)])
             continue;
-        const int nTab = m_pSheet ? m_pSheet->GetPageIndex(m_pConflictPages[size_t(nKind - 1)].get()) : -1;
+        const int nTab = m_pSheet ? m_pSheet->GetPageIndex(GetConflictTabPage(nKind)) : -1;
         if (nTab < 0 || nTab >= m_tabImages.size())
             continue;
         m_tabImages[nTab] = found[size_t(nKind)] ? 2 : nImageNone;
@@ -1937,14 +1942,21 @@ CBaseInfoConflictPage* CSuperDialog::GetConflictPage(int nKind) const
     return nKind >= 1 && nKind <= 5 ? m_pConflictPages[size_t(nKind - 1)].get() : nullptr;
 }
 
+CBasePage* CSuperDialog::GetConflictTabPage(int nKind) const
+{
+    if (nKind == 6)
+        return m_pInfoDBLinkPage.get();
+    return GetConflictPage(nKind);
+}
+
 void CSuperDialog::SetPageTabImage(const CBasePage* pPage, int nImage)
 {
     const int nTab = m_pSheet ? m_pSheet->GetPageIndex(pPage) : -1;
     if (nTab < 0)
         return;
     // The page's own answer stands over the project's state still to be asked.
-    for (int nKind = 1; nKind <= 5; ++nKind) {
-        if (pPage == m_pConflictPages[size_t(nKind - 1)].get())
+    for (int nKind = 1; nKind <= 6; ++nKind) {
+        if (pPage == GetConflictTabPage(nKind))
             m_conflictTabsPending[size_t(nKind)] = false;
     }
     while (m_tabImages.size() <= nTab)

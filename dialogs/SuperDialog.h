@@ -26,6 +26,7 @@ class CColorPage;
 class CDBDocumentPage;
 class CFormatPage;
 class CIncompatiblPage;
+class CInfoDBLinkPage;
 class CInfoExternalLinksPage;
 class CInfoGeneralPage;
 class CInfoPortfolioPage;
@@ -142,6 +143,9 @@ public:
     // The conflict pages' images still to be asked of the project (SetTabImage leaves them to
     // one walk for the calls of an event turn).
     void FinishConflictTabImages();
+    // The page whose tab shows the project's conflicts of a kind 1-6 (6: the cross-project
+    // links page).
+    CBasePage* GetConflictTabPage(int nKind) const;
     // The tab image index shown on tab nTab (0-3, 999 none).
     int GetTabImage(int nTab) const;
     // After an assignment or effort change of the task: header fields, tab images and the
@@ -235,6 +239,7 @@ public:
     CDBDocumentPage* GetDBDocumentPage() const { return m_pDBDocumentPage.get(); }
     CInfoGeneralPage* GetInfoGeneralPage() const { return m_pInfoGeneralPage.get(); }
     CInfoPortfolioPage* GetInfoPortfolioPage() const { return m_pInfoPortfolioPage.get(); }
+    CInfoDBLinkPage* GetInfoDBLinkPage() const { return m_pInfoDBLinkPage.get(); }
     CInfoExternalLinksPage* GetInfoExternalLinksPage() const { return m_pInfoExternalLinksPage.get(); }
     CIncompatiblPage* GetIncompatiblPage() const { return m_pIncompatiblPage.get(); }
     // The conflict page of a kind 1-5 (late, overload, loss, balance, consistency).
@@ -319,8 +324,8 @@ private:
     qint64 m_nElementId = 0;
     CVelmoraxPropertySheet* m_pSheet = nullptr;
     QList<int> m_tabImages;
-    // By conflict kind 1-5: the tab image waits for FinishConflictTabImages.
-    std::array<bool, 6> m_conflictTabsPending{};
+    // By conflict kind 1-6: the tab image waits for FinishConflictTabImages.
+    std::array<bool, 7> m_conflictTabsPending{};
     bool m_bConflictTabsPosted = false;
     // Milliseconds the last tab-image pass took before its conflict walk: the walk adds its own
     // to judge the pass slow.
@@ -352,6 +357,7 @@ private:
     std::array<std::unique_ptr<CBaseInfoConflictPage>, 5> m_pConflictPages;
     std::unique_ptr<CInfoGeneralPage> m_pInfoGeneralPage;
     std::unique_ptr<CInfoPortfolioPage> m_pInfoPortfolioPage;
+    std::unique_ptr<CInfoDBLinkPage> m_pInfoDBLinkPage;
     std::unique_ptr<CInfoExternalLinksPage> m_pInfoExternalLinksPage;
     std::unique_ptr<CIncompatiblPage> m_pIncompatiblPage;
     std::array<std::unique_ptr<CUseTasksPage>, 7> m_pUseTasksPages;

@@ -209,14 +209,16 @@ QStringList CheckEveryKind()
     problems += CheckShownKind(p, QStringLiteral("subproject"));
     p.pDoc->DialogInfo(0);
     problems += CheckShownKind(p, QStringLiteral("information"));
-    // A server project: the task's timesheet page, and an employee with its tasks, pool
-    // records, calendars and timesheet.
+    // A server project: the task's timesheet page, the cross-project links of its
+    // information, and an employee with its tasks, pool records, calendars and timesheet.
     const bool bShowTimeSheet = g_settings.bShowDialogTask[4];
     g_settings.bShowDialogTask[4] = true;
     p.pDoc->m_pBase->m_typeSource = 6;
     p.fx.RetakePanel();
     p.pDoc->DialogTask(p.Task(0));
     problems += CheckShownKind(p, QStringLiteral("server task"));
+    p.pDoc->DialogInfo(0);
+    problems += CheckShownKind(p, QStringLiteral("server information"));
     CTaskInfos infos;
     infos.AddTail(new CTaskInfo(p.Task(0)));
     SPropertiesContext context;

@@ -13,7 +13,9 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpResourceNames.h"
 #include "BaseMcp/McpServer.h"
+#include "BaseMcp/tools/McpViewWindow.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "dialogs/InfoDBLinkPage.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
@@ -134,6 +136,7 @@ class CMcpViewToolsFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowSelection);
     CPPUNIT_TEST(testColumns);
     CPPUNIT_TEST(testPanel);
+    CPPUNIT_TEST(testPanelTabOfCrossProjectLinks);
     CPPUNIT_TEST(testWindowLayout);
     CPPUNIT_TEST(testFavorites);
     CPPUNIT_TEST(testClearedTaskFilterKeepsUsedRows);
@@ -603,6 +606,41 @@ public:
         CPPUNIT_ASSERT_EQUAL(5, pPanel->GetType());
         CPPUNIT_ASSERT_EQUAL(panel.serialize(), project.Ok("velmorax_property_panel_close").serialize());
         CPPUNIT_ASSERT_EQUAL(nSteps, project.UndoSteps());
+    }
+
+    // A project stored on the server: its information lists the cross-project links page after
+    // the portfolio overview, and the tab selection of velmorax_property_panel_open brings it
+    // to the front there; a task's panel has no such page and says which it has.
+    void testPanelTabOfCrossProjectLinks()
+    {
+        const QString strKey = QStringLiteral("projektuebergreifende_verknuepfungen");
+        CViewToolsProject project;
+        project.Show("gantt");
+        project.Base()->m_typeSource = 6;
+        CSuperDialog* pPanel = project.fx.Frame()->GetPropertiesPanel();
+        const std::string strUuid = Std(project.Task(1)->GetUUID());
+        project.Ok("velmorax_property_panel_open", R"({"uuid":")" + strUuid + R"("})");
+        CMcpJson panel = project.Ok("velmorax_property_panel_close");
+        CPPUNIT_ASSERT_EQUAL(std::string("info"), panel.at("type").as_string());
+        QStringList tabs;
+        for (const CMcpJson& tab : panel.at("availableTabs").as_array())
+            tabs.append(QString::fromStdString(tab.as_string()));
+        const qsizetype nPortfolio = tabs.indexOf(QStringLiteral("portfolioueberblick"));
+        CPPUNIT_ASSERT(nPortfolio >= 0);
+        CPPUNIT_ASSERT_EQUAL(nPortfolio + 1, tabs.indexOf(strKey));
+
+        CPPUNIT_ASSERT_EQUAL(1, GetMcpViewWindow()->SelectPanelPage(strKey));
+        Settle();
+        CPPUNIT_ASSERT(pPanel->GetActivePage() == pPanel->GetInfoDBLinkPage());
+        panel = project.Ok("velmorax_property_panel_get");
+        CPPUNIT_ASSERT_EQUAL(Std(strKey), panel.at("activeTab").as_string());
+
+        const std::string strRefused = project.Refused(
+            "velmorax_property_panel_open", R"({"uuid":")" + strUuid + R"(","tab":")" + Std(strKey) + R"("})");
+        CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());
+        CPPUNIT_ASSERT_EQUAL(CMcpText::Format(34382, strKey, pPanel->GetVisiblePageKeys().join(u", ")).toStdString(),
+                             strRefused);
+        project.Base()->m_typeSource = 0;
     }
 
     void testWindowLayout()
