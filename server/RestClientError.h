@@ -6,9 +6,9 @@
 #include <string>
 
 // A failure of the REST client itself (a refused login, a token that cannot be used, a
-// client without its address, a file that cannot be sent, a refused plain download). what()
-// keeps the client's own text for the trace log; UserText() is what a user is shown, in the
-// interface's language, made from the resource module when the error is raised.
+// client without its address, a file that cannot be sent). what() keeps the client's own
+// text for the trace log; UserText() is what a user is shown, in the interface's language,
+// made from the resource module when the error is raised.
 class CRestClientError : public std::runtime_error
 {
 public:

@@ -76,7 +76,6 @@ bool IsAccepted(uint16_t nStatus, std::initializer_list<uint16_t> acceptedCodes,
 }
 
 // The texts a user is shown for the client's own failures.
-constexpr unsigned kIdsRefusedStatus = 26696;
 constexpr unsigned kIdsLoginRefused = 26774;
 constexpr unsigned kIdsLoginFailed = 26775;
 constexpr unsigned kIdsNoToken = 26776;
@@ -86,11 +85,12 @@ constexpr unsigned kIdsNotSetUp = 26779;
 constexpr unsigned kIdsEmptyFile = 26780;
 constexpr unsigned kIdsUnreadableFile = 26781;
 
+// A refused plain download carries its status and body like a refused JSON verb; it has no
+// operation word.
 [[noreturn]] void ThrowPlainHttpError(http_response& response)
 {
     const int nStatus = response.status_code();
-    throw CRestClientError("HTTP-Fehler: " + std::to_string(nStatus) + " Body: " + ResponseBodyBytes(response),
-                           FormatResourceString(kIdsRefusedStatus, nStatus));
+    throw CRestHttpError(std::string(), nStatus, ResponseBodyBytes(response));
 }
 
 http_client_config ClientConfig(const CRestLimits& limits)

@@ -23,7 +23,7 @@ struct SRestEarlyReader;
 // The client of the integration server's REST interface. Builds each HTTP request with the
 // bearer token and the language header, sends it through cpprestsdk, waits for the answer
 // and hands back JSON, text or bytes, or throws: CRestHttpError for a status its verb does
-// not accept, std::runtime_error for the login and the text and byte downloads, the
+// not accept (the text and byte downloads included), std::runtime_error for the login, the
 // library's own exceptions for transport, time-out, address and JSON failures,
 // CRestRedirectError for a redirect and CRestAnswerTooLarge for an answer beyond the cap
 // (all derive from std::exception). Nothing is caught here.

@@ -7,7 +7,9 @@
 #include "foundation/McpCallState.h"
 #include "server/RestErrorReport.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <map>
 #include <vector>
@@ -68,6 +70,7 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testProjectListLimit);
     CPPUNIT_TEST(testProjectListAnswerCap);
     CPPUNIT_TEST(testPoolListAndSelect);
+    CPPUNIT_TEST(testRefusedDownloadsMapByStatus);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -615,6 +618,86 @@ public:
         // The client name of the listing now comes from the pool.
         CPPUNIT_ASSERT_EQUAL(std::string("APITestCase"),
                              fx.mcp.Ok("velmorax_project_sis_list", "{}").at("clientName").as_string());
+    }
+
+    // A refused download (a document's content, the project's file, the pool) maps by its
+    // status as every other refused request does, with the server's message as the detail.
+    void testRefusedDownloadsMapByStatus()
+    {
+        CMcpSisFixture fx;
+        CCountingLoginUi loginUi;
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        const QString strSource = folder.filePath(QStringLiteral("plan.txt"));
+        {
+            QFile file(strSource);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write("content");
+        }
+        fx.mcp.BuildProject();
+        fx.mcp.Ok("velmorax_project_sis_save_as", Args(R"({"folderId":%d})", fx.m_nRootFolderId));
+        const int nProjectId = fx.mcp.doc.doc.m_nProjectId;
+        const int nFolder =
+            fx.mcp.Ok("velmorax_document_sis_list", "{}").at("folders").at(0).at("folderId").as_integer();
+        const int nDocument =
+            fx.mcp
+                .Ok("velmorax_document_sis_create", R"({"path":")" + strSource.toStdString() + R"(","uuid":")" +
+                                                        fx.mcp.Uuid(CMcpProjectFixture::idTask11) +
+                                                        Args(R"(","folderId":%d})", nFolder))
+                .at("documentId")
+                .as_integer();
+        const std::string strOpen = Args(R"({"projectId":%d,"discardChanges":true})", nProjectId);
+        struct SDownload {
+            const char* pszTool;
+            std::string strArguments;
+            std::string strPath; // the part of the refused GET's path
+        };
+        const SDownload downloads[] = {
+            {"velmorax_document_sis_get",
+             Args(R"({"documentId":%d,"overwrite":true,"path":")", nDocument) +
+                 folder.filePath(QStringLiteral("copy.txt")).toStdString() + R"("})",
+             Args("/documents/%d", nDocument)},
+            {"velmorax_project_sis_open", strOpen, Args("/projects/%d", nProjectId)},
+            {"velmorax_resource_pool_sis_select", Args(R"({"clientId":%d})", fx.m_nClientId), "/reference"},
+        };
+        struct SCase {
+            int nStatus;
+            const char* pszCode;
+            unsigned nTextId;
+        };
+        const SCase cases[] = {
+            {401, "sis_login_required", 34641},
+            {403, "sis_permission_denied", 34642},
+            {404, "sis_not_found", 34643},
+            {409, "sis_conflict", 34644},
+        };
+        const QString strPassword = g_strPassword;
+        for (const SCase& c : cases) {
+            // The document tool needs the project open, the pool tool an empty document: a
+            // refused opening leaves one.
+            fx.mcp.Ok("velmorax_project_sis_open", strOpen);
+            for (const SDownload& d : downloads) {
+                const std::string strCase = std::string(d.pszTool) + " " + std::to_string(c.nStatus);
+                // 401: the token is refused and so is the silent re-login with the stored password.
+                if (c.nStatus == 401)
+                    g_strPassword = QStringLiteral("wrong");
+                fx.Server().Switch("fail_method=GET&fail_path=" + d.strPath +
+                                   "&fail_status=" + std::to_string(c.nStatus));
+                const QString strMessage = fx.Code(d.pszTool, d.strArguments, c.pszCode);
+                const QString strExpected =
+                    c.nStatus == 401 ? CMcpText::Format(c.nTextId, g_strWebUrl)
+                                     : CMcpText::Format(c.nTextId, QStringLiteral("Refused by the test switch"));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strExpected.toStdString(), strMessage.toStdString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nStatus, g_nMcpRestStatus);
+                CPPUNIT_ASSERT_MESSAGE(
+                    strCase, g_strMcpRestError.startsWith(QStringLiteral("HTTP-Fehler: %1 Body: ").arg(c.nStatus)));
+                g_strPassword = strPassword;
+                CPPUNIT_ASSERT(DBLoginSilent());
+            }
+        }
+        CPPUNIT_ASSERT(!QFile::exists(folder.filePath(QStringLiteral("copy.txt"))));
+        CPPUNIT_ASSERT_EQUAL(0, loginUi.m_nCalls);
+        CPPUNIT_ASSERT_EQUAL(std::string("desktop text"), g_strLastRestError.toStdString());
     }
 };
 
