@@ -79,7 +79,7 @@ public:
         if (!m_bInstalled)
             return;
         g_bTestModeDialogs = false;
-        g_bMcpDialogsVisible = 1;
+        g_bMcpDialogRecording = 1;
         g_nMessageBoxAutoCloseMode = mode.bAutoAnswerEnter ? 2 : 1;
         g_nMessageBoxAutoCloseSeconds = mode.nAutoCloseSeconds;
         g_mcpDialogObserver.m_pRequest = &request;
@@ -95,7 +95,7 @@ public:
         g_pMessageBoxObserver = nullptr;
         g_nMessageBoxAutoCloseMode = 0;
         g_nMessageBoxAutoCloseSeconds = 0;
-        g_bMcpDialogsVisible = 0;
+        g_bMcpDialogRecording = 0;
         g_bTestModeDialogs = m_bTestModeDialogs;
     }
     bool IsInstalled() const { return m_bInstalled; }

@@ -486,13 +486,13 @@ void CMcpTestCase::testWarnungOhneKasten()
 
     // As inside a tool call whose boxes are not shown to the client.
     const int bAltLaeuft = g_bMcpCallRunning;
-    const int bAltSichtbar = g_bMcpDialogsVisible;
+    const int bAltSichtbar = g_bMcpDialogRecording;
     g_bMcpCallRunning = 1;
-    g_bMcpDialogsVisible = 0;
+    g_bMcpDialogRecording = 0;
     for (int nArt = 0; nArt < 4; ++nArt)
         SendWindowMessage(pView, CKalmoroView::nMsgWarning, quintptr(nArt), 0);
     g_bMcpCallRunning = bAltLaeuft;
-    g_bMcpDialogsVisible = bAltSichtbar;
+    g_bMcpDialogRecording = bAltSichtbar;
 
     CPPUNIT_ASSERT_EQUAL(qsizetype(4), pDoc->m_strlstMcpHinweise.GetCount());
     for (const QString& strHinweis : pDoc->m_strlstMcpHinweise)

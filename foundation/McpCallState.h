@@ -11,7 +11,7 @@
 extern int g_bMcpCallRunning;
 // 1 while message-box recording is on for the running call: boxes may then show, seen and
 // answered by the recording observer.
-extern int g_bMcpDialogsVisible;
+extern int g_bMcpDialogRecording;
 // 1 while boxes of file and edit operations are to be skipped (the executor saves and
 // restores the earlier value, since other callers set it too).
 extern int g_bSuppressMessageBoxes;

@@ -25,7 +25,7 @@ qint64 ShowMessageBox(int nMessageId, const QString& strText, const QString& str
     // Inside a tool call nobody may be there to answer: unless the call's boxes are
     // recorded, the box is answered at once as Escape would answer it, and its text kept
     // for the call's answer.
-    if (g_bMcpCallRunning && !g_bMcpDialogsVisible) {
+    if (g_bMcpCallRunning && !g_bMcpDialogRecording) {
         g_strlstMcpUnshownBoxes.append(strText);
         return policy.GetAutoCloseAnswer(1);
     }

@@ -41,7 +41,7 @@ void DBReportError(const QString& strText, bool bShow)
     if (g_bMcpCallRunning) {
         g_strMcpRestError = strText;
         g_nMcpRestStatus = 0;
-        if (bShow && g_bMcpDialogsVisible)
+        if (bShow && g_bMcpDialogRecording)
             VelmMessageBoxText(strText, MB_OK | MB_ICONERROR);
         return;
     }

@@ -38,5 +38,5 @@ bool IsMcpCallRunning()
 
 bool IsMcpCallPublishingBoxes()
 {
-    return g_bMcpCallRunning != 0 && g_bMcpDialogsVisible != 0;
+    return g_bMcpCallRunning != 0 && g_bMcpDialogRecording != 0;
 }

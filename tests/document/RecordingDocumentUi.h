@@ -268,16 +268,16 @@ class CRecordingMcpCall
 {
 public:
     explicit CRecordingMcpCall(bool bPublishing)
-        : m_bSavedRunning(g_bMcpCallRunning), m_bSavedVisible(g_bMcpDialogsVisible)
+        : m_bSavedRunning(g_bMcpCallRunning), m_bSavedVisible(g_bMcpDialogRecording)
     {
         g_bMcpCallRunning = 1;
-        g_bMcpDialogsVisible = bPublishing ? 1 : 0;
+        g_bMcpDialogRecording = bPublishing ? 1 : 0;
         g_strCommandMessages.clear();
     }
     ~CRecordingMcpCall()
     {
         g_bMcpCallRunning = m_bSavedRunning;
-        g_bMcpDialogsVisible = m_bSavedVisible;
+        g_bMcpDialogRecording = m_bSavedVisible;
     }
     CRecordingMcpCall(const CRecordingMcpCall&) = delete;
     CRecordingMcpCall& operator=(const CRecordingMcpCall&) = delete;

@@ -26,7 +26,7 @@ int g_nAutoCloseMode = -1;
 // event loop for 1.2 s and is answered "yes" by its timer.
 void ShowBox(CKalmoroDoc*, SMcpRequest* pRequest)
 {
-    g_bObserverInstalled = g_pMessageBoxObserver == &g_mcpDialogObserver && g_bMcpDialogsVisible == 1;
+    g_bObserverInstalled = g_pMessageBoxObserver == &g_mcpDialogObserver && g_bMcpDialogRecording == 1;
     g_nAutoCloseMode = g_nMessageBoxAutoCloseMode;
     if (g_pMessageBoxObserver) {
         g_pMessageBoxObserver->OnShow(QStringLiteral("Velmorax"), QStringLiteral("Save?"), {IDYES, IDNO},
@@ -150,7 +150,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(quint64(0), CMcpTools::DialogOpenUntil());
         CPPUNIT_ASSERT(g_pMessageBoxObserver == nullptr);
         CPPUNIT_ASSERT_EQUAL(0, g_nMessageBoxAutoCloseMode);
-        CPPUNIT_ASSERT_EQUAL(0, g_bMcpDialogsVisible);
+        CPPUNIT_ASSERT_EQUAL(0, g_bMcpDialogRecording);
         CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
     }
 

@@ -57,7 +57,7 @@ public:
         g_nRestErrorProjectTextId = 26690;
         g_bSuppressRestErrorBox = false;
         g_bMcpCallRunning = 0;
-        g_bMcpDialogsVisible = 0;
+        g_bMcpDialogRecording = 0;
     }
 
     void tearDown() override { setUp(); }
@@ -190,7 +190,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("HTTP-Fehler beim Upload: 413 Body: ") + kTooLargeBody, Std(g_strMcpRestError));
         CPPUNIT_ASSERT_EQUAL(std::string("unchanged"), Std(g_strLastRestError));
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), presenter.m_requests.size());
-        g_bMcpDialogsVisible = 1;
+        g_bMcpDialogRecording = 1;
         DBReportError(QStringLiteral("sichtbar"), true);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
         DBReportError(QStringLiteral("nicht erbeten"), false);
