@@ -9,9 +9,11 @@
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpPoolWorkUnit.h"
+#include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/tools/McpCalendarSource.h"
 #include "BaseMcp/tools/McpPoolReaders.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
@@ -91,7 +93,9 @@ class CMcpPoolToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnitMessages);
     CPPUNIT_TEST(testRecordEdits);
     CPPUNIT_TEST(testAbsenceSync);
+    CPPUNIT_TEST(testAbsenceSyncStopsAtEntry);
     CPPUNIT_TEST(testCalendarEdits);
+    CPPUNIT_TEST(testCalendarListBound);
     CPPUNIT_TEST(testHolidaySources);
     CPPUNIT_TEST(testFailedWriteChangesNothing);
     CPPUNIT_TEST(testGeneratedEditsSaveAndReload);
@@ -558,6 +562,71 @@ public:
         CPPUNIT_ASSERT_EQUAL(size_t(0), Ok("velmorax_resource_absence_sync", R"({"entries":[]})").at("entries").size());
     }
 
+    // A sync that fails at an entry names the entry and carries the inner failure's code. A
+    // date refused while the entries are read leaves every entry as it was; a refusal while
+    // they are written keeps the entries written before it.
+    void testAbsenceSyncStopsAtEntry()
+    {
+        Ok("velmorax_resource_pool_edit_open", "{}");
+        const char* pszWindow = R"({"timeWindow":{"from":"01.08.2026","to":"31.08.2026"},"entries":[)";
+        const char* pszFirst = R"({"id":1401,"periods":[{"from":"03.08.2026","to":"07.08.2026","type":"U"}]})";
+        const char* pszSecond = R"({"id":1101,"periods":[{"from":"10.08.2026","type":"K"}]})";
+        const QString strZoned = QStringLiteral("2026-08-17T08:00+02:00");
+        struct SCase {
+            std::string strArguments;
+            QString strMessage;
+            const char* pszCode;
+            bool bFirstWritten;
+            // The input schema's date pattern already refuses a zoned date: the handler is
+            // called directly to show its own reading.
+            bool bHandler;
+        };
+        const SCase cases[] = {
+            {pszWindow + std::string(pszFirst) + "," + pszSecond + R"(,{"id":1201,"periods":[{"from":")" +
+                 Std(strZoned) + R"(","type":"U"}]}]})",
+             CMcpText::Format(34519, 3, CMcpText::Format(34254, QStringLiteral("zeitraeume[1].von"), strZoned)),
+             "time_zone_unsupported", false, true},
+            {pszWindow + std::string(pszFirst) + R"(,{"id":1101,"periods":[{"from":"17.09.2026","type":"U"}]}]})",
+             CMcpText::Format(34519, 2, CMcpText::Format(34614, 1)), "rejected", true, false},
+        };
+        const auto absences = [this](int nId) {
+            return Ok("velmorax_resource_absence_list", R"({"id":)" + std::to_string(nId) + "}").at("absences");
+        };
+        const auto sync = [this](const SCase& c) {
+            if (!c.bHandler)
+                return Call("velmorax_resource_absence_sync", c.strArguments.c_str());
+            SMcpRequest request;
+            request.arguments = CMcpJson::parse(c.strArguments);
+            g_strMcpLastErrorCode.clear();
+            McpToolAbsenceSync(m_pDoc.get(), &request);
+            SCallAnswer answer;
+            answer.bError = !request.strError.isEmpty();
+            answer.strText = request.strError;
+            const QString strCode = !request.strErrorCode.isEmpty()    ? request.strErrorCode
+                                    : !g_strMcpLastErrorCode.isEmpty() ? g_strMcpLastErrorCode
+                                                                       : QStringLiteral("rejected");
+            answer.strCode = Std(strCode);
+            return answer;
+        };
+        const char* pszWritten = R"({"from":"03.08.2026","to":"07.08.2026","type":"U"})";
+        for (const SCase& c : cases) {
+            const CMcpJson first = absences(1401);
+            const CMcpJson second = absences(1101);
+            CPPUNIT_ASSERT(first.serialize().find(pszWritten) == std::string::npos);
+            const SCallAnswer answer = sync(c);
+            CPPUNIT_ASSERT_MESSAGE(c.strArguments, answer.bError);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.strArguments, Std(c.strMessage), Std(answer.strText));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.strArguments, std::string(c.pszCode), answer.strCode);
+            const std::string strFirst = absences(1401).serialize();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.strArguments, c.bFirstWritten,
+                                         strFirst.find(pszWritten) != std::string::npos);
+            if (!c.bFirstWritten)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.strArguments, first.serialize(), strFirst);
+            // The refused entry and those after it are never written.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.strArguments, second.serialize(), absences(1101).serialize());
+        }
+    }
+
     // Calendar fields, exception days in a range, delete; a refused update changes nothing.
     void testCalendarEdits()
     {
@@ -604,6 +673,44 @@ public:
         Ok("velmorax_resource_pool_resource_update", R"({"type":"team","id":11001,"fields":{"calendarId":1}})");
         CPPUNIT_ASSERT_EQUAL(std::string("deleted"), Text(Ok("velmorax_calendar_delete", (R"({"id":)" + strId + "}").c_str()).at("outcome")));
         Fails("velmorax_calendar_list", (R"({"id":)" + strId + "}").c_str(), 34316, "rejected");
+    }
+
+    // The calendar list answers at most 10,000 exception days over all its calendars; one
+    // more is refused, and narrowing the period or naming one calendar answers again.
+    void testCalendarListBound()
+    {
+        Ok("velmorax_resource_pool_edit_open", "{}");
+        // 5,000 consecutive days from 01.01.2001 in each of the two calendars.
+        std::string strDays;
+        for (int n = 0; n < 5000; ++n)
+            strDays += (n ? ",{\"date\":\"" : "{\"date\":\"") +
+                       Std(QDate(2001, 1, 1).addDays(n).toString(QStringLiteral("dd.MM.yyyy"))) + "\"}";
+        for (const char* pszId : {"1", "2"})
+            Ok("velmorax_calendar_update", std::string(R"({"id":)") + pszId +
+                                               R"(,"range":{"from":"01.01.2001","to":"31.12.2020"},"exceptionDays":[)" +
+                                               strDays + "]}");
+        const char* pszWide = R"("from":"01.01.2000 00:00","to":"01.01.2040 00:00")";
+        const auto listed = [this](const std::string& strArguments) {
+            const CMcpJson result = Ok("velmorax_calendar_list", strArguments);
+            size_t nDays = 0;
+            for (const CMcpJson& calendar : result.at("calendars").as_array())
+                nDays += calendar.at("exceptions").size();
+            return nDays;
+        };
+        CPPUNIT_ASSERT_EQUAL(size_t(10000), listed(std::string("{") + pszWide + "}"));
+        // One day more, in 2030.
+        Ok("velmorax_calendar_update", R"({"id":2,"range":{"year":2030},"exceptionDays":[{"date":"01.06.2030"}]})");
+        const SCallAnswer refused = Call("velmorax_calendar_list", (std::string("{") + pszWide + "}").c_str());
+        CPPUNIT_ASSERT(refused.bError);
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34317, 10000)), Std(refused.strText));
+        CPPUNIT_ASSERT_EQUAL(std::string("rejected"), refused.strCode);
+        const std::pair<std::string, size_t> narrowed[] = {
+            {std::string(R"({"id":2,)") + pszWide + "}", 5001},
+            {std::string(R"({"id":1,)") + pszWide + "}", 5000},
+            {R"({"from":"01.01.2000 00:00","to":"01.01.2030 00:00"})", 10000},
+        };
+        for (const auto& [strArguments, nDays] : narrowed)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, nDays, listed(strArguments));
     }
 
     // Reading and importing a holiday source; addresses that are no local file and not the
