@@ -9,6 +9,7 @@
 #include "BaseMcp/tools/McpCalendarFields.h"
 #include "BaseMcp/tools/McpPoolReaders.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "BaseMcp/tools/McpWeekdayKeys.h"
 #include "foundation/McpText.h"
 
 #include <QRegularExpression>
@@ -19,17 +20,6 @@
 namespace
 {
 constexpr qsizetype nMaxText = 255;
-const char16_t* const g_pszWeekdayKeys[] = {u"sun", u"mon", u"tue", u"wed", u"thu", u"fri", u"sat"};
-
-int WeekdayOfKey(const QString& strKey)
-{
-    for (int n = 0; n < 7; ++n) {
-        if (strKey == QStringView(g_pszWeekdayKeys[n]))
-            return n + 1;
-    }
-    return 0;
-}
-
 // The fields of a create or update, all checked before the first is written.
 struct SCalendarFields {
     std::optional<QString> strName;
@@ -78,7 +68,7 @@ bool ReadFields(const CMcpJson& arguments, const char16_t* pszName, const char16
         }
         for (const auto& [strKey, value] : pWeek->as_object()) {
             const QString strDay = McpQString(strKey);
-            const int nWeekDay = WeekdayOfKey(strDay);
+            const int nWeekDay = McpWeekdayOfKey(strDay);
             if (nWeekDay == 0) {
                 strError = CMcpText::Format(34521, strDay);
                 return false;
@@ -108,7 +98,7 @@ void WriteFields(const CXmlNode& calendar, const SCalendarFields& fields, const 
     if (const CMcpJson* pWeek = McpJsonFind(arguments, u"week"); pWeek && pWeek->is_object()) {
         for (const auto& [strKey, value] : pWeek->as_object()) {
             const CXmlNode day = calendar.SelectSingleNode(
-                QStringLiteral("week/dayweek[ @id = '%1' ]").arg(WeekdayOfKey(McpQString(strKey))));
+                QStringLiteral("week/dayweek[ @id = '%1' ]").arg(McpWeekdayOfKey(McpQString(strKey))));
             if (!day.IsNull())
                 day.SetAttribute(u"shift", McpJsonValueText(value));
         }
@@ -174,7 +164,7 @@ bool ReadRange(const CMcpJson& arguments, qint64& tFrom, qint64& tTo, CArray<SCa
         day.m_strShift = McpArgString(element, u"shift");
         const QString strWeekday = McpArgString(element, u"asWeekday");
         if (!strWeekday.isEmpty()) {
-            const int nWeekDay = WeekdayOfKey(strWeekday);
+            const int nWeekDay = McpWeekdayOfKey(strWeekday);
             if (nWeekDay == 0) {
                 strError = CMcpText::Format(34527, nNumber, strWeekday);
                 return false;

@@ -14,6 +14,7 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/tools/McpPoolReaders.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "BaseMcp/tools/McpWeekdayKeys.h"
 #include "foundation/McpText.h"
 #include "foundation/StaticTables.h"
 #include "foundation/XmlHelpers.h"
@@ -31,7 +32,6 @@ constexpr int nMaxListed = 10000;
 
 const char* const g_pszListKeys[] = {"roles",    "teams",        "employees",       "material",        "machineRoles",
                                      "machines", "projectCategories", "projectStatuses", "projectCustomers"};
-const char* const g_pszWeekdayKeys[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
 int KindOfKeyword(const QString& strKeyword)
 {
@@ -358,7 +358,7 @@ CMcpJson CalendarJson(const CXmlNode& calendar, qint64 tFrom, qint64 tTo, int& n
     CMcpJson week = CMcpJson::object();
     for (int n = 0; n < weekDays.GetSize(); ++n) {
         if (weekDays[n].m_nWeekDay >= 1 && weekDays[n].m_nWeekDay <= 7)
-            week[g_pszWeekdayKeys[weekDays[n].m_nWeekDay - 1]] = McpJsonString(weekDays[n].m_strShift);
+            week[g_pszMcpWeekdayKeys[weekDays[n].m_nWeekDay - 1]] = McpJsonString(weekDays[n].m_strShift);
     }
     object["week"] = week;
     CArray<SCalendarDay> days;
@@ -374,7 +374,7 @@ CMcpJson CalendarJson(const CXmlNode& calendar, qint64 tFrom, qint64 tTo, int& n
         bool bNumber = false;
         const int nWeekDay = days[n].m_strWeekDay.toInt(&bNumber);
         if (bNumber && nWeekDay >= 1 && nWeekDay <= 7)
-            day["asWeekday"] = CMcpJson::string(g_pszWeekdayKeys[nWeekDay - 1]);
+            day["asWeekday"] = CMcpJson::string(g_pszMcpWeekdayKeys[nWeekDay - 1]);
         exceptions[nIndex++] = day;
         ++nCount;
     }
