@@ -26,6 +26,10 @@
 
 #include <string>
 
+// Failures name the suite's own file, whichever build ran it.
+#undef CPPUNIT_SOURCELINE
+#define CPPUNIT_SOURCELINE() CPPUNIT_NS::SourceLine("BaseTestCase/McpTestCaseProjekt", __LINE__)
+
 namespace
 {
 using McpTestJson::J;
