@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <cmath>
+
 QObject* CBackStageListBox::s_pCommandWindow = nullptr;
 
 namespace
@@ -178,7 +180,14 @@ QStringList CBackStageListBox::FitLines(const QFont& font, const QString& strTex
             // The last row takes the rest of the text.
             QString strRest = strLaid.mid(line.textStart());
             strRest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            lines.append(metrics.elidedText(strRest.trimmed(), Qt::ElideRight, nWidth));
+            strRest = strRest.trimmed();
+            // Eliding can overshoot the room by a pixel (kerning, bold): narrow it until it fits.
+            const QFontMetricsF metricsExact(font);
+            QString strLast = metrics.elidedText(strRest, Qt::ElideRight, nWidth);
+            for (int nRoom = nWidth - 1; nRoom > 0 && std::ceil(metricsExact.horizontalAdvance(strLast)) > nWidth;
+                 --nRoom)
+                strLast = metrics.elidedText(strRest, Qt::ElideRight, nRoom);
+            lines.append(strLast);
             break;
         }
         lines.append(strLaid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());

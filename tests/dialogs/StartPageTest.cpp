@@ -15,11 +15,13 @@
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -98,6 +100,7 @@ class CStartPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkAndEscape);
     CPPUNIT_TEST(testTitlesStayInOneLine);
     CPPUNIT_TEST(testCommandListItemRows);
+    CPPUNIT_TEST(testFitLinesOverGeneratedTexts);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -317,6 +320,65 @@ public:
                 const QString strWhole = strText.simplified();
                 CPPUNIT_ASSERT_MESSAGE(c.name,
                                        c.bCut ? strWhole.startsWith(strJoined.trimmed()) : strWhole == strJoined);
+            }
+        }
+    }
+
+    // Generated texts, widths and row counts: the rows never outnumber the rows asked for and
+    // each fits the width; without an ellipsis they hold the whole text, with one they hold a
+    // beginning of it.
+    void testFitLinesOverGeneratedTexts()
+    {
+        static const char* const words[] = {"a",
+                                            "plan",
+                                            "resource",
+                                            "Portfolio",
+                                            "calendar,",
+                                            "the",
+                                            "of",
+                                            "(server)",
+                                            "Übergabe",
+                                            "x",
+                                            "Projektstrukturplanelement",
+                                            "1.5",
+                                            "—",
+                                            "\n"};
+        std::mt19937 random(20261218);
+        QFont font;
+        QFont fontBold = font;
+        fontBold.setBold(true);
+        for (int nCase = 0; nCase < 600; ++nCase) {
+            const QFont& fontCase = nCase % 2 ? fontBold : font;
+            // Eliding measures in fractions of a pixel.
+            const QFontMetricsF metricsExact(fontCase);
+            const QFontMetrics metrics(fontCase);
+            QString strText;
+            const int nWords = 1 + int(random() % 40);
+            for (int i = 0; i < nWords; ++i) {
+                const char* pszWord = words[random() % std::size(words)];
+                strText += (strText.isEmpty() || pszWord[0] == '\n' ? QString() : QStringLiteral(" ")) +
+                           QString::fromUtf8(pszWord);
+            }
+            const int nWidth = metrics.averageCharWidth() * (3 + int(random() % 60));
+            const int nRows = 1 + int(random() % 3);
+            const QStringList lines = CBackStageListBox::FitLines(fontCase, strText, nWidth, nRows);
+            const QString strCase =
+                QStringLiteral("case %1: width %2, rows %3, \"%4\"").arg(nCase).arg(nWidth).arg(nRows).arg(strText);
+            const std::string strMessage = strCase.toStdString();
+            CPPUNIT_ASSERT_MESSAGE(strMessage, !lines.isEmpty() && lines.size() <= nRows);
+            for (const QString& strLine : lines)
+                CPPUNIT_ASSERT_MESSAGE(strMessage, metricsExact.horizontalAdvance(strLine) <= nWidth);
+            const auto compact = [](QString str) {
+                str.remove(QRegularExpression(QStringLiteral("\\s")));
+                return str;
+            };
+            QString strShown = compact(lines.join(QString()));
+            const QString strWhole = compact(strText);
+            if (strShown.endsWith(QChar(0x2026))) {
+                strShown.chop(1);
+                CPPUNIT_ASSERT_MESSAGE(strMessage, strShown.size() < strWhole.size() && strWhole.startsWith(strShown));
+            } else {
+                CPPUNIT_ASSERT_MESSAGE(strMessage, strWhole == strShown);
             }
         }
     }
