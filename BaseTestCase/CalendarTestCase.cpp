@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SweepStride.h"
 #include "foundation/DateTimeText.h"
 
@@ -227,6 +228,7 @@ public:
         for (int nPass = 0;; ++nPass) {
             long long nPoint = 0;
             for (qint64 t = tFrom; t < tTo; t += nStep, ++nPoint) {
+                CSelfTestEnd::CheckStep();
                 if (stride.Visits(nPoint, nPass))
                     CheckTimePoint(t, nStep);
             }

@@ -8,6 +8,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SelfTestServerDocument.h"
 #include "BaseTestCase/SimulationTestCase.h"
 #include "BaseTestCase/SweepStride.h"
@@ -41,6 +42,7 @@ constexpr int nDebugRows = 5;
 // (a short timer makes sure one comes).
 void PumpOneMessage()
 {
+    CSelfTestEnd::CheckStep();
     QTimer::singleShot(50, [] {});
     if (QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance())
         pDispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

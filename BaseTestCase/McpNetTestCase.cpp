@@ -3,6 +3,7 @@
 
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpServer.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "foundation/Settings.h"
 
 #include <QCoreApplication>
@@ -174,6 +175,7 @@ bool McpHttpWaitDone(const std::atomic<int>& flag, unsigned nLimitMs)
     if (flag.load() != 0)
         return true;
     for (;;) {
+        CSelfTestEnd::CheckStep();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (timer.elapsed() > qint64(nLimitMs))

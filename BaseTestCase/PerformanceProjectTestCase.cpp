@@ -1,6 +1,7 @@
 #include "BaseTestCase/PerformanceProjectTestCase.h"
 
 #include "BaseCalss/capacity/StructureHelper.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SelfTestServerDocument.h"
 #include "BaseTestCase/SimulationTestCase.h"
 #include "BaseTestCase/SweepStride.h"
@@ -39,6 +40,7 @@ void PumpMessages()
 
 void PumpOneMessage()
 {
+    CSelfTestEnd::CheckStep();
     QTimer::singleShot(50, [] {});
     if (QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance())
         pDispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

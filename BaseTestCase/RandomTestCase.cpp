@@ -12,6 +12,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseTestCase/SelfTestData.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SuiteReportNotes.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "Main/KalmoroView.h"
@@ -522,6 +523,7 @@ void CRandomTestCase::Record(const QString& strLine)
 
 void CRandomTestCase::Execute(int nKind, const QStringList* pFields)
 {
+    CSelfTestEnd::CheckStep();
     QElapsedTimer timer;
     timer.start();
     ++m_nCommands;

@@ -10,6 +10,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/pool/SortHelper.h"
 #include "BaseTestCase/ModelSuiteChecks.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SuiteAssertion.h"
 #include "BaseTestCase/SweepStride.h"
 #include "foundation/DateTimeText.h"
@@ -189,6 +190,7 @@ public:
             int nSteps = 0;
             // The first step of a level is always checked: the coarse levels have few.
             for (long long nStep = 0; nFinishTime <= tEnd; ++nStep) {
+                CSelfTestEnd::CheckStep();
                 if (nStep == 0 || stride.Visits(nStep, i)) {
                     ++nSteps;
                     const double dIntegrated = quantitys.GetVolume(nStartTime, nFinishTime);

@@ -5,6 +5,7 @@
 #include "BaseTestCase/ClockerModel.h"
 #include "BaseTestCase/ClockerXmlHook.h"
 #include "BaseTestCase/SelfTestData.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "BaseTestCase/SuiteRegistryTable.h"
 #include "BaseTestCase/SuiteReportNotes.h"
 #include "foundation/UnattendedMode.h"
@@ -40,11 +41,13 @@ public:
     {
         g_bTestModeDialogs = true;
         g_bTestModeSheets = true;
+        g_bSelfTestRun = true;
     }
     ~CUnattendedRun()
     {
         g_bTestModeDialogs = false;
         g_bTestModeSheets = false;
+        g_bSelfTestRun = false;
     }
     CUnattendedRun(const CUnattendedRun&) = delete;
     CUnattendedRun& operator=(const CUnattendedRun&) = delete;
@@ -114,6 +117,8 @@ int RunRegistry(const QString& strRegistry, const QString& strReportPath)
     controller.addListener(&collector);
     controller.addListener(&progress);
     controller.addListener(&clocker);
+    CSelfTestEnd end(controller);
+    controller.addListener(&end);
 
     // Asking for a name that nobody registered makes an empty registry of that name.
     CppUnit::Test* pTest = CppUnit::TestFactoryRegistry::getRegistry(strName).makeTest();
@@ -139,6 +144,11 @@ int RunRegistry(const QString& strRegistry, const QString& strReportPath)
     }
     if (g_nTestResult != 0)
         nExit |= nExitFailed;
+    if (CSelfTestEnd::IsRequested()) {
+        AddSuiteReportNote(QStringLiteral("ended"), CSelfTestEnd::Text());
+        std::fprintf(stderr, "The self-test run was ended from outside: %s.\n", qPrintable(CSelfTestEnd::Text()));
+        nExit |= nExitFailed;
+    }
     if (!strReportPath.isEmpty() && !WriteReport(QFile::encodeName(strReportPath).toStdString(), collector, model)) {
         std::fprintf(stderr, "The test report \"%s\" cannot be written.\n", strReportPath.toStdString().c_str());
         nExit |= nExitHarness;

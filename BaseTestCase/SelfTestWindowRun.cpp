@@ -2,6 +2,7 @@
 
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseTestCase/RunRegistry.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "Main/MainFrm.h"
 #include "foundation/UnattendedMode.h"
 
@@ -22,8 +23,9 @@ void RunSelfTestsAndClose(QWidget* pMainWindow)
 {
     ApplySelfTestDelays();
     g_nTestResult |= RunRegistry(g_strTestRegistry, g_strTestReport);
-    // Closed through the ordinary close once the message that started the run is done.
-    if (pMainWindow != nullptr)
+    // Closed through the ordinary close once the message that started the run is done; a run
+    // ended by a signal leaves the end to the program's termination watch.
+    if (pMainWindow != nullptr && !CSelfTestEnd::IsRequested())
         QMetaObject::invokeMethod(pMainWindow, &QWidget::close, Qt::QueuedConnection);
 }
 

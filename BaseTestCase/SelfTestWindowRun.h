@@ -8,7 +8,8 @@ class QWidget;
 // The frame's self-test message (1136): runs the registry of the command line
 // (g_strTestRegistry, "Regression" when empty) inside the running program through
 // RunRegistry, with the report of g_strTestReport, adds its exit code to the program's
-// (g_nTestResult) and then closes the main window, which ends the program.
+// (g_nTestResult) and then closes the main window, which ends the program (after a run ended
+// by a termination signal the program's termination watch ends it instead).
 void RunSelfTestsInWindow(CMainFrame* pFrame);
 // The same for any main window.
 void RunSelfTestsAndClose(QWidget* pMainWindow);

@@ -7,6 +7,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseTestCase/SelfTestEnd.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
@@ -136,7 +137,8 @@ void CSimulationTestCase::ActivateMainFrame()
 void CSimulationTestCase::PumpMessages()
 {
     // A round that dispatches nothing ends the pump. Bounded, so that a timer that fires in
-    // every round cannot hold it.
+    // every round cannot hold it. A termination signal ends the test here.
+    CSelfTestEnd::CheckStep();
     QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
     for (int nRound = 0; nRound < 256; ++nRound) {
         QCoreApplication::sendPostedEvents();

@@ -9,9 +9,11 @@
 #include "Main/MainFrm.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
+#include "foundation/UnattendedMode.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace
 {
@@ -42,9 +44,28 @@ CTerminationWatch::~CTerminationWatch() = default;
 
 void CTerminationWatch::OnTerminate()
 {
+    // A self-test run watches the signal itself and stops at its next step; its frame and
+    // documents stay as they are until it has.
+    if (g_bSelfTestRun) {
+        if (!m_bEndWaiting) {
+            m_bEndWaiting = true;
+            WaitForSelfTestRun();
+        }
+        return;
+    }
     CTraceScope trace(u"CTerminationWatch::OnTerminate");
     EndFrame();
     QCoreApplication::quit();
+}
+
+void CTerminationWatch::WaitForSelfTestRun()
+{
+    QTimer::singleShot(100, this, [this] {
+        if (g_bSelfTestRun)
+            WaitForSelfTestRun();
+        else
+            OnTerminate();
+    });
 }
 
 void CTerminationWatch::OnCommitData(QSessionManager& manager)

@@ -10,7 +10,8 @@
 // changes, then saving a modified project); when the user cancels, the program goes on.
 // Otherwise it ends as on a signal, and stops the MCP server at once (with the pool's unit
 // of work and its lock), since the session may end the process without returning from the
-// event loop. Lives for the event loop.
+// event loop. During a self-test run a signal stops the run first (at the current test's
+// next step); the end follows when the run is over. Lives for the event loop.
 #include "platform/TerminationSignal.h"
 
 #include <QObject>
@@ -36,7 +37,10 @@ private:
     void OnCommitData(QSessionManager& manager);
     // The recovery copy, the locks and the settings.
     void EndFrame();
+    // Ends the program once the self-test run is over.
+    void WaitForSelfTestRun();
 
     CKalmoroApp& m_app;
     CTerminationSignal m_signal;
+    bool m_bEndWaiting = false;
 };

@@ -19,3 +19,6 @@ extern int g_nTestModeSheetOk;
 extern int g_nTestModeDialogDelayMs;
 extern int g_nTestModeSheetDelayMs;
 extern int g_nTestModeSheetPauseMs;
+// A self-test run is going on inside the program (its run function sets it). A termination
+// signal then only stops the run at its next step; the program ends once the run is over.
+extern bool g_bSelfTestRun;

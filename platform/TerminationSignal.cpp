@@ -11,9 +11,12 @@ namespace
 int s_pipe[2] = {-1, -1};
 struct sigaction s_previousTerm;
 struct sigaction s_previousHup;
+volatile sig_atomic_t s_nArrived = 0;
 
 void OnSignal(int nSignal)
 {
+    if (s_nArrived == 0)
+        s_nArrived = nSignal;
     const unsigned char byte = static_cast<unsigned char>(nSignal);
     [[maybe_unused]] const ssize_t n = ::write(s_pipe[1], &byte, 1);
 }
@@ -24,6 +27,7 @@ CTerminationSignal::CTerminationSignal(std::function<void(int)> onSignal, QObjec
 {
     if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    s_nArrived = 0;
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -44,6 +48,25 @@ CTerminationSignal::~CTerminationSignal()
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
+}
+
+int CTerminationSignal::Arrived()
+{
+    return s_nArrived;
+}
+
+QString CTerminationSignal::ArrivedName()
+{
+    switch (s_nArrived) {
+    case 0:
+        return QString();
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return QStringLiteral("signal %1").arg(int(s_nArrived));
+    }
 }
 
 void CTerminationSignal::OnReadable()

@@ -3,8 +3,10 @@
 // SIGTERM and SIGHUP as an event of the user-interface thread: the signal handler only
 // writes one byte into a pipe, whose reading end a socket notifier watches, so the
 // callback runs in the event loop like any other event. One object at a time; it restores
-// the previous handlers when it goes.
+// the previous handlers when it goes. The signal is also kept where a loop that runs no
+// events can see it (Arrived).
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -19,6 +21,11 @@ public:
     CTerminationSignal& operator=(const CTerminationSignal&) = delete;
 
     bool IsInstalled() const { return m_pNotifier != nullptr; }
+    // The first termination signal that arrived while an object was installed, 0 while none
+    // has; set by the handler itself.
+    static int Arrived();
+    // Its name ("SIGTERM", "SIGHUP"), empty while none has arrived.
+    static QString ArrivedName();
 
 private:
     void OnReadable();

@@ -4,7 +4,8 @@
 # The program runs offscreen in a profile of its own (home, settings, data, runtime, cache
 # and temporary folders, made here and removed afterwards), with a fixed time zone and
 # locale, the fonts of tests/selftest/fonts.conf only, one screen of 1920 x 1080 at 96 dpi
-# and scale 1, and the short unattended delays. The exit code is the program's.
+# and scale 1, and the short unattended delays. The exit code is the program's. SIGTERM, SIGHUP
+# and SIGINT are passed on to the program, and the profile goes only once it has ended.
 set -u
 [ $# -ge 2 ] || { echo "usage: $0 PROGRAM -t:REGISTRY [-r:REPORT] [FILE] ..." >&2; exit 2; }
 program=$1; shift
@@ -62,33 +63,53 @@ for a in "$@"; do
     *) args+=("$a") ;;
   esac
 done
-env -i \
-  PATH="$PATH" \
-  HOME="$root/home" \
-  XDG_CONFIG_HOME="$root/config" \
-  XDG_DATA_HOME="$root/data" \
-  XDG_CACHE_HOME="$root/cache" \
-  XDG_RUNTIME_DIR="$root/runtime" \
-  XDG_CONFIG_DIRS="$root/xdg" \
-  TMPDIR="$root/tmp" \
-  QT_QPA_PLATFORM="offscreen:configfile=$screen" \
-  QT_ENABLE_HIGHDPI_SCALING=0 \
-  QT_SCALE_FACTOR=1 \
-  QT_FONT_DPI=96 \
-  FONTCONFIG_FILE="$here/tests/selftest/fonts.conf" \
-  TZ=UTC \
-  LANG=C.UTF-8 \
-  LC_ALL=C.UTF-8 \
-  VELM_SELFTEST_DELAY_MS="${VELM_SELFTEST_DELAY_MS:-200}" \
-  ${VELM_SELFTEST_DATA:+VELM_SELFTEST_DATA="$VELM_SELFTEST_DATA"} \
-  ${VELM_SELFTEST_OUTPUT:+VELM_SELFTEST_OUTPUT="$VELM_SELFTEST_OUTPUT"} \
-  ${VELM_SELFTEST_SWEEP:+VELM_SELFTEST_SWEEP="$VELM_SELFTEST_SWEEP"} \
-  ${SIS_USER2:+SIS_USER2="$SIS_USER2"} \
-  ${SIS_USER2_PW:+SIS_USER2_PW="$SIS_USER2_PW"} \
-  ${VELM_RANDOM_SEED:+VELM_RANDOM_SEED="$VELM_RANDOM_SEED"} \
-  ${VELM_RANDOM_COMMANDS+VELM_RANDOM_COMMANDS="$VELM_RANDOM_COMMANDS"} \
-  ${VELM_RANDOM_WEIGHTS:+VELM_RANDOM_WEIGHTS="$VELM_RANDOM_WEIGHTS"} \
-  ${VELM_RANDOM_PROJECT:+VELM_RANDOM_PROJECT="$VELM_RANDOM_PROJECT"} \
-  ${VELM_RANDOM_PLANT_WBS:+VELM_RANDOM_PLANT_WBS="$VELM_RANDOM_PLANT_WBS"} \
-  ${VELM_RANDOM_VIEW:+VELM_RANDOM_VIEW="$VELM_RANDOM_VIEW"} \
-  "$program" "${args[@]}"
+# In the background, so that a signal to this script reaches its trap at once; SIGINT and
+# SIGQUIT stay as they were (a background command ignores them otherwise).
+(
+  trap - INT QUIT
+  exec env -i \
+    PATH="$PATH" \
+    HOME="$root/home" \
+    XDG_CONFIG_HOME="$root/config" \
+    XDG_DATA_HOME="$root/data" \
+    XDG_CACHE_HOME="$root/cache" \
+    XDG_RUNTIME_DIR="$root/runtime" \
+    XDG_CONFIG_DIRS="$root/xdg" \
+    TMPDIR="$root/tmp" \
+    QT_QPA_PLATFORM="offscreen:configfile=$screen" \
+    QT_ENABLE_HIGHDPI_SCALING=0 \
+    QT_SCALE_FACTOR=1 \
+    QT_FONT_DPI=96 \
+    FONTCONFIG_FILE="$here/tests/selftest/fonts.conf" \
+    TZ=UTC \
+    LANG=C.UTF-8 \
+    LC_ALL=C.UTF-8 \
+    VELM_SELFTEST_DELAY_MS="${VELM_SELFTEST_DELAY_MS:-200}" \
+    ${VELM_SELFTEST_DATA:+VELM_SELFTEST_DATA="$VELM_SELFTEST_DATA"} \
+    ${VELM_SELFTEST_OUTPUT:+VELM_SELFTEST_OUTPUT="$VELM_SELFTEST_OUTPUT"} \
+    ${VELM_SELFTEST_SWEEP:+VELM_SELFTEST_SWEEP="$VELM_SELFTEST_SWEEP"} \
+    ${SIS_USER2:+SIS_USER2="$SIS_USER2"} \
+    ${SIS_USER2_PW:+SIS_USER2_PW="$SIS_USER2_PW"} \
+    ${VELM_RANDOM_SEED:+VELM_RANDOM_SEED="$VELM_RANDOM_SEED"} \
+    ${VELM_RANDOM_COMMANDS+VELM_RANDOM_COMMANDS="$VELM_RANDOM_COMMANDS"} \
+    ${VELM_RANDOM_WEIGHTS:+VELM_RANDOM_WEIGHTS="$VELM_RANDOM_WEIGHTS"} \
+    ${VELM_RANDOM_PROJECT:+VELM_RANDOM_PROJECT="$VELM_RANDOM_PROJECT"} \
+    ${VELM_RANDOM_PLANT_WBS:+VELM_RANDOM_PLANT_WBS="$VELM_RANDOM_PLANT_WBS"} \
+    ${VELM_RANDOM_VIEW:+VELM_RANDOM_VIEW="$VELM_RANDOM_VIEW"} \
+    "$program" "${args[@]}"
+) &
+child=$!
+for signal in TERM HUP INT; do
+  trap "kill -s $signal $child 2>/dev/null" "$signal"
+done
+# A trapped signal interrupts wait: wait again until the program has ended.
+while :; do
+  wait "$child"
+  rc=$?
+  kill -0 "$child" 2>/dev/null || break
+done
+# Its own status when the last wait was the interrupted one.
+wait "$child" 2>/dev/null
+last=$?
+[ "$last" -ne 127 ] && rc=$last
+exit "$rc"
