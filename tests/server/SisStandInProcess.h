@@ -26,7 +26,8 @@ public:
     // The start, the port line and the end must come; each wait returns as soon as it does.
     static constexpr int kWaitMs = 60000;
 
-    CSisStandInProcess()
+    // extraArguments go to the stand-in after its lifetime ("--idle", "1").
+    explicit CSisStandInProcess(const QStringList& extraArguments = QStringList())
         : m_strPassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
           m_strPassword2(QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
@@ -36,7 +37,7 @@ public:
                                                                      m_strPassword2 + QStringLiteral(":Second User"));
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/velmsis"));
-        m_process.setArguments({QStringLiteral("--lifetime"), QStringLiteral("300")});
+        m_process.setArguments(QStringList{QStringLiteral("--lifetime"), QStringLiteral("300")} + extraArguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         m_process.waitForStarted(kWaitMs);

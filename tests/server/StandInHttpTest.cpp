@@ -1,4 +1,5 @@
 #include "SisStandInProcess.h"
+#include "StandInSession.h"
 
 #include "server/RestV2Client.h"
 
@@ -191,7 +192,9 @@ class CStandInHttpTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testVersionsDownloadTheirOwnXml);
     CPPUNIT_TEST(testHostileChunkSizesRefused);
     CPPUNIT_TEST(testDeclaredUploadGrowsWithItsBytes);
-    CPPUNIT_TEST(testConnectionsBeyondTheLimitRefused);
+    CPPUNIT_TEST(testIdleConnectionsMakeRoom);
+    CPPUNIT_TEST(testConnectionsInsideRequestsKeepTheirPlace);
+    CPPUNIT_TEST(testSilentConnectionsClosed);
     CPPUNIT_TEST(testSeedValuesOfTheWrongKindRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -402,30 +405,80 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nPeakKib) + " KiB", nPeakKib < 256 * 1024);
     }
 
-    // 2,000 idle connections: those beyond the listener's limit are answered 503 and closed,
-    // as is a request while it is full; once they close the server serves again.
-    void testConnectionsBeyondTheLimitRefused()
+    // 256 and then 2,000 connections that send nothing, held open: the suites' login and a
+    // request on a new connection are answered (the connections that waited longest make
+    // room), and the server never holds more than its limit.
+    void testIdleConnectionsMakeRoom()
     {
-        std::vector<std::unique_ptr<CRawConnection>> idle;
-        for (int i = 0; i < 2000; ++i) {
-            idle.push_back(std::make_unique<CRawConnection>(Port()));
-            CPPUNIT_ASSERT(idle.back()->IsConnected());
+        for (const int nIdle : {256, 2000}) {
+            const std::string strCase = std::to_string(nIdle) + " idle connections";
+            std::vector<std::unique_ptr<CRawConnection>> idle;
+            for (int i = 0; i < nIdle; ++i) {
+                idle.push_back(std::make_unique<CRawConnection>(Port()));
+                CPPUNIT_ASSERT_MESSAGE(strCase, idle.back()->IsConnected());
+            }
+            CPPUNIT_ASSERT_MESSAGE(strCase, LoginToStandIn(*m_pServer));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 200, LogStatus());
+            CPPUNIT_ASSERT_MESSAGE(strCase, OpenConnections() <= 256);
+            // The newest of them is among those kept.
+            idle.back()->Send("GET /_standin/connections HTTP/1.1\r\n\r\n");
+            SRawAnswer answer;
+            CPPUNIT_ASSERT_MESSAGE(strCase, idle.back()->ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 200, answer.nStatus);
+        }
+    }
+
+    // A full table of connections inside a request (heads not yet ended): a new connection is
+    // answered 503 and closed, and those inside their request keep their place; once they
+    // close the server serves again. The idle limit is long, so that none of them times out.
+    void testConnectionsInsideRequestsKeepTheirPlace()
+    {
+        m_pServer = std::make_unique<CSisStandInProcess>(QStringList{QStringLiteral("--idle"), QStringLiteral("600")});
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+        std::vector<std::unique_ptr<CRawConnection>> busy;
+        for (int i = 0; i < 256; ++i) {
+            busy.push_back(std::make_unique<CRawConnection>(Port()));
+            CPPUNIT_ASSERT(busy.back()->IsConnected());
+            busy.back()->Send("GET /_standin/connections HTTP/1.1\r\n");
         }
         {
             CRawConnection connection(Port());
-            CPPUNIT_ASSERT(connection.IsConnected());
-            connection.Send("GET /_standin/log HTTP/1.1\r\n\r\n");
+            connection.Send("GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n");
             SRawAnswer answer;
             CPPUNIT_ASSERT(connection.ReadAnswer(answer));
             CPPUNIT_ASSERT_EQUAL(503, answer.nStatus);
             CPPUNIT_ASSERT(connection.EndsWithoutMore());
         }
-        SRawAnswer refused;
-        CPPUNIT_ASSERT(idle.back()->ReadAnswer(refused));
-        CPPUNIT_ASSERT_EQUAL(503, refused.nStatus);
-        idle.clear();
+        // Every one of them is still served.
+        for (auto& pConnection : busy) {
+            pConnection->Send("\r\n");
+            SRawAnswer answer;
+            CPPUNIT_ASSERT(pConnection->ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
+        }
+        busy.clear();
         CPPUNIT_ASSERT(WaitForOpenConnections(1));
         CPPUNIT_ASSERT_EQUAL(200, LogStatus());
+    }
+
+    // With an idle limit of one second, a connection that sends nothing, one that stops in the
+    // middle of a head and one that is silent after an answer are each closed by the server.
+    void testSilentConnectionsClosed()
+    {
+        m_pServer = std::make_unique<CSisStandInProcess>(QStringList{QStringLiteral("--idle"), QStringLiteral("1")});
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+        CRawConnection silent(Port());
+        CRawConnection halfHead(Port());
+        halfHead.Send("GET /_standin/log HTTP/1.1\r\nHost: a");
+        CRawConnection answered(Port());
+        answered.Send("GET /_standin/log HTTP/1.1\r\n\r\n");
+        SRawAnswer answer;
+        CPPUNIT_ASSERT(answered.ReadAnswer(answer));
+        CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
+        CPPUNIT_ASSERT(silent.EndsWithoutMore());
+        CPPUNIT_ASSERT(halfHead.EndsWithoutMore());
+        CPPUNIT_ASSERT(answered.EndsWithoutMore());
+        CPPUNIT_ASSERT(WaitForOpenConnections(1));
     }
 
     // Seed lists whose values are not of their kind: the stand-in ends at start with a
@@ -487,6 +540,18 @@ private:
         connection.Send("GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n");
         SRawAnswer answer;
         return connection.ReadAnswer(answer) ? answer.nStatus : 0;
+    }
+
+    // The open connections the server counts, the asking one included (0: no answer).
+    int OpenConnections() const
+    {
+        CRawConnection connection(Port());
+        connection.Send("GET /_standin/connections HTTP/1.1\r\nConnection: close\r\n\r\n");
+        SRawAnswer answer;
+        if (!connection.ReadAnswer(answer) || answer.nStatus != 200)
+            return 0;
+        const size_t nColon = answer.strBody.find(':');
+        return nColon == std::string::npos ? 0 : std::atoi(answer.strBody.c_str() + nColon + 1);
     }
 
     // Waits until the server counts this many open connections, the asking one included.

@@ -4,12 +4,14 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -49,12 +51,28 @@ std::string Trim(const std::string& strText)
     return strText.substr(nFirst, strText.find_last_not_of(" \t") - nFirst + 1);
 }
 
+long long NowMs()
+{
+    // Never 0, which stands for a connection inside a request.
+    return 1 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count();
+}
+
 // Reads a connection's bytes: lines up to a delimiter and blocks of a known length. Every
-// read blocks; a closed or shut down connection ends it with false.
+// read blocks until a byte comes, for the idle limit at most; a closed or shut down
+// connection, or one silent for that long, ends it with false. The first byte of a request
+// marks the connection as inside one.
 class CConnectionReader
 {
 public:
-    explicit CConnectionReader(tcp::socket& socket) : m_socket(socket) {}
+    CConnectionReader(tcp::socket& socket, CSisHttpServer::SConnectionState& state, int nIdleMs)
+        : m_socket(socket), m_state(state), m_nIdleMs(nIdleMs)
+    {
+    }
+
+    // Whether bytes of a next request are already here.
+    bool HasBuffered() const { return m_nPos < m_buffer.size(); }
 
     // The bytes up to the delimiter (left out), at most nMax of them.
     bool ReadUntil(const char* pszDelimiter, size_t nMax, std::string& strOut)
@@ -93,7 +111,8 @@ public:
             const size_t nOld = strOut.size();
             strOut.resize(nOld + nStep);
             boost::system::error_code error;
-            const size_t nRead = m_socket.read_some(boost::asio::buffer(strOut.data() + nOld, nStep), error);
+            const size_t nRead =
+                WaitForBytes() ? m_socket.read_some(boost::asio::buffer(strOut.data() + nOld, nStep), error) : 0;
             strOut.resize(nOld + nRead);
             if (error || nRead == 0)
                 return false;
@@ -108,10 +127,25 @@ private:
         Compact();
         std::array<char, 64 * 1024> chunk;
         boost::system::error_code error;
-        const size_t nRead = m_socket.read_some(boost::asio::buffer(chunk), error);
+        const size_t nRead = WaitForBytes() ? m_socket.read_some(boost::asio::buffer(chunk), error) : 0;
         if (error || nRead == 0)
             return false;
         m_buffer.append(chunk.data(), nRead);
+        return true;
+    }
+
+    // Whether the socket has bytes (or its end) to read within the idle limit; bytes put the
+    // connection inside a request.
+    bool WaitForBytes()
+    {
+        pollfd descriptor{m_socket.native_handle(), POLLIN, 0};
+        int nReady = 0;
+        do {
+            nReady = ::poll(&descriptor, 1, m_nIdleMs);
+        } while (nReady < 0 && errno == EINTR);
+        if (nReady <= 0)
+            return false;
+        m_state.nWaitingSinceMs = 0;
         return true;
     }
 
@@ -129,6 +163,8 @@ private:
     static constexpr size_t kReadStep = 1024 * 1024;
 
     tcp::socket& m_socket;
+    CSisHttpServer::SConnectionState& m_state;
+    const int m_nIdleMs;
     std::string m_buffer;
     size_t m_nPos = 0;
 };
@@ -226,6 +262,14 @@ bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAl
     return !error;
 }
 
+// Bytes (or the end) that the connection's thread has not taken yet: a request has begun, even
+// when the thread has not seen it yet.
+bool HasUnreadBytes(int nSocket)
+{
+    pollfd descriptor{nSocket, POLLIN, 0};
+    return ::poll(&descriptor, 1, 0) > 0;
+}
+
 void Refuse(tcp::socket& socket)
 {
     WriteAnswer(socket, SSisHttpAnswer{503, std::string(), std::string()}, false);
@@ -251,6 +295,11 @@ bool SSisHttpRequest::HasHeader(const char* pszName) const
 }
 
 CSisHttpServer::CSisHttpServer(Handler handler) : m_handler(std::move(handler)), m_acceptor(m_context) {}
+
+void CSisHttpServer::SetIdleSeconds(int nSeconds)
+{
+    m_nIdleSeconds = std::max(1, nSeconds);
+}
 
 CSisHttpServer::~CSisHttpServer()
 {
@@ -285,22 +334,25 @@ void CSisHttpServer::Close()
     m_thread.join();
     waker.close(error);
     m_acceptor.close(error);
-    std::map<unsigned long long, std::thread> connections;
+    std::map<unsigned long long, SConnection> connections;
     {
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        for (const int nSocket : m_openSockets)
-            ::shutdown(nSocket, SHUT_RDWR);
+        for (const auto& [nConnection, connection] : m_connections) {
+            if (std::find(m_ended.begin(), m_ended.end(), nConnection) == m_ended.end())
+                ::shutdown(connection.pState->nSocket, SHUT_RDWR);
+        }
         connections.swap(m_connections);
         m_ended.clear();
+        m_nDropped = 0;
     }
     for (auto& connection : connections)
-        connection.second.join();
+        connection.second.thread.join();
 }
 
 size_t CSisHttpServer::OpenConnections()
 {
     std::lock_guard<std::mutex> lock(m_connectionsMutex);
-    return m_connections.size() - m_ended.size();
+    return m_connections.size() - m_ended.size() - m_nDropped;
 }
 
 void CSisHttpServer::JoinEnded()
@@ -310,7 +362,7 @@ void CSisHttpServer::JoinEnded()
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
         for (const unsigned long long nConnection : m_ended) {
             const auto it = m_connections.find(nConnection);
-            ended.push_back(std::move(it->second));
+            ended.push_back(std::move(it->second.thread));
             m_connections.erase(it);
         }
         m_ended.clear();
@@ -342,12 +394,14 @@ void CSisHttpServer::Admit(const std::shared_ptr<tcp::socket>& pSocket)
 {
     {
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        if (m_connections.size() < kMaxConnections) {
+        if (MakeRoom()) {
             const unsigned long long nConnection = ++m_nLastConnection;
+            auto pState = std::make_shared<SConnectionState>();
+            pState->nSocket = pSocket->native_handle();
+            pState->nWaitingSinceMs = NowMs();
             try {
-                m_connections.emplace(nConnection,
-                                      std::thread([this, pSocket, nConnection]() { Converse(pSocket, nConnection); }));
-                m_openSockets.insert(pSocket->native_handle());
+                std::thread thread([this, pSocket, pState, nConnection]() { Converse(pSocket, pState, nConnection); });
+                m_connections.emplace(nConnection, SConnection{std::move(thread), pState});
                 return;
             } catch (const std::system_error&) {
                 // No thread to be had: refused like a connection beyond the limit.
@@ -357,11 +411,37 @@ void CSisHttpServer::Admit(const std::shared_ptr<tcp::socket>& pSocket)
     Refuse(*pSocket);
 }
 
-void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket, unsigned long long nConnection)
+bool CSisHttpServer::MakeRoom()
 {
-    CConnectionReader reader(*pSocket);
+    if (m_connections.size() - m_ended.size() - m_nDropped < kMaxConnections)
+        return true;
+    std::shared_ptr<SConnectionState> pLongest;
+    for (const auto& [nConnection, connection] : m_connections) {
+        const long long nSince = connection.pState->nWaitingSinceMs;
+        if (connection.pState->bDropped || nSince == 0 ||
+            std::find(m_ended.begin(), m_ended.end(), nConnection) != m_ended.end() ||
+            HasUnreadBytes(connection.pState->nSocket))
+            continue;
+        if (!pLongest || nSince < pLongest->nWaitingSinceMs)
+            pLongest = connection.pState;
+    }
+    if (!pLongest)
+        return false;
+    pLongest->bDropped = true;
+    ++m_nDropped;
+    // Wakes its thread, which ends the connection.
+    ::shutdown(pLongest->nSocket, SHUT_RDWR);
+    return true;
+}
+
+void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket,
+                              const std::shared_ptr<SConnectionState>& pState, unsigned long long nConnection)
+{
+    CConnectionReader reader(*pSocket, *pState, m_nIdleSeconds * 1000);
     bool bKeepAlive = true;
     while (bKeepAlive && !m_bStop) {
+        if (!reader.HasBuffered())
+            pState->nWaitingSinceMs = NowMs();
         SSisHttpRequest request;
         const ERead read = ReadRequest(reader, request, bKeepAlive);
         if (read == ERead::Closed)
@@ -381,7 +461,8 @@ void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket, unsig
             break;
     }
     std::lock_guard<std::mutex> lock(m_connectionsMutex);
-    m_openSockets.erase(pSocket->native_handle());
+    if (pState->bDropped)
+        --m_nDropped;
     boost::system::error_code error;
     pSocket->shutdown(tcp::socket::shutdown_both, error);
     pSocket->close(error);

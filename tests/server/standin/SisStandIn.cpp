@@ -76,6 +76,7 @@ CSisStandIn::CSisStandIn()
 int CSisStandIn::Open()
 {
     auto pListener = std::make_unique<CSisHttpServer>([this](SSisHttpRequest& request) { return Handle(request); });
+    pListener->SetIdleSeconds(m_nIdleSeconds);
     const int nPort = pListener->Open();
     if (nPort != 0)
         m_pListener = std::move(pListener);

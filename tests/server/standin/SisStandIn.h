@@ -55,6 +55,8 @@ public:
     // Opens the listener on 127.0.0.1 at a free port; returns it, or 0 when none is free.
     int Open();
     void Close();
+    // How long the listener lets a connection send nothing (CSisHttpServer); before Open.
+    void SetIdleSeconds(int nSeconds) { m_nIdleSeconds = nSeconds; }
     // A user who can log in; a user the seeds name gets the password (and keeps its id,
     // name and rights).
     void AddUser(const std::string& strLogin, const std::string& strPassword, const std::string& strDisplayName);
@@ -125,6 +127,7 @@ private:
     int NextId() { return ++m_nLastId; }
 
     std::unique_ptr<CSisHttpServer> m_pListener;
+    int m_nIdleSeconds = CSisHttpServer::kDefaultIdleSeconds;
     std::mutex m_mutex;
     std::vector<SSisUser> m_users;
     std::map<std::string, int> m_tokens; // token -> user id

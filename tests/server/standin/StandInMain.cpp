@@ -1,9 +1,10 @@
 // The stand-in integration server for the tests, run as its own process:
-//   velmsis [--lifetime SECONDS] [--seeds FOLDER]
+//   velmsis [--lifetime SECONDS] [--seeds FOLDER] [--idle SECONDS]
 // Users come from the environment: SIS_STANDIN_USERS="login:password:Display name;...".
 // With --seeds the server holds the seeds of the folder (tests/data/server/seeds) instead of
 // its built-in seed (SIS_STANDIN_SEEDS=FOLDER in the environment does the same); the
-// environment then gives the passwords of the users the seeds name.
+// environment then gives the passwords of the users the seeds name. --idle sets how long a
+// connection may send nothing before the server closes it (10 s unless given).
 // Prints "port <listener port> fault <fault port> full <full port>" as its first line, then serves on
 // 127.0.0.1 until its standard input closes (the test that started it has ended) or its
 // lifetime (600 s unless given) is over.
@@ -40,12 +41,15 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     int nLifetime = 600;
+    int nIdleSeconds = CSisHttpServer::kDefaultIdleSeconds;
     const char* pszSeeds = std::getenv("SIS_STANDIN_SEEDS");
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--lifetime") == 0)
             nLifetime = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seeds") == 0)
             pszSeeds = argv[i + 1];
+        else if (std::strcmp(argv[i], "--idle") == 0)
+            nIdleSeconds = std::atoi(argv[i + 1]);
     }
     CSisStandIn server;
     if (pszSeeds && *pszSeeds) {
@@ -56,6 +60,7 @@ int main(int argc, char** argv)
         }
     }
     AddUsers(server, std::getenv("SIS_STANDIN_USERS"));
+    server.SetIdleSeconds(nIdleSeconds);
     const int nPort = server.Open();
     if (nPort == 0) {
         std::printf("error: no free port\n");
