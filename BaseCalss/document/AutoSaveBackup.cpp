@@ -249,7 +249,11 @@ QStringList CAutoSaveBackup::FindRecoverable(const QString& strFolder)
         const QString strBackup = folder.filePath(strName);
         switch (FindHolder(strBackup, true)) {
         case EHolder::Nobody:
-            list.append(strBackup);
+            // Its writer may have removed it between the listing and the claim.
+            if (QFileInfo::exists(strBackup))
+                list.append(strBackup);
+            else
+                Release(strBackup);
             break;
         case EHolder::Unknown:
             theLogger.Log(1000, u"Backup %s left alone: its holder cannot be told", strBackup);

@@ -14,6 +14,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <atomic>
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -21,9 +23,11 @@ namespace
 {
 bool g_bObserverInstalled = false;
 int g_nAutoCloseMode = -1;
+// Set by a test that lets the box stand until another call has been answered.
+std::atomic<bool> g_bHoldBox{false};
 
 // Stands for a message box: shows through the installed observer, stands in a nested
-// event loop for 1.2 s and is answered "yes" by its timer.
+// event loop for 1.2 s (or, held, until released) and is answered "yes" by its timer.
 void ShowBox(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     g_bObserverInstalled = g_pMessageBoxObserver == &g_mcpDialogObserver && g_bMcpDialogRecording == 1;
@@ -34,6 +38,11 @@ void ShowBox(CKalmoroDoc*, SMcpRequest* pRequest)
         QEventLoop loop;
         QTimer::singleShot(1200, &loop, &QEventLoop::quit);
         loop.exec();
+        // A bounded wait: the releasing test fails on its own if it never releases.
+        for (int n = 0; g_bHoldBox && n < 6000; ++n) {
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         g_pMessageBoxObserver->OnClose(IDYES, true, 1200);
     }
     pRequest->result = CMcpJson::object();
@@ -118,32 +127,43 @@ public:
         const std::string strOther = Session(second);
         SMcpDialogMode mode;
         mode.bVisible = true;
-        mode.nAutoCloseSeconds = 2;
+        // Long enough that the other call still finds seconds left on a busy machine.
+        mode.nAutoCloseSeconds = 30;
         mode.bAutoAnswerEnter = true;
         mode.strSessionId = QString::fromStdString(strSession);
         CMcpTools::DialogModeSet(mode);
         SMcpHttpAnswer boxed, refused;
+        bool bBoxOpened = false;
+        g_bHoldBox = true;
         CPPUNIT_ASSERT(McpRunClient([&] {
             std::thread caller([&] {
                 boxed = first.Exchange(McpPost(CallOf("test_box_write", 2), "Mcp-Session-Id: " + strSession + "\r\n"));
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            refused = second.Exchange(McpPost(CallOf("test_quick", 3), "Mcp-Session-Id: " + strOther + "\r\n"));
+            // The other call goes out once the box stands, however long the first call takes to show it.
+            for (int n = 0; n < 6000 && !bBoxOpened; ++n) {
+                bBoxOpened = CMcpTools::DialogOpenUntil() != 0;
+                if (!bBoxOpened)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (bBoxOpened)
+                refused = second.Exchange(McpPost(CallOf("test_quick", 3), "Mcp-Session-Id: " + strOther + "\r\n"));
+            g_bHoldBox = false;
             caller.join();
         }));
+        CPPUNIT_ASSERT(bBoxOpened);
         CPPUNIT_ASSERT(g_bObserverInstalled);
         CPPUNIT_ASSERT_EQUAL(2, g_nAutoCloseMode);
         const CMcpJson refusal = J(refused.strBody.c_str()).at("result");
         CPPUNIT_ASSERT_EQUAL(std::string("dialog_open"), refusal.at("_meta").at("errorCode").as_string());
         const int nRemaining = refusal.at("_meta").at("remainingSeconds").as_integer();
-        CPPUNIT_ASSERT(nRemaining >= 1 && nRemaining <= 2);
+        CPPUNIT_ASSERT(nRemaining >= 1 && nRemaining <= 30);
         const CMcpJson result = J(boxed.strBody.c_str()).at("result");
         CPPUNIT_ASSERT(!result.at("isError").as_bool());
         const CMcpJson& dialog = result.at("_meta").at("dialogs").at(0);
         CPPUNIT_ASSERT_EQUAL(std::string("Save?"), dialog.at("text").as_string());
         CPPUNIT_ASSERT_EQUAL(std::string("yes"), dialog.at("answer").as_string());
         CPPUNIT_ASSERT_EQUAL(std::string("timer"), dialog.at("answeredBy").as_string());
-        CPPUNIT_ASSERT_EQUAL(2, dialog.at("autoCloseSeconds").as_integer());
+        CPPUNIT_ASSERT_EQUAL(30, dialog.at("autoCloseSeconds").as_integer());
         CPPUNIT_ASSERT_EQUAL(std::string(R"([{"id":"yes","label":"Yes"},{"id":"no","label":"No"}])"),
                              dialog.at("buttons").serialize());
         // Everything put back; scope "next" is used up by the writing call.

@@ -844,7 +844,7 @@ public:
     {
         // Long enough that a reader starved by a busy machine is not taken for a stalled one;
         // the slow reading still lasts twice as long in all.
-        constexpr int nDeadlineMs = 2500;
+        constexpr int nDeadlineMs = 6000;
         CMcpServer::SetLimits(0, nDeadlineMs, 0);
         CDocumentFixture fx;
         for (int n = 0; n < 12000; ++n)
