@@ -6,7 +6,9 @@
 #include "BaseCalss/document/DocumentCommandDialogs.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/PlanCopy.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -18,6 +20,7 @@ constexpr int nKindSelectPlan = 23261;
 constexpr unsigned nHelpAddPlan = 21958;
 constexpr unsigned nHelpSelectPlan = 21960;
 constexpr unsigned nHelpDeletePlan = 21962;
+constexpr unsigned nIdsCommandUndone = 31651;
 
 } // namespace
 
@@ -37,12 +40,22 @@ bool CKalmoroDoc::OnBuildAddPlan()
     qint64 nUnused = 0;
     if (!pDialogs->SelectPlan(CDocumentCommandDialogs::nTemplateAddPlan, nHelpAddPlan, *pMain, strName, nUnused))
         return false;
+    const bool bWasModified = IsModified();
     if (!BeginCommand(nKindAddPlan))
         return false;
-    // The copy and the bracket's end (the views' refresh) under the wait cursor.
-    CWaitCursor wait;
-    pMain->AddPlan(strName);
-    return EndCommand(nKindAddPlan, false);
+    {
+        // The copy and the bracket's end (the views' refresh) under the wait cursor.
+        CWaitCursor wait;
+        if (pMain->AddPlan(strName))
+            return EndCommand(nKindAddPlan, false);
+        // The copy failed and left the project as it was: the bracket ends as failed (its
+        // undo step is dropped) and the change mark stays as it was.
+        EndCommand(nKindAddPlan, true);
+        SetModifiedFlag(bWasModified);
+    }
+    const QString strError = CPlanCopy::s_strLastError;
+    McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
+    return false;
 }
 
 bool CKalmoroDoc::OnBuildSelectPlan()

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/ShapeHelperInt.h"
@@ -16,6 +17,7 @@
 #include "foundation/TraceScope.h"
 #include "foundation/UuidText.h"
 #include "platform/Archive.h"
+#include "platform/Exception.h"
 #include "platform/MemFile.h"
 #include "platform/QArray.h"
 
@@ -256,10 +258,25 @@ CPlan* CPack::AddPlan(const QString& strName)
     // The copy goes through the project archive: written with its pool and without
     // baselines or links (a baseline keeps none), read back into the baseline's pack with a
     // fresh id map. It keeps the project's ids and uuids, by which the comparison matches.
+    // A failed copy gives the sort keys back: the project is left as it was.
+    std::vector<std::pair<CShape*, qint64>> vecSortKeys;
+    ForEachShape(this, [&vecSortKeys](CShape* pShape) { vecSortKeys.emplace_back(pShape, pShape->m_nSortKey); });
+    const auto fail = [&](const QString& strReason) -> CPlan* {
+        for (const auto& [pShape, nSortKey] : vecSortKeys)
+            pShape->m_nSortKey = nSortKey;
+        theLogger.Log(1000, u"CPack::AddPlan: the copy failed: %s", strReason);
+        CPlanCopy::s_strLastError = strReason;
+        return nullptr;
+    };
     auto pPlan = std::make_unique<CPlan>();
     try {
         SetSortKeyAll(0);
+        // A limit makes a fixed buffer of that size, which refuses the bytes past it.
         CMemFile file(nPlanCopyGrowBytes);
+        if (CPlanCopy::s_nLimit > 0) {
+            file.Attach(QByteArray(CPlanCopy::s_nLimit, '\0'));
+            file.SetLength(0);
+        }
         {
             CArchive arStore(&file, CArchive::store, nPlanCopyBufferSize);
             StoreBaselineSource(arStore);
@@ -269,11 +286,13 @@ CPlan* CPack::AddPlan(const QString& strName)
         CArchive arLoad(&file, CArchive::load, nPlanCopyBufferSize);
         CMapShapes mapShapes;
         if (!pPlan->m_pack.Serialize(arLoad, &mapShapes, true, false))
-            return nullptr;
+            return fail(QString());
+    } catch (const CException& e) {
+        return fail(e.GetErrorMessage());
     } catch (const std::exception& e) {
-        theLogger.Log(1000, u"CPack::AddPlan: the copy failed: %s", QString::fromUtf8(e.what()));
-        return nullptr;
+        return fail(QString::fromUtf8(e.what()));
     }
+    CPlanCopy::s_strLastError.clear();
     CPlan* pResult = pPlan.release();
     AttachNewPlan(pResult, strName);
     return pResult;

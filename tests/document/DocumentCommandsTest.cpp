@@ -2,6 +2,7 @@
 #include "BaseCalss/document/DocumentCommandDialogs.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanCopy.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Shapes.h"
@@ -9,6 +10,7 @@
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceShareds.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "platform/ui/WaitCursor.h"
 #include "tests/document/DocumentFixture.h"
@@ -171,6 +173,7 @@ class CDocumentCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBaselineAddSelectDelete);
     CPPUNIT_TEST(testAddPlanWaitCursorUntilBracketEnds);
     CPPUNIT_TEST(testBaselineCancelAndPortfolio);
+    CPPUNIT_TEST(testBaselineCopyFailureChangesNothing);
     CPPUNIT_TEST(testResourceKindOfView);
     CPPUNIT_TEST(testSharedEnableRules);
     CPPUNIT_TEST(testSharedAndExclusive);
@@ -651,6 +654,44 @@ public:
         CPPUNIT_ASSERT(!fx.doc.OnBuildSelectPlan());
         CPPUNIT_ASSERT(portfolio == fx.Bytes());
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+    }
+
+    // A baseline copy that runs out of room ends as failed, with undo on and off: the
+    // project, the undo list and the change mark stay as they were, and the user is told.
+    void testBaselineCopyFailureChangesNothing()
+    {
+        for (const int nUndoLimit : {100, 0}) {
+            const std::string strCase = "undo limit " + std::to_string(nUndoLimit);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            g_settings.Editor.nQuantityUndo = nUndoLimit;
+            CAnsweringDialogs dialogs;
+            dialogs.m_strName = QStringLiteral("First");
+            const struct SCopyLimit {
+                SCopyLimit() { CPlanCopy::s_nLimit = 16; }
+                ~SCopyLimit() { CPlanCopy::s_nLimit = 0; }
+            } limit;
+            fx.doc.SetModifiedFlag(false);
+            const QByteArray bytes = fx.Bytes();
+            const qsizetype nUndo = fx.UndoCount();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.OnBuildAddPlan());
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.IsCommandOpen());
+            CPPUNIT_ASSERT_MESSAGE(strCase, bytes == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), fx.Main()->m_plans.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(0), fx.Main()->m_nPlanSelect);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, fx.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.History()->CanRedo());
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 31651, fx.boxes.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(strCase, !CWaitCursor::IsShown());
+            // Without the limit the same command adds the baseline.
+            CPlanCopy::s_nLimit = 0;
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OnBuildAddPlan());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.Main()->m_plans.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.IsModified());
+        }
     }
 
     void testResourceKindOfView()

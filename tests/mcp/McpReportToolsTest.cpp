@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanCopy.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -169,6 +170,7 @@ class CMcpReportToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpReportToolsTest);
     CPPUNIT_TEST(testBaselinesAndVariance);
+    CPPUNIT_TEST(testBaselineCopyFailure);
     CPPUNIT_TEST(testVarianceReport);
     CPPUNIT_TEST(testAnalysisReport);
     CPPUNIT_TEST(testConflictReport);
@@ -242,6 +244,32 @@ public:
         CPPUNIT_ASSERT_EQUAL(int64_t(1), replaced.at("number").as_number().to_int64());
         CPPUNIT_ASSERT(McpQString(replaced.at("name").as_string()).startsWith(QStringLiteral("Project (")));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.Main()->m_plans.GetCount());
+    }
+
+    // A copy that fails answers conflict_rolled_back and leaves the project, its baselines
+    // (also with replaceAll) and the undo list as they were.
+    void testBaselineCopyFailure()
+    {
+        CDocumentFixture fx;
+        BuildStaffedProject(fx);
+        AddBaseline(fx);
+        CMcpEndpoint mcp(fx.doc);
+        const struct SCopyLimit {
+            SCopyLimit() { CPlanCopy::s_nLimit = 16; }
+            ~SCopyLimit() { CPlanCopy::s_nLimit = 0; }
+        } limit;
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        for (const char* pszArguments : {R"({"name":"X"})", R"({"name":"X","replaceAll":true})"}) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszArguments,
+                                         Std(CMcpText::Format(34250, QStringLiteral("velmorax_baseline_create"))),
+                                         mcp.Refused("velmorax_baseline_create", pszArguments, "conflict_rolled_back"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszArguments, qsizetype(1), fx.Main()->m_plans.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(pszArguments,
+                                   QStringLiteral("Baseline 1") == fx.Main()->m_plans.GetHead()->m_strName);
+            CPPUNIT_ASSERT_MESSAGE(pszArguments, bytes == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszArguments, nUndo, fx.UndoCount());
+        }
     }
 
     void testVarianceReport()
