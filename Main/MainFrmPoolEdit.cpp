@@ -48,12 +48,19 @@ qintptr CMainFrame::OnEditReference(int nKind, int nId)
                 SendWindowMessage(m_pView, CKalmoroView::nMsgResetSelectShape, 0, 0);
             }
             try {
+                // A pool that cannot be saved (its message told the user why) stays in use
+                // as it was, and the project keeps to it.
+                CResourceReference previous;
+                previous.CopyFrom(g_reference);
                 g_reference.CopyFrom(working);
                 if (IsKeyDown(VK_CONTROL))
                     CResourceReference::AddParentIdAttributes(g_reference.m_pXmlDocument.GetDocumentElement());
-                g_reference.Save();
-                g_reference.Upgrade();
-                bApplied = true;
+                if (g_reference.Save()) {
+                    g_reference.Upgrade();
+                    bApplied = true;
+                } else {
+                    g_reference.CopyFrom(previous);
+                }
             } catch (const CXmlError&) {
                 // The copy is made aside: the pool in use stays as it was.
             }

@@ -142,10 +142,17 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                     SendViewMessage(nMsgDialogReset);
                     SendViewMessage(nMsgResetSelectShape);
                     try {
+                        // A pool file that cannot be written (its message told the user why)
+                        // keeps the pool in use as it was, and the project its own pool.
+                        CResourceReference previous;
+                        previous.CopyFrom(g_reference);
                         g_reference.CopyFrom(working);
-                        g_reference.Save();
-                        g_reference.Upgrade();
-                        bConnected = true;
+                        if (g_reference.Save()) {
+                            g_reference.Upgrade();
+                            bConnected = true;
+                        } else {
+                            g_reference.CopyFrom(previous);
+                        }
                     } catch (const CXmlError&) {
                         // The pool in use stays as it was; the project keeps its own pool.
                     }

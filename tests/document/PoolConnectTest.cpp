@@ -9,6 +9,8 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/FileUtil.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SilentMode.h"
 #include "platform/ui/KeyState.h"
 
@@ -19,6 +21,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <optional>
 
 // The project's pool connection (own copy and application pool), the document's reload and
@@ -96,6 +99,7 @@ class CPoolConnectTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMapByCodeWithoutDifferencesRewritesNothing);
     CPPUNIT_TEST(testCancelRestoresOwnPool);
     CPPUNIT_TEST(testNormalizeWritesPoolOnceAndReleasesLock);
+    CPPUNIT_TEST(testNormalizeOnFullDiskConnectsNothing);
     CPPUNIT_TEST(testRefusedInPortfolio);
     CPPUNIT_TEST(testEnableRules);
     CPPUNIT_TEST(testReloadOfSingleProjectReloadsOnlyPool);
@@ -255,6 +259,47 @@ public:
         CPPUNIT_ASSERT(journal.indexOf(QStringLiteral("send 1138 nopurge")) <
                        journal.indexOf(QStringLiteral("send 1039 nopurge")));
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), m_pFixture->UndoCount());
+    }
+
+    // A normalised pool that cannot be written (a full disk): the pool file and the pool in
+    // use stay as they were, the project keeps its own pool, the lock goes back and the user
+    // reads why.
+    void testNormalizeOnFullDiskConnectsNothing()
+    {
+        CPack* pMain = m_pFixture->Main();
+        TakeOwnCopy();
+        const QString strOwn = pMain->GetReference()->m_pXmlDocument.GetXml();
+        const QString strProgram = g_reference.m_pXmlDocument.GetXml();
+        QFile file(m_strPool);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        const QByteArray fileBytes = file.readAll();
+        file.close();
+        CRecordingConnectDialogs dialogs;
+        dialogs.m_nAction = IPoolConnectDialogs::nActionNormalize;
+        dialogs.m_normalize = [](CResourceReference& pool) {
+            pool.m_pXmlDocument.GetDocumentElement().SetAttribute(u"normalized", u"1");
+        };
+        g_bSilent = 0;
+        const struct SFullDisk {
+            SFullDisk() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; })) {}
+            ~SFullDisk()
+            {
+                SetFileWriteStepHook(pPrevious);
+                g_bSilent = 1;
+            }
+            FileWriteStepHook pPrevious;
+        } fullDisk;
+        CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+        CPPUNIT_ASSERT_EQUAL(1, dialogs.m_nNormalize);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        CPPUNIT_ASSERT(file.readAll() == fileBytes);
+        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strProgram);
+        CPPUNIT_ASSERT(!g_reference.m_lock.IsLocked());
+        CPPUNIT_ASSERT_EQUAL(0, pMain->GetRootReferenceMode());
+        CPPUNIT_ASSERT(pMain->GetReference() != &g_reference);
+        CPPUNIT_ASSERT(pMain->GetReference()->m_pXmlDocument.GetXml() == strOwn);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), m_pFixture->boxes.m_requests.size());
+        CPPUNIT_ASSERT(m_pFixture->boxes.m_requests[0].strText.contains(LoadResourceString(34760)));
     }
 
     void testRefusedInPortfolio()

@@ -6,6 +6,7 @@
 #include "Main/MainFrmPool.h"
 #include "controls/UnattendedAnswers.h"
 #include "foundation/DefaultFolders.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/MessageBoxPresenter.h"
 #include "foundation/ProgramFolders.h"
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 // The program's pool source (start, pool commands, reload) and the frame's and the view's
 // pool editor, driven through the real frame with answered dialogs and a recording sheet.
@@ -171,6 +174,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFrameEditorRequest);
     CPPUNIT_TEST(testFrameEditorCancelReleasesLock);
     CPPUNIT_TEST(testFrameEditorOkSavesAndCtrlWritesParentIds);
+    CPPUNIT_TEST(testFrameEditorFullDiskKeepsPool);
     CPPUNIT_TEST(testViewEditorGivesProjectItsOwnPool);
     CPPUNIT_TEST(testStepTimeNotice);
     CPPUNIT_TEST(testExpectedKinds);
@@ -496,6 +500,32 @@ public:
             CPPUNIT_ASSERT_EQUAL(bCtrl, saved.contains("_group_id="));
             CPPUNIT_ASSERT(!g_reference.m_lock.IsLocked());
         }
+    }
+
+    // A pool file that cannot be written (a full disk): the file and the pool in use stay as
+    // they were, the lock goes back and the user reads why.
+    void testFrameEditorFullDiskKeepsPool()
+    {
+        CPoolFrameFixture pool;
+        CScriptedBoxes boxes(IDYES);
+        CRecordingResourceSheetRunner sheet;
+        sheet.m_edit = [](CResourceReference& working) {
+            working.m_pXmlDocument.GetDocumentElement().SetAttribute(u"edited", u"1");
+        };
+        const QByteArray before = ReadAll(pool.strPool);
+        const struct SFullDisk {
+            SFullDisk() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; })) {}
+            ~SFullDisk() { SetFileWriteStepHook(pPrevious); }
+            FileWriteStepHook pPrevious;
+        } fullDisk;
+        SendWindowMessage(pool.fx.Frame(), 1095, 6, 0);
+        CPPUNIT_ASSERT(ReadAll(pool.strPool) == before);
+        CPPUNIT_ASSERT(!g_reference.m_pXmlDocument.GetXml().contains(u"edited"));
+        CPPUNIT_ASSERT(!g_reference.m_lock.IsLocked());
+        bool bTold = false;
+        for (const SMessageBoxRequest& request : boxes.m_requests)
+            bTold = bTold || request.strText.contains(LoadResourceString(34760));
+        CPPUNIT_ASSERT(bTold);
     }
 
     // The view's editor: kind 2 with id 1005 on page 3 with that id's text, caption 25910,
