@@ -154,11 +154,14 @@ void CMainFrame::MapMessages()
     OnMessage(nMsgAnswerOne, [](quintptr, qintptr) -> qintptr { return 1; });
     // A command sent to the window (backstage, start page, menus) takes the same road as a
     // ribbon command: view, document, frame, then the application.
-    OnMessage(WM_COMMAND, [this](quintptr wParam, qintptr) -> qintptr {
+    OnMessage(WM_COMMAND, [this](quintptr wParam, qintptr lParam) -> qintptr {
         const unsigned nId = unsigned(wParam & 0xFFFFu);
         const int nCode = int((wParam >> 16) & 0xFFFFu);
         if (!m_pRouter)
             return OnCmdMsg(nId, nCode, nullptr, false) ? 1 : 0;
+        // A menu choice or a key (no control behind it) is a command: a greyed one is not run.
+        if (lParam == 0 && (nCode == 0 || nCode == 1))
+            return m_pRouter->Execute(nId) ? 1 : 0;
         return m_pRouter->Notify(nId, nCode) ? 1 : 0;
     });
     OnMessage(nMsgShowMessageId, [this](quintptr wParam, qintptr lParam) { return OnShowMessageId(wParam, lParam); });

@@ -15,6 +15,7 @@
 #include "foundation/Settings.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRouter.h"
 #include "views/PaneStyle.h"
 #include "views/ViewMessages.h"
 
@@ -386,7 +387,12 @@ void CBaseCtrl::ShowContextMenu(const QPoint& pointClient, int nMenuIndex)
     if (!pMenu)
         return;
     CMenu::ConnectCommands(pMenu, pMainView);
-    UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pMainView));
+    // The frame's routing (view, document, frame, application) answers for the entries, as
+    // for every other menu; without a frame the main view does.
+    if (CCommandRouter* pRouter = FindCommandRouter())
+        UpdateMenuCommands(pMenu, pRouter, true);
+    else
+        UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pMainView), false);
     m_pShownMenu = pMenu;
     pMenu->popup(mapToGlobal(pointClient));
 }
@@ -396,22 +402,32 @@ QMenu* CBaseCtrl::GetShownContextMenu() const
     return m_pShownMenu;
 }
 
-void CBaseCtrl::UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget)
+CCommandRouter* CBaseCtrl::FindCommandRouter() const
+{
+    // The router has no meta-object of its own: findChild would take any child.
+    if (QWidget* pWindow = window())
+        for (QObject* pChild : pWindow->children())
+            if (auto* pRouter = dynamic_cast<CCommandRouter*>(pChild))
+                return pRouter;
+    return nullptr;
+}
+
+void CBaseCtrl::UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget, bool bDisableIfNoHandler)
 {
     if (!pMenu || !pTarget)
         return;
     for (QAction* pAction : pMenu->actions()) {
         if (QMenu* pPopup = pAction->menu()) {
-            UpdateMenuCommands(pPopup, pTarget);
+            UpdateMenuCommands(pPopup, pTarget, bDisableIfNoHandler);
             continue;
         }
         const int nId = CMenu::GetCommandId(pAction);
         if (nId <= 0)
             continue;
-        // Only what an update handler says is applied: commands that other targets of the
-        // routing serve keep their state.
+        // Only what an update handler says is applied (and, through the whole routing, that
+        // no target handles the command): the rest keep their state.
         CCmdUI ui{unsigned(nId)};
-        if (!ui.DoUpdate(pTarget, false))
+        if (!ui.DoUpdate(pTarget, bDisableIfNoHandler) && !ui.GetEnabled())
             continue;
         if (ui.GetEnabled())
             pAction->setEnabled(*ui.GetEnabled());

@@ -31,6 +31,7 @@
 
 class CBase;
 class CCmdTarget;
+class CCommandRouter;
 class CConfig;
 class CDC;
 class CInformWnd;
@@ -135,8 +136,11 @@ public:
     virtual void ShowContextMenu(const QPoint& pointClient, int nMenuIndex);
     QMenu* GetShownContextMenu() const;
     // The update pass of a popup's entries through a command target: each entry takes the
-    // enabled and ticked state that the target's update handler gives it.
-    static void UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget);
+    // enabled and ticked state that the target's update handler gives it; with
+    // bDisableIfNoHandler an entry that no target handles is greyed.
+    static void UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget, bool bDisableIfNoHandler = false);
+    // The command routing of the pane's frame window; nullptr outside one.
+    CCommandRouter* FindCommandRouter() const;
 
     // The live drag of a bar, shared by the chart and the capacity table: one step to the
     // pointer (client pixels) in gesture mode 3 (move), 4 (start) or 5 (finish). The pane's

@@ -757,6 +757,13 @@ CShape* CTableCtrl::GetDragCopy() const
     return m_pEditShape.get();
 }
 
+CPaneContextMenu::SHits CTableCtrl::GetContextMenuHits() const
+{
+    CPaneContextMenu::SHits hits;
+    hits.pTask = m_pHitTask;
+    return hits;
+}
+
 CTask* CTableCtrl::GetDragHitTask() const
 {
     return m_pHitTask;

@@ -100,6 +100,8 @@ public:
 protected:
     CShape* GetDragCopy() const override;
     CTask* GetDragHitTask() const override;
+    // The task whose text the right press hit.
+    CPaneContextMenu::SHits GetContextMenuHits() const override;
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;

@@ -9,7 +9,6 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
-#include "controls/Menu.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Settings.h"
@@ -17,8 +16,6 @@
 #include "views/ViewMessages.h"
 
 #include <QCursor>
-#include <QMenu>
-#include <QPointer>
 
 #include <memory>
 
@@ -410,40 +407,12 @@ void CTableListCtrl::OnEditRButtonClk()
 
 void (*CTableListCtrl::s_pfnShowMenu)(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex) = nullptr;
 
-namespace
-{
-// Holds the pane's context menu as a child of the pane.
-class CPaneMenuOwner : public QObject
-{
-public:
-    explicit CPaneMenuOwner(QObject* pPane) : QObject(pPane) {}
-    CMenu menu;
-};
-
-// The menu last shown over any pane (null once its pane is gone).
-QPointer<QObject> s_pLastMenu;
-} // namespace
-
 void CTableListCtrl::ShowPaneMenu(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex)
 {
     if (s_pfnShowMenu) {
         s_pfnShowMenu(pPane, point, nMenuIndex);
         return;
     }
-    if (nMenuIndex < 0 || !pPane)
-        return;
-    // The menu shown stays alive until the next one replaces it or its pane goes: it
-    // belongs to the pane, so nothing of it outlives the window (or the application).
-    delete s_pLastMenu.data();
-    auto* pOwner = new CPaneMenuOwner(pPane);
-    s_pLastMenu = pOwner;
-    QObject* pMainView = pPane->GetMainView();
-    if (!pOwner->menu.LoadMenu(nMenuPane) || !pMainView)
-        return;
-    QMenu* pSubMenu = pOwner->menu.GetSubMenu(nMenuIndex);
-    if (!pSubMenu)
-        return;
-    // Shown without a loop of its own: a choice reaches the main view as its command.
-    CMenu::ConnectCommands(pSubMenu, pMainView);
-    pSubMenu->popup(pPane->mapToGlobal(point));
+    if (nMenuIndex >= 0 && pPane)
+        pPane->ShowContextMenu(point, nMenuIndex);
 }

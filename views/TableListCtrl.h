@@ -78,9 +78,9 @@ public:
     void OnEditLButtonClk();
     void OnEditRButtonClk();
 
-    // The panes' common context menu (menu resource 22210, submenu by view type) at a point
-    // of the pane; tests put a recorder in s_pfnShowMenu.
-    static constexpr unsigned nMenuPane = 22210;
+    // The panes' common context menu (CBaseCtrl::ShowContextMenu: its submenu by the hits or
+    // the view type, its entries updated before it shows) at a point of the pane; tests put
+    // a recorder in s_pfnShowMenu.
     static void ShowPaneMenu(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex);
     static void (*s_pfnShowMenu)(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex);
 

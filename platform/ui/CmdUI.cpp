@@ -42,3 +42,11 @@ bool CCmdUI::DoUpdate(CCmdTarget* pTarget, bool bDisableIfNoHandler)
         Enable(pTarget->HasCommandHandler(m_nId));
     return false;
 }
+
+bool CCmdUI::IsDisabled(CCmdTarget* pTarget, unsigned nId)
+{
+    if (!pTarget || nId == 0)
+        return false;
+    CCmdUI cmdUI(nId);
+    return cmdUI.DoUpdate(pTarget, false) && cmdUI.GetEnabled() && !*cmdUI.GetEnabled();
+}

@@ -39,6 +39,11 @@ public:
     // True when an update handler served the request.
     bool DoUpdate(CCmdTarget* pTarget, bool bDisableIfNoHandler);
 
+    // True when the target's update handler for the id greys it: such a command is not run,
+    // whichever way it comes (menu, key, ribbon, posted WM_COMMAND). An id without an update
+    // handler is never refused here.
+    static bool IsDisabled(CCmdTarget* pTarget, unsigned nId);
+
 private:
     unsigned m_nId;
     std::optional<bool> m_enabled;

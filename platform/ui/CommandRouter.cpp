@@ -57,6 +57,8 @@ bool CCommandRouter::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe
 bool CCommandRouter::Execute(unsigned nId)
 {
     m_bUpdatePending = true;
+    if (CCmdUI::IsDisabled(this, nId))
+        return false;
     return OnCmdMsg(nId, CN_COMMAND, nullptr, false);
 }
 

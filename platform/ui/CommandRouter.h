@@ -54,7 +54,8 @@ public:
 
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
 
-    // Runs a command; true when some target handled it.
+    // Runs a command; true when some target handled it. A command its update handler greys
+    // is not run (false).
     bool Execute(unsigned nId);
     // A control notification: WM_COMMAND with the control id and the code.
     bool Notify(unsigned nId, int nCode);

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageWnd.h"
 
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/PreTranslateChain.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,13 @@ qintptr CMessageWnd::WindowProc(unsigned nMessage, quintptr wParam, qintptr lPar
     if (nMessage == WM_COMMAND) {
         const unsigned nId = unsigned(wParam & 0xFFFFu);
         const int nCode = int((wParam >> 16) & 0xFFFFu);
+        // A menu choice or a key (no control behind it) is a command: one that its update
+        // handler greys is not run.
+        if (lParam == 0 && (nCode == 0 || nCode == 1)) {
+            if (CCmdUI::IsDisabled(this, nId))
+                return 0;
+            return OnCmdMsg(nId, CN_COMMAND, nullptr, false) ? 1 : 0;
+        }
         return OnCmdMsg(nId, nCode, nullptr, false) ? 1 : 0;
     }
     if (nMessage == WM_TIMER) {

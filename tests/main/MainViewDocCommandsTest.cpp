@@ -196,7 +196,12 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, p.Enabled(10730));
         p.Select(p.pRoot->GetTaskById(12));
         CPPUNIT_ASSERT_EQUAL(0, p.Enabled(10730));
-        // The command takes the panel's task: the group of two goes.
+        // Greyed, it does not run.
+        p.pBase->m_pEditTask = p.pTask;
+        p.Command(10730);
+        CPPUNIT_ASSERT(p.pTask->m_pIncompatibl == pGroup);
+        // The command takes the panel's task, not the selected one: the group of two goes.
+        p.Select(p.pOther);
         p.pBase->m_pEditTask = p.pTask;
         p.Command(10730);
         CPPUNIT_ASSERT(p.pRoot->m_incompatibls.IsEmpty());

@@ -417,8 +417,11 @@ public:
         pSource->setFocus(Qt::MouseFocusReason);
         CPPUNIT_ASSERT(QApplication::focusWidget() == pSource);
         CPPUNIT_ASSERT_MESSAGE("Delete on the ribbon", !deleteByKey(g.TaskWithSuccessor()));
-        // A command that changes nothing (nothing to redo) gives the keys back.
-        CPPUNIT_ASSERT(pRouter->Execute(CKalmoroView::nIdEditRedo));
+        // Redo with nothing to redo is greyed and does not run; a command that changes no
+        // project data (a tooltip switch, flipped and flipped back) gives the keys back.
+        CPPUNIT_ASSERT(!pRouter->Execute(CKalmoroView::nIdEditRedo));
+        CPPUNIT_ASSERT(pRouter->Execute(11110));
+        CPPUNIT_ASSERT(pRouter->Execute(11110));
         g.Settle();
         CPPUNIT_ASSERT_MESSAGE("the view has the keys after a command", focusInView());
         CPPUNIT_ASSERT_MESSAGE("Delete after the command", deleteByKey(g.TaskWithSuccessor()));

@@ -440,7 +440,8 @@ public:
     }
 
     // Random option and sort commands in random view types against a plain model of the
-    // records; every command one undo step; undoing all gives every record's first options again.
+    // records; every command that the view enables is one undo step, one that it greys runs
+    // not at all; undoing all gives every record's first options again.
     void testGeneratedOptionSequences()
     {
         SProject p;
@@ -511,10 +512,14 @@ public:
                     break;
                 }
             }
+            const bool bEnabled = p.Enabled(nId) != 0;
+            if (!bEnabled)
+                mine = OptionsOf(p.Record(nView));
             const qsizetype nUndo = p.UndoCount();
             p.Run(nId);
-            ++nSteps;
-            CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+            if (bEnabled)
+                ++nSteps;
+            CPPUNIT_ASSERT_EQUAL(nUndo + (bEnabled ? 1 : 0), p.UndoCount());
             for (const int v : views)
                 CPPUNIT_ASSERT_MESSAGE("command " + std::to_string(nId) + " view " + std::to_string(v),
                                        expected[v] == OptionsOf(p.Record(v)));

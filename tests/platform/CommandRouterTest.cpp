@@ -1,6 +1,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CmdUIElement.h"
+#include "platform/ui/MessageWnd.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +68,24 @@ private:
     CCmdTarget& m_child;
 };
 
+// A window with three commands: 20 greyed by its update handler, 21 enabled by it, 22 without
+// an update handler; each records that it ran.
+class CGreyingWnd : public QObject, public CMessageWnd
+{
+public:
+    CGreyingWnd(std::vector<std::string>& log) : CMessageWnd(this), m_log(log)
+    {
+        for (unsigned nId : {20u, 21u, 22u})
+            OnCommand(nId, [this, nId] { m_log.push_back(std::to_string(nId)); });
+        OnUpdateCommand(20, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
+        OnUpdateCommand(21, [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); });
+    }
+    bool event(QEvent* pEvent) override { return DispatchWindowEvent(pEvent) || QObject::event(pEvent); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 // An element that counts the writes it receives, to show which widgets a pass touches.
 class CCountingElement : public CCmdUIElement
 {
@@ -98,6 +118,7 @@ class CCommandRouterTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUpdateTouchesOnlyChanges);
     CPPUNIT_TEST(testUpdateCoalescedBeforeLoopBlocks);
     CPPUNIT_TEST(testMenuUpdateAndTrigger);
+    CPPUNIT_TEST(testGreyedCommandRunsByNoPath);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -367,6 +388,45 @@ public:
         Q_EMIT menu.triggered(pTicked);
         CPPUNIT_ASSERT_EQUAL(size_t(1), log.size());
         CPPUNIT_ASSERT_EQUAL(std::string("frame:31"), log.front());
+    }
+
+    // A command that its update handler greys runs by no path: not through the routing (the
+    // ribbon, the keys, the backstage), not as a menu choice or key sent to a window
+    // (WM_COMMAND without a control, code 0 or 1); a control's notification of the same id is
+    // no command and is not held back.
+    void testGreyedCommandRunsByNoPath()
+    {
+        std::vector<std::string> log;
+        CGreyingWnd wnd(log);
+        CCommandRouter router;
+        router.SetTarget(CCommandRouter::targetView, &wnd);
+        const struct {
+            const char* name;
+            std::function<bool(unsigned)> send;
+            const char* pszRun;     // of 20, 21, 22: which ran
+            const char* pszAnswers; // of 20, 21, 22: handled (1) or not (0)
+        } paths[] = {
+            {"routing", [&](unsigned nId) { return router.Execute(nId); }, "21 22", "011"},
+            {"menu choice sent", [&](unsigned nId) { return SendWindowMessage(&wnd, WM_COMMAND, nId) != 0; }, "21 22",
+             "011"},
+            {"key sent", [&](unsigned nId) { return SendWindowMessage(&wnd, WM_COMMAND, MakeWParam(nId, 1)) != 0; },
+             "21 22", "011"},
+            {"control notification",
+             [&](unsigned nId) { return SendWindowMessage(&wnd, WM_COMMAND, nId, qintptr(&router)) != 0; },
+             "20 21 22", "111"},
+        };
+        for (const auto& path : paths) {
+            log.clear();
+            std::string strAnswers;
+            for (unsigned nId : {20u, 21u, 22u})
+                strAnswers += path.send(nId) ? '1' : '0';
+            std::string strRun;
+            for (const std::string& str : log)
+                strRun += (strRun.empty() ? "" : " ") + str;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(path.name, std::string(path.pszRun), strRun);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(path.name, std::string(path.pszAnswers), strAnswers);
+        }
+        router.SetTarget(CCommandRouter::targetView, nullptr);
     }
 };
 
