@@ -11,11 +11,13 @@
 #include <algorithm>
 
 std::function<QRect(const QWidget*)> CSheetScreenFit::s_fnAvailableGeometry;
+std::function<QMargins(const QWidget*)> CSheetScreenFit::s_fnReportedFrame;
 
 namespace
 {
 const char* const pszScrollName = "sheetPageScroll";
-// The frame and caption a window system usually adds, while the window has none yet.
+// The frame and caption a window system usually adds, while the window has none yet (the
+// window manager frames a window only after it is mapped, and the sheet is fitted before).
 const QMargins marginsUsualFrame(4, 30, 4, 4);
 } // namespace
 
@@ -41,19 +43,27 @@ QGridLayout* CSheetScreenFit::GetPageGrid(const CVelmoraxPropertySheet& sheet)
     return pScroll && pScroll->widget() ? qobject_cast<QGridLayout*>(pScroll->widget()->layout()) : nullptr;
 }
 
-void CSheetScreenFit::Fit(CVelmoraxPropertySheet& sheet)
+QMargins CSheetScreenFit::FrameMargins(const QWidget& window)
+{
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const QRect rectFrame = window.frameGeometry();
+    const QRect rectClient = window.geometry();
+    const QMargins frame =
+        s_fnReportedFrame ? s_fnReportedFrame(&window)
+                          : QMargins(rectClient.left() - rectFrame.left(), rectClient.top() - rectFrame.top(),
+                                     rectFrame.right() - rectClient.right(), rectFrame.bottom() - rectClient.bottom());
+    return frame.isNull() ? marginsUsualFrame : frame;
+}
+
+QMargins CSheetScreenFit::Fit(CVelmoraxPropertySheet& sheet)
 {
     if (!sheet.isWindow())
-        return;
+        return QMargins();
     const QRect rectRoom = AvailableGeometry(&sheet);
     if (rectRoom.isEmpty())
-        return;
-    const QRect rectFrame = sheet.frameGeometry();
-    const QRect rectClient = sheet.geometry();
-    QMargins frame(rectClient.left() - rectFrame.left(), rectClient.top() - rectFrame.top(),
-                   rectFrame.right() - rectClient.right(), rectFrame.bottom() - rectClient.bottom());
-    if (frame.isNull() && !sheet.isVisible())
-        frame = marginsUsualFrame;
+        return QMargins();
+    const QMargins frame = FrameMargins(sheet);
     const QSize sizeRoom(std::max(1, rectRoom.width() - frame.left() - frame.right()),
                          std::max(1, rectRoom.height() - frame.top() - frame.bottom()));
     if (sheet.width() > sizeRoom.width() || sheet.height() > sizeRoom.height()) {
@@ -70,6 +80,7 @@ void CSheetScreenFit::Fit(CVelmoraxPropertySheet& sheet)
                         std::clamp(pos.y(), rectRoom.top(), std::max(rectRoom.top(), rectRoom.bottom() + 1 - nHeight)));
     if (posNew != pos)
         sheet.move(posNew);
+    return frame;
 }
 
 void CSheetScreenFit::EnablePageScrolling(CVelmoraxPropertySheet& sheet)

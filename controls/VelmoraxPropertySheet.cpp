@@ -648,7 +648,16 @@ bool CVelmoraxPropertySheet::event(QEvent* pEvent)
     if (pEvent->type() == QEvent::Show && !m_bEmbedded && isWindow()) {
         // A sheet larger than its screen shrinks and scrolls its pages; all of it on the screen.
         const bool bDone = QDialog::event(pEvent);
-        CSheetScreenFit::Fit(*this);
+        FitToScreen();
+        return bDone;
+    }
+    if ((pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize) && !m_bEmbedded && isWindow() &&
+        isVisible() && !m_bFitting && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        CSheetScreenFit::FrameMargins(*this) != m_marginsFitted) {
+        // The window manager framed the window with another frame and caption than the fit
+        // allowed for: fitted again with the real ones (a maximised window is the manager's).
+        const bool bDone = QDialog::event(pEvent);
+        FitToScreen();
         return bDone;
     }
     if (pEvent->type() == QEvent::KeyPress) {
@@ -661,6 +670,13 @@ bool CVelmoraxPropertySheet::event(QEvent* pEvent)
         }
     }
     return QDialog::event(pEvent);
+}
+
+void CVelmoraxPropertySheet::FitToScreen()
+{
+    m_bFitting = true;
+    m_marginsFitted = CSheetScreenFit::Fit(*this);
+    m_bFitting = false;
 }
 
 void CVelmoraxPropertySheet::resizeEvent(QResizeEvent* pEvent)

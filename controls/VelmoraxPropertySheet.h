@@ -4,6 +4,7 @@
 #include "platform/ui/WindowTimers.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 
 #include <algorithm>
@@ -147,6 +148,8 @@ protected:
 private:
     friend class CVelmoraxPropertyPage;
     void ForgetPage(CVelmoraxPropertyPage* pPage);
+    // Keeps the window, frame and caption included, on its screen (CSheetScreenFit).
+    void FitToScreen();
     void UpdateApply();
 
     void BuildLayout();
@@ -171,6 +174,7 @@ private:
     QFrame* m_pSeparator = nullptr;
     std::vector<CVelmoraxButton*> m_buttons;
     QRect m_rectPage;
+    QMargins m_marginsFitted; // the frame the last screen fit allowed for
     CWindowTimers m_timers;
     int m_nActive = -1;
     int m_nSelectPage = 0;
@@ -182,5 +186,6 @@ private:
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bChangingTab = false;
+    bool m_bFitting = false;
     int m_nEndResult = 0;
 };

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +55,16 @@ struct SRoom {
         CSheetScreenFit::s_fnAvailableGeometry = [rect](const QWidget*) { return rect; };
     }
     ~SRoom() { CSheetScreenFit::s_fnAvailableGeometry = nullptr; }
+};
+
+// Stands in for a window manager: the frame it reports while it lives, none at first.
+struct SReportedFrame {
+    SReportedFrame()
+    {
+        CSheetScreenFit::s_fnReportedFrame = [this](const QWidget*) { return frame; };
+    }
+    ~SReportedFrame() { CSheetScreenFit::s_fnReportedFrame = nullptr; }
+    QMargins frame;
 };
 
 struct SPoolSheet {
@@ -97,6 +108,7 @@ class CSheetScreenFitTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CSheetScreenFitTest);
     CPPUNIT_TEST(testPoolEditorShrinksAndScrollsOnSmallScreen);
     CPPUNIT_TEST(testPoolEditorTabsTakeClicks);
+    CPPUNIT_TEST(testPoolEditorFitsTheFrameTheWindowManagerAdds);
     CPPUNIT_TEST(testSheetThatFitsKeepsItsSize);
     CPPUNIT_TEST(testSheetBeyondTheRoomIsMovedOntoIt);
     CPPUNIT_TEST(testOptionsSheetShrinksOnSmallScreen);
@@ -150,6 +162,42 @@ public:
                 Pump();
                 CPPUNIT_ASSERT_EQUAL(nTab, pool.pSheet->GetActiveIndex());
                 CPPUNIT_ASSERT(pool.pSheet->GetActivePage()->isVisible());
+            }
+        }
+    }
+
+    // Under a window manager the window is framed only after it is mapped: while it is shown
+    // no frame is reported, later the manager's frame and caption are. The whole window,
+    // caption included, lies in the room with OK and Cancel inside it, whatever frame comes.
+    void testPoolEditorFitsTheFrameTheWindowManagerAdds()
+    {
+        const struct {
+            const char* pszName;
+            QMargins frame;
+        } cases[] = {{"a thin frame and a caption of 20", QMargins(1, 20, 1, 1)},
+                     {"a caption of 30", QMargins(0, 30, 0, 0)},
+                     {"a frame larger than usual", QMargins(6, 44, 6, 8)}};
+        for (const auto& c : cases) {
+            SPoolSheet pool;
+            const QRect rectRoom(0, 0, 1066, std::min(640, pool.pSheet->height() - 10));
+            SRoom room(rectRoom);
+            SReportedFrame reported;
+            pool.pSheet->show();
+            Pump();
+            // The whole window from its frame's top-left corner (pos()).
+            const auto fnWhole = [&] { return QRect(pool.pSheet->pos(), pool.pSheet->size().grownBy(c.frame)); };
+            // Before the frame is known a usual frame and caption are allowed for.
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pool.pSheet->height() <= rectRoom.height() - 20);
+            // The window manager frames the window, which arrives as a move.
+            reported.frame = c.frame;
+            QMoveEvent move(pool.pSheet->pos(), pool.pSheet->pos());
+            QApplication::sendEvent(pool.pSheet.get(), &move);
+            Pump();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, rectRoom.contains(fnWhole()));
+            for (int nId : {1, 2, 9}) {
+                const CVelmoraxButton* pButton = pool.pSheet->GetButton(nId + CVelmoraxPropertySheet::kKitOffset);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pButton && pButton->isVisible());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pool.pSheet->rect().contains(pButton->geometry()));
             }
         }
     }
