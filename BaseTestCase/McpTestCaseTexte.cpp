@@ -18,12 +18,6 @@
 
 #include <iterator>
 
-// The build passes the source tree's root in; the document and the guarded sources are
-// read from there.
-#ifndef VELM_SOURCE_ROOT
-#error "VELM_SOURCE_ROOT must name the source tree"
-#endif
-
 namespace
 {
 std::string Narrow(const QString& str)
@@ -31,9 +25,11 @@ std::string Narrow(const QString& str)
     return str.toLocal8Bit().toStdString();
 }
 
+// The document and the guarded sources, as the build puts them with the self-test data
+// (beside the programs, or in an installation's data folder), in the folders of the tree.
 QString SourceRoot()
 {
-    return QStringLiteral(VELM_SOURCE_ROOT);
+    return FindSelfTestDataFile(QStringLiteral("source"));
 }
 
 // The file's bytes without a leading UTF-8 signature, decoded.

@@ -16,6 +16,17 @@ std::set<std::string>& DataUsers()
 }
 } // namespace
 
+namespace
+{
+// The data folders of the build tree and of an installation, beside the program.
+QStringList ProgramDataFolders()
+{
+    const QString strProgram = GetModuleFolder();
+    return {QDir::cleanPath(strProgram + QStringLiteral("/selftest-data")),
+            QDir::cleanPath(strProgram + QStringLiteral("/../share/velmorax/selftest"))};
+}
+} // namespace
+
 QStringList GetSelfTestDataCandidates()
 {
     const QString strOwn = qEnvironmentVariable("VELM_SELFTEST_DATA");
@@ -24,9 +35,22 @@ QStringList GetSelfTestDataCandidates()
     const QString strTestData = qEnvironmentVariable("VELM_TEST_DATA");
     if (!strTestData.isEmpty())
         return {QDir::cleanPath(strTestData + QStringLiteral("/selftest"))};
-    const QString strProgram = GetModuleFolder();
-    return {QDir::cleanPath(strProgram + QStringLiteral("/selftest-data")),
-            QDir::cleanPath(strProgram + QStringLiteral("/../share/velmorax/selftest"))};
+    return ProgramDataFolders();
+}
+
+QString FindSelfTestDataFile(const QString& strRelative)
+{
+    QStringList folders = GetSelfTestDataCandidates();
+    for (const QString& strFolder : ProgramDataFolders()) {
+        if (!folders.contains(strFolder))
+            folders.append(strFolder);
+    }
+    for (const QString& strFolder : folders) {
+        const QString strPath = strFolder + u'/' + strRelative;
+        if (QFileInfo::exists(strPath))
+            return strPath;
+    }
+    return folders.constFirst() + u'/' + strRelative;
 }
 
 QString GetSelfTestDataFolder()

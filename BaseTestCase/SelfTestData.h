@@ -21,6 +21,12 @@ QStringList GetSelfTestDataCandidates();
 QString GetSelfTestDataFolder();
 // The data root followed by "/" and the relative path.
 QString GetSelfTestDataPath(const QString& strRelative);
+// A file the build puts with the data (the program's own files under "source/": the MCP
+// server's developer document, the sources the MCP suite's guard reads): the first place
+// that holds it among the data root's candidates and then the two beside the program, so
+// that a data root named by the environment need not hold it; the first candidate when none
+// does.
+QString FindSelfTestDataFile(const QString& strRelative);
 QString GetSelfTestTempFolder();
 // Where files that a suite leaves for inspection go (the pools an import test wrote): the
 // environment's VELM_SELFTEST_OUTPUT, made when missing, else the temporary folder.

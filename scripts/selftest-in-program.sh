@@ -9,7 +9,11 @@
 set -u
 [ $# -ge 2 ] || { echo "usage: $0 PROGRAM -t:REGISTRY [-r:REPORT] [FILE] ..." >&2; exit 2; }
 program=$1; shift
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+# The fonts file of the checkout (tests/selftest beside scripts/), else of an installation
+# (share/velmorax/selftest beside this script there).
+fonts=$here/../tests/selftest/fonts.conf
+[ -f "$fonts" ] || fonts=$here/selftest/fonts.conf
 root=$(mktemp -d "${TMPDIR:-/tmp}/velmselftest-XXXXXX") || exit 2
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/runtime" "$root/xdg" "$root/tmp"
@@ -80,7 +84,7 @@ done
     QT_ENABLE_HIGHDPI_SCALING=0 \
     QT_SCALE_FACTOR=1 \
     QT_FONT_DPI=96 \
-    FONTCONFIG_FILE="$here/tests/selftest/fonts.conf" \
+    FONTCONFIG_FILE="$fonts" \
     TZ=UTC \
     LANG=C.UTF-8 \
     LC_ALL=C.UTF-8 \
