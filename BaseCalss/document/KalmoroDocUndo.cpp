@@ -6,8 +6,14 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 #include "platform/ArchiveException.h"
+
+namespace
+{
+constexpr unsigned nIdsCommandUndone = 31651;
+} // namespace
 
 // Undo and redo: the newest step of one list is restored inside its own bracket (which takes
 // no snapshot of its own); the state it replaces goes onto the other list.
@@ -32,14 +38,19 @@ void CKalmoroDoc::StepHistory(bool bUndo)
     const int nKind = bUndo ? CCommandHistory::nKindUndo : CCommandHistory::nKindRedo;
     if (!BeginCommand(nKind))
         return;
+    const bool bWasModified = IsModified();
     const qsizetype nFavorit = m_pBase->GetFavoritIndex();
     SCommandState state = m_pBase->GetCommandState();
+    bool bUnread = false;
+    QString strError;
     try {
         if (bUndo ? pHistory->Undo(state) : pHistory->Redo(state))
             m_pBase->SetCommandState(state, nFavorit);
-    } catch (const CArchiveException&) {
+    } catch (const CArchiveException& error) {
         // The step could not be read: the history and the project stay as they were.
         theLogger.Log(2000, u"CKalmoroDoc::StepHistory: the step could not be read");
+        bUnread = true;
+        strError = error.GetErrorMessage();
     }
     m_pBase->m_pSelectShapes->RemoveAll();
     if (CResourceReference* pReference = m_pBase->m_pMainPack->GetReference())
@@ -50,5 +61,10 @@ void CKalmoroDoc::StepHistory(bool bUndo)
     AddDBDocuments();
     if (m_pView)
         m_pView->SendMessageParams(CDocumentView::nMsgChangeControl, quint64(m_pBase->GetControl()), 0);
-    EndCommand(nKind, false);
+    EndCommand(nKind, bUnread);
+    if (!bUnread)
+        return;
+    // Nothing changed: the change mark stays as it was, and the user learns why.
+    SetModifiedFlag(bWasModified);
+    McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
 }

@@ -69,6 +69,7 @@ class CBracketTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMcpConflictTexts);
     CPPUNIT_TEST(testUndoLimit);
     CPPUNIT_TEST(testUndoAndRedoTakeNoStep);
+    CPPUNIT_TEST(testUnreadableStepTellsWhy);
     CPPUNIT_TEST(testNoNesting);
     CPPUNIT_TEST(testNormalizeScroll);
     CPPUNIT_TEST(testGeneratedBrackets);
@@ -372,6 +373,41 @@ public:
         for (int nKind : {nKindTaskOk, nKindNewTask, nKindBaseline})
             CPPUNIT_ASSERT(fx.Run(nKind, [] {}) || true);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.UndoCount());
+    }
+
+    // An undo or redo step that cannot be read changes nothing: the project, both lists and
+    // the change mark stay as they were, and the user is told why.
+    void testUnreadableStepTellsWhy()
+    {
+        for (const bool bUndo : {true, false}) {
+            const std::string strCase = bUndo ? "undo" : "redo";
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CPPUNIT_ASSERT(fx.Run(nKindTaskOk, [&] { fx.Task(13)->m_strName = QStringLiteral("changed"); }));
+            if (!bUndo)
+                fx.doc.OnEditUndo();
+            CCommandHistory* pHistory = fx.History();
+            CMemFile& file = (bUndo ? pHistory->m_listUndo : pHistory->m_listRedo).GetTail()->m_file;
+            QByteArray bytes = file.GetData();
+            bytes.truncate(bytes.size() / 2);
+            file.Attach(bytes, CCommandHistory::nFileGrowBytes);
+            fx.doc.SetModifiedFlag(false);
+            const QByteArray before = fx.Bytes();
+            const qsizetype nUndo = pHistory->m_listUndo.GetCount();
+            const qsizetype nRedo = pHistory->m_listRedo.GetCount();
+            if (bUndo)
+                fx.doc.OnEditUndo();
+            else
+                fx.doc.OnEditRedo();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.IsCommandOpen());
+            CPPUNIT_ASSERT_MESSAGE(strCase, before == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, pHistory->m_listUndo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nRedo, pHistory->m_listRedo.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 31651, fx.boxes.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+        }
     }
 
     void testNoNesting()

@@ -41,6 +41,7 @@ class CMcpFileToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpFileToolsTest);
     CPPUNIT_TEST(testOpenChangeUndoRedoSaveReopen);
+    CPPUNIT_TEST(testUnreadableUndoStepIsNoted);
     CPPUNIT_TEST(testSaveAsAndExportOverwrite);
     CPPUNIT_TEST(testPathChecksLeaveTheDocument);
     CPPUNIT_TEST(testUnreadableFilesLeaveTheDocument);
@@ -103,6 +104,29 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Renamed"), Std(fx.doc.Task(13)->m_strName));
         CPPUNIT_ASSERT(!fx.Doc().IsModified());
         CPPUNIT_ASSERT(!fx.doc.History()->CanUndo() && !fx.doc.History()->CanRedo());
+    }
+
+    // An undo step that cannot be read: the lists and the project stay, the change mark too,
+    // and the answer's note says why.
+    void testUnreadableUndoStepIsNoted()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        CMcpEndpoint mcp(fx.Doc());
+        Rename(fx, QStringLiteral("Renamed"));
+        CMemFile& file = fx.Doc().m_pBase->m_pCommandHistory->m_listUndo.GetTail()->m_file;
+        QByteArray bytes = file.GetData();
+        bytes.truncate(bytes.size() / 2);
+        file.Attach(bytes, CCommandHistory::nFileGrowBytes);
+        fx.Doc().SetModifiedFlag(false);
+        const CMcpJson undone = mcp.Ok("velmorax_history_undo");
+        CPPUNIT_ASSERT(undone.at("moreUndo").as_bool());
+        CPPUNIT_ASSERT(!undone.at("moreRedo").as_bool());
+        CPPUNIT_ASSERT_EQUAL(std::string("Renamed"), Std(fx.doc.Task(13)->m_strName));
+        CPPUNIT_ASSERT(!fx.Doc().IsModified());
+        CPPUNIT_ASSERT_MESSAGE(undone.serialize(), undone.has_field("note"));
+        const QString strNote = McpQString(undone.at("note").at(0).as_string());
+        CPPUNIT_ASSERT_MESSAGE(Std(strNote), strNote.startsWith(LoadResourceString(31651).section(u'\n', 0, 0)));
     }
 
     void testSaveAsAndExportOverwrite()
