@@ -25,7 +25,6 @@
 #include "foundation/XmlHelpers.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <malloc.h>
 
@@ -148,17 +147,6 @@ CPack* Generate(CResourceReference* pPool, int nTasks)
     return pRoot;
 }
 
-QString TemplateText()
-{
-    QString strText = LoadMsProjectTemplateText();
-    if (strText.isEmpty()) {
-        QFile file(QStringLiteral(VELM_MSP_TEMPLATE));
-        if (file.open(QIODevice::ReadOnly))
-            strText = QString::fromUtf8(file.readAll());
-    }
-    return strText;
-}
-
 double Seconds(std::chrono::steady_clock::time_point tFrom)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - tFrom).count();
@@ -181,9 +169,10 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {10000};
-    const QString strTemplate = TemplateText();
+    // The program's template, from the resource module beside the benchmark.
+    const QString strTemplate = LoadMsProjectTemplateText();
     if (strTemplate.isEmpty()) {
-        std::fprintf(stderr, "no Microsoft Project template\n");
+        std::fprintf(stderr, "no Microsoft Project template: Kalmoro.rcc beside the benchmark holds none\n");
         return 1;
     }
     const std::unique_ptr<CResourceReference> pPool = MakePool();

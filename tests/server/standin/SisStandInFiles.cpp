@@ -2,6 +2,7 @@
 #include "SisMultipart.h"
 #include "SisStandIn.h"
 
+#include "foundation/ProgramFolders.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -33,14 +34,15 @@ int OptionalId(const std::map<std::string, std::string>& values, const char* psz
     return it != values.end() && ParseId(it->second, nId) ? nId : -1;
 }
 
-// The seeded project: project XML as the program writes it (tests/data/server), read once.
+// The seeded project: project XML as the program writes it (tests/data/server, which the build
+// puts beside the stand-in as standin-data), read once.
 // Each seeded project gets it with its own name and with UUIDs of its own, so that projects
 // opened together never share one.
 const CXmlDocument& SeedDocument()
 {
     static const CXmlDocument document = [] {
         CXmlDocument loaded = CXmlDocument::Create();
-        const QString strPath = QString::fromUtf8(VELM_SIS_SEED_DIR "/seed-project.xml");
+        const QString strPath = GetModuleFolder() + QStringLiteral("/standin-data/seed-project.xml");
         if (!loaded.Load(strPath) || loaded.GetDocumentElement().SelectSingleNode(u"subproject").IsNull()) {
             std::fprintf(stderr, "velmsis: no seed project in %s\n", qPrintable(strPath));
             std::exit(2);
