@@ -17,7 +17,8 @@
 class CMainFixture
 {
 public:
-    CMainFixture() : m_savedSettings(g_settings), m_nSavedHandOver(g_nSourceHandOver)
+    CMainFixture()
+        : m_savedSettings(g_settings), m_nSavedHandOver(g_nSourceHandOver), m_timeSavedToday(g_timeTestFixedStart)
     {
         g_nSourceHandOver = 0;
         g_bSaveSettingsOnExit = false;
@@ -27,6 +28,7 @@ public:
         tmpl.CloseAll();
         g_settings = m_savedSettings;
         g_nSourceHandOver = m_nSavedHandOver;
+        g_timeTestFixedStart = m_timeSavedToday;
         g_bSaveSettingsOnExit = true;
     }
     CMainFixture(const CMainFixture&) = delete;
@@ -38,6 +40,13 @@ public:
         CKalmoroDoc* pDoc = tmpl.OpenDocumentFile(QString(), false);
         CPPUNIT_ASSERT_MESSAGE("a new document opens", pDoc != nullptr);
         return pDoc;
+    }
+    // A new project whose "today" is the given day (model time at 00:00) for the fixture's
+    // life, so that what it expects of the working days does not depend on the day it runs.
+    CKalmoroDoc* OpenNewOn(qint64 timeToday)
+    {
+        g_timeTestFixedStart = timeToday;
+        return OpenNew();
     }
     // A test that built or changed the project directly, outside a command, lets the
     // properties panel take its elements again, as the end of every command does; otherwise
@@ -57,4 +66,5 @@ public:
 private:
     CSettings m_savedSettings;
     int m_nSavedHandOver;
+    qint64 m_timeSavedToday;
 };

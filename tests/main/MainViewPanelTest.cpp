@@ -8,6 +8,7 @@
 #include "controls/DateTimeCtrlEx.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "dialogs/SuperDialog.h"
+#include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
@@ -31,14 +32,16 @@ using C = CGanttListColumn;
 constexpr qint64 nDaySeconds = 86400;
 
 // A new project of n unlinked tasks of two days each in the Gantt view of a shown frame,
-// with the columns the tests edit shown; the undo history empty.
+// with the columns the tests edit shown; the undo history empty. It starts on Monday
+// 2 March 2026, not today: tasks put on a weekend have no working time between their
+// dates, and a start typed a week later could fall on a holiday.
 struct SCellProject {
     CMainFixture fx;
     CKalmoroDoc* pDoc = nullptr;
 
     explicit SCellProject(int nTasks)
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOn(MakeModelTime(2026, 3, 2));
         CPack* pRoot = Root();
         const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)
