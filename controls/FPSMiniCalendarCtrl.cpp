@@ -2,6 +2,7 @@
 
 #include "foundation/CivilTime.h"
 #include "foundation/DC.h"
+#include "foundation/ResourceStrings.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
@@ -22,6 +23,20 @@ int IsoWeek(const QDate& date)
 int CalendarDayOf(const QDate& date)
 {
     return date.dayOfWeek() % 7 + 1;
+}
+
+// A frame one pixel wide around the rectangle: top and left in one colour, bottom and right
+// in the other (the bottom-right corner takes the second).
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& colourTopLeft, const QColor& colourBottomRight)
+{
+    const int x = rect.left();
+    const int y = rect.top();
+    const int cx = rect.width();
+    const int cy = rect.height();
+    painter.fillRect(QRect(x, y, cx - 1, 1), colourTopLeft);
+    painter.fillRect(QRect(x, y, 1, cy - 1), colourTopLeft);
+    painter.fillRect(QRect(x + cx - 1, y, 1, cy), colourBottomRight);
+    painter.fillRect(QRect(x, y + cy - 1, cx, 1), colourBottomRight);
 }
 } // namespace
 
@@ -161,14 +176,21 @@ void CFPSMiniCalendarCtrl::AutoSize()
 {
     if (!m_bMetricsComputed)
         ComputeSize();
-    const int nBorder = m_b3DBorder ? 3 : 0;
-    resize(m_nColumns * m_nMonthWidth + nBorder, m_nRows * m_nMonthHeight + nBorder);
+    resize(sizeHint());
 }
 
+// The buttons stand below the months, so a window that fits its months holds their row too.
 QSize CFPSMiniCalendarCtrl::sizeHint() const
 {
     const int nBorder = m_b3DBorder ? 3 : 0;
-    return QSize(m_nColumns * m_nMonthWidth + nBorder, m_nRows * m_nMonthHeight + nBorder);
+    return QSize(m_nColumns * m_nMonthWidth + nBorder, m_nRows * m_nMonthHeight + nBorder + GetButtonRowHeight());
+}
+
+int CFPSMiniCalendarCtrl::GetButtonRowHeight() const
+{
+    if (!m_bShowTodayButton && !m_bShowNoneButton)
+        return 0;
+    return QFontMetrics(m_fontDays.GetFont()).height() + 6 + 4;
 }
 
 // --- painting ---
@@ -186,13 +208,9 @@ void CFPSMiniCalendarCtrl::Draw(QPainter& painter)
     painter.fillRect(rect(), CDC::ToQColor(m_colourBack));
     int nStart = 0;
     if (m_b3DBorder) {
-        const QRect rectClient = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(rectClient.topLeft(), rectClient.topRight());
-        painter.drawLine(rectClient.topLeft(), rectClient.bottomLeft());
-        painter.setPen(palette().color(QPalette::Base));
-        painter.drawLine(rectClient.bottomLeft(), rectClient.bottomRight());
-        painter.drawLine(rectClient.topRight(), rectClient.bottomRight());
+        Draw3dRect(painter, rect(), palette().color(QPalette::Dark), palette().color(QPalette::Base));
+        Draw3dRect(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::ButtonText),
+                   palette().color(QPalette::Button));
         nStart = 2;
     }
     int nMonth = m_nFirstMonth;
@@ -208,12 +226,59 @@ void CFPSMiniCalendarCtrl::Draw(QPainter& painter)
             ++nYear;
         }
     }
+    DrawButtons(painter, nStart);
+}
+
+void CFPSMiniCalendarCtrl::DrawButtons(QPainter& painter, int nStart)
+{
+    m_rectToday = QRect();
+    m_rectNone = QRect();
+    if (!m_bShowTodayButton && !m_bShowNoneButton)
+        return;
+    const QFontMetrics metrics(m_fontDays.GetFont());
+    const QString strToday = LoadResourceString(IDS_TODAY);
+    const QString strNone = LoadResourceString(IDS_NONE);
+    const int nHeight = metrics.height() + 6;
+    const int nTodayWidth = m_bShowTodayButton ? metrics.horizontalAdvance(strToday) + 12 : 0;
+    const int nNoneWidth = m_bShowNoneButton ? metrics.horizontalAdvance(strNone) + 12 : 0;
+    const int nGap = m_bShowTodayButton && m_bShowNoneButton ? 10 : 0;
+    int x = nStart + (m_nColumns * m_nMonthWidth - (nTodayWidth + nGap + nNoneWidth)) / 2;
+    const int y = nStart + m_nRows * m_nMonthHeight + 2;
+    if (m_bShowTodayButton) {
+        m_rectToday = QRect(x, y, nTodayWidth, nHeight);
+        DrawButton(painter, m_rectToday, strToday, m_bTodayPressed && m_bTodayHot);
+        x += nTodayWidth + nGap;
+    }
+    if (m_bShowNoneButton) {
+        m_rectNone = QRect(x, y, nNoneWidth, nHeight);
+        DrawButton(painter, m_rectNone, strNone, m_bNonePressed && m_bNoneHot);
+    }
+}
+
+// A push button: raised (light top left, shadow bottom right), sunken with its text moved
+// one pixel down and right while pushed.
+void CFPSMiniCalendarCtrl::DrawButton(QPainter& painter, const QRect& rect, const QString& strText, bool bPushed)
+{
+    const QPalette& colours = palette();
+    painter.fillRect(rect, colours.color(QPalette::Button));
+    const QRect rectInner = rect.adjusted(1, 1, -1, -1);
+    if (bPushed) {
+        Draw3dRect(painter, rect, colours.color(QPalette::Shadow), colours.color(QPalette::Light));
+        Draw3dRect(painter, rectInner, colours.color(QPalette::Dark), colours.color(QPalette::Midlight));
+    } else {
+        Draw3dRect(painter, rect, colours.color(QPalette::Light), colours.color(QPalette::Shadow));
+        Draw3dRect(painter, rectInner, colours.color(QPalette::Midlight), colours.color(QPalette::Dark));
+    }
+    painter.setFont(m_fontDays.GetFont());
+    painter.setPen(colours.color(QPalette::ButtonText));
+    painter.drawText(rect.translated(bPushed ? QPoint(1, 1) : QPoint()), Qt::AlignCenter | Qt::TextSingleLine, strText);
 }
 
 void CFPSMiniCalendarCtrl::DrawHeader(QPainter& painter, SMonthBlock& block, int x, int y, int nMonth, int nYear)
 {
     const QRect rectHeader(x, y, m_nMonthWidth - 1, m_nHeaderHeight);
     painter.fillRect(rectHeader, palette().color(QPalette::Button));
+    Draw3dRect(painter, rectHeader, palette().color(QPalette::Base), palette().color(QPalette::Dark));
     painter.setPen(CDC::ToQColor(m_fontHeader.m_colour));
     painter.setFont(m_fontHeader.GetFont());
     const QString strMonth = nMonth >= 1 && nMonth <= 12 ? m_arrMonthNames.value(nMonth - 1) : QString();
@@ -384,6 +449,14 @@ void CFPSMiniCalendarCtrl::mousePressEvent(QMouseEvent* pEvent)
         return;
     setFocus(Qt::MouseFocusReason);
     const QPoint point = pEvent->position().toPoint();
+    const bool bToday = m_rectToday.contains(point);
+    if (bToday || m_rectNone.contains(point)) {
+        (bToday ? m_bTodayPressed : m_bNonePressed) = true;
+        (bToday ? m_bTodayHot : m_bNoneHot) = true;
+        grabMouse();
+        repaint();
+        return;
+    }
     const bool bPrevious = m_rectPrevious.contains(point);
     if (bPrevious || m_rectNext.contains(point)) {
         m_bArrowPressed = true;
@@ -407,6 +480,15 @@ void CFPSMiniCalendarCtrl::mousePressEvent(QMouseEvent* pEvent)
 
 void CFPSMiniCalendarCtrl::mouseMoveEvent(QMouseEvent* pEvent)
 {
+    if (m_bTodayPressed || m_bNonePressed) {
+        const bool bHot = (m_bTodayPressed ? m_rectToday : m_rectNone).contains(pEvent->position().toPoint());
+        bool& bWasHot = m_bTodayPressed ? m_bTodayHot : m_bNoneHot;
+        if (bHot != bWasHot) {
+            bWasHot = bHot;
+            update();
+        }
+        return;
+    }
     if (!m_bSelecting)
         return;
     const QDate date = HitTestDay(pEvent->position().toPoint());
@@ -435,7 +517,15 @@ void CFPSMiniCalendarCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() != Qt::LeftButton)
         return;
-    if (m_bSelecting) {
+    if (m_bTodayPressed || m_bNonePressed) {
+        const bool bToday = m_bTodayPressed;
+        const bool bHot = bToday ? m_bTodayHot : m_bNoneHot;
+        releaseMouse();
+        m_bTodayPressed = m_bTodayHot = m_bNonePressed = m_bNoneHot = false;
+        update();
+        if (bHot)
+            OnButton(bToday);
+    } else if (m_bSelecting) {
         releaseMouse();
         m_bSelecting = false;
         update();
@@ -446,8 +536,29 @@ void CFPSMiniCalendarCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
     }
 }
 
+// Today shows the current month first and selects today; None shows it first and clears the
+// selection.
+void CFPSMiniCalendarCtrl::OnButton(bool bToday)
+{
+    const QDate today = QDate::currentDate();
+    m_nFirstMonth = today.month();
+    m_nFirstYear = today.year();
+    ClearCells();
+    if (bToday)
+        SetSelectedRange(today, today);
+    else
+        SetSelectedRange(QDate(), QDate());
+    repaint();
+    Notify(NM_CLICK);
+}
+
 void CFPSMiniCalendarCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
+    // The second click of a double click on a button presses it again.
+    if (m_rectToday.contains(pEvent->position().toPoint()) || m_rectNone.contains(pEvent->position().toPoint())) {
+        mousePressEvent(pEvent);
+        return;
+    }
     const QDate date = HitTestDay(pEvent->position().toPoint());
     if (pEvent->button() != Qt::LeftButton || !date.isValid())
         return;

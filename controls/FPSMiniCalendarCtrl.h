@@ -6,8 +6,11 @@
 // of at most m_nMaxSel days (-1 unlimited); the two arrows in the first and last header
 // page by rows x columns months. The owner colours the days and may replace their numbers
 // through the two callbacks, and reads the selection from m_dateSelStart/m_dateSelEnd
-// (both invalid: none). Parent notifications: NM_CLICK after paging and after a
-// selection drag, NM_DBLCLK after a double click on a day (WM_NOTIFY with the control id).
+// (both invalid: none). With the Today and None buttons shown, they stand centred below
+// the last row of months: Today shows the current month first and selects today, None shows
+// it first and clears the selection. Parent notifications: NM_CLICK after paging, after a
+// selection drag and after either button, NM_DBLCLK after a double click on a day (WM_NOTIFY
+// with the control id).
 #include "controls/FPSMiniCalendarCtrlFontInfo.h"
 
 #include <QDate>
@@ -61,6 +64,12 @@ public:
     QDate HitTestDay(const QPoint& point) const;
     QRect GetPreviousArrowRect() const { return m_rectPrevious; }
     QRect GetNextArrowRect() const { return m_rectNext; }
+    // Empty while the button is not shown.
+    QRect GetTodayButtonRect() const { return m_rectToday; }
+    QRect GetNoneButtonRect() const { return m_rectNone; }
+    // Ids of the two buttons' texts.
+    static constexpr unsigned IDS_TODAY = 62130;
+    static constexpr unsigned IDS_NONE = 62131;
     const QList<SMonthBlock>& GetMonthBlocks() const { return m_arrBlocks; }
     // The week number drawn for each row of a block (0 where the row shows none).
     QList<int> GetWeekNumbers(int nBlock) const;
@@ -112,11 +121,20 @@ private:
     void ClearCells();
     void Notify(int nCode);
     int DayColumnLeft(int x) const;
+    // Height the buttons below the months take (0 when neither is shown).
+    int GetButtonRowHeight() const;
+    void DrawButtons(QPainter& painter, int nStart);
+    void DrawButton(QPainter& painter, const QRect& rect, const QString& strText, bool bPushed);
+    void OnButton(bool bToday);
 
     bool m_bFontsCreated = false;
     bool m_bMetricsComputed = false;
     bool m_bSelecting = false;
     bool m_bArrowPressed = false;
+    bool m_bTodayPressed = false;
+    bool m_bTodayHot = false;
+    bool m_bNonePressed = false;
+    bool m_bNoneHot = false;
     QDate m_dateAnchor;
     int m_nFirstDayOfWeek = 2;
     int m_nHeaderHeight = 0;
@@ -127,6 +145,8 @@ private:
     int m_nMonthHeight = 0;
     QRect m_rectPrevious;
     QRect m_rectNext;
+    QRect m_rectToday;
+    QRect m_rectNone;
     QList<SMonthBlock> m_arrBlocks;
     QList<QList<int>> m_arrWeekNumbers;
 };

@@ -1,4 +1,5 @@
 #include "controls/FPSMiniCalendarCtrl.h"
+#include "foundation/ResourceStrings.h"
 #include "platform/ui/MessageWnd.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -92,6 +93,9 @@ class CMiniCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelectedRange);
     CPPUNIT_TEST(testAutoSize);
     CPPUNIT_TEST(testFailingCallbacksCountAsAbsent);
+    CPPUNIT_TEST(testBorderAndHeaderFrames);
+    CPPUNIT_TEST(testTodayAndNoneButtonsDrawn);
+    CPPUNIT_TEST(testTodayAndNoneButtonsAct);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -250,6 +254,158 @@ public:
                                          image.pixel(rectCell.topLeft() + QPoint(1, 1)) | 0xFF000000u);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bAsPlain, image.copy(rectCell) == imagePlain.copy(rectCell));
         }
+    }
+
+    // With the border on, the client area carries two frames: button shadow top left and the
+    // window colour bottom right outside, button text and button face inside. Every header is
+    // framed in 3D: the window colour top left, the button shadow bottom right, around its
+    // button-face fill.
+    void testBorderAndHeaderFrames()
+    {
+        for (const bool bBorder : {true, false}) {
+            CFPSMiniCalendarCtrl calendar(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE |
+                                                       (bBorder ? 0u : CFPSMiniCalendarCtrl::FMC_NO3DBORDER));
+            ConfigureMonth(calendar);
+            calendar.m_b3DBorder = bBorder;
+            calendar.SetRowsAndColumns(1, 2);
+            const QImage image = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const std::string strCase = bBorder ? "border" : "no border";
+            const QPalette& colours = calendar.palette();
+            const QRgb shadow = colours.color(QPalette::Dark).rgb();
+            const QRgb window = colours.color(QPalette::Base).rgb();
+            const QRgb text = colours.color(QPalette::ButtonText).rgb();
+            const QRgb face = colours.color(QPalette::Button).rgb();
+            const int w = image.width();
+            const int h = image.height();
+            if (bBorder) {
+                const struct {
+                    const char* pszName;
+                    QPoint point;
+                    QRgb colour;
+                } frames[] = {{"outer top", {w / 2, 0}, shadow},      {"outer left", {0, h / 2}, shadow},
+                              {"outer bottom", {w / 2, h - 1}, window}, {"outer right", {w - 1, h / 2}, window},
+                              {"inner top", {w / 2, 1}, text},        {"inner left", {1, h / 2}, text},
+                              {"inner bottom", {w / 2, h - 2}, face},   {"inner right", {w - 2, h / 2}, face}};
+                for (const auto& f : frames)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(f.pszName, f.colour, image.pixel(f.point));
+            }
+            // The previous arrow's square is the first header's height; the second header
+            // ends one pixel before the next arrow's square ends.
+            const QRect rectFirst = calendar.GetPreviousArrowRect();
+            const QRect rectLast = calendar.GetNextArrowRect();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bBorder ? 2 : 0, rectFirst.left());
+            const int nTop = rectFirst.top();
+            const int nBottom = rectFirst.bottom();
+            const int nMonthWidth = calendar.ComputeSize().width();
+            for (const int x0 : {rectFirst.left(), rectFirst.left() + nMonthWidth}) {
+                const int xMiddle = x0 + 3;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " header top", window, image.pixel(xMiddle, nTop));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " header left", window, image.pixel(x0, nTop + 3));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " header fill", face, image.pixel(xMiddle, nTop + 2));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " header bottom", shadow, image.pixel(xMiddle, nBottom));
+                if (x0 > rectFirst.left())
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " header right", shadow,
+                                                 image.pixel(rectLast.right() - 1, nTop + 3));
+            }
+        }
+    }
+
+    // The styles 0x100 and 0x200 put the Today and None buttons centred below the last row of
+    // months, 10 pixels apart, raised; the window that fits its months holds them. A press
+    // sinks the button while the pointer stays on it.
+    void testTodayAndNoneButtonsDrawn()
+    {
+        CFPSMiniCalendarCtrl plain(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+        ConfigureMonth(plain);
+        const QImage imagePlain = plain.grab().toImage();
+        CPPUNIT_ASSERT(plain.GetTodayButtonRect().isEmpty() && plain.GetNoneButtonRect().isEmpty());
+
+        CNotifyParent parent;
+        auto* pCalendar = new CFPSMiniCalendarCtrl(&parent, CFPSMiniCalendarCtrl::FMC_AUTOSIZE |
+                                                                CFPSMiniCalendarCtrl::FMC_TODAYBUTTON |
+                                                                CFPSMiniCalendarCtrl::FMC_NONEBUTTON);
+        ConfigureMonth(*pCalendar);
+        parent.resize(pCalendar->size());
+        parent.show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+        const QImage image = pCalendar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        SavePaintArtefact(image, QStringLiteral("mini-calendar-today-none"));
+        CPPUNIT_ASSERT(image.height() > imagePlain.height());
+        // Above the border's lower frame lines the months are as without the buttons.
+        const QRect rectMonths(0, 0, imagePlain.width(), imagePlain.height() - 2);
+        CPPUNIT_ASSERT(image.copy(rectMonths) == imagePlain.convertToFormat(QImage::Format_RGB32).copy(rectMonths));
+        const QRect rectToday = pCalendar->GetTodayButtonRect();
+        const QRect rectNone = pCalendar->GetNoneButtonRect();
+        CPPUNIT_ASSERT(!rectToday.isEmpty() && !rectNone.isEmpty());
+        CPPUNIT_ASSERT(rectToday.top() >= imagePlain.height() - 3);
+        CPPUNIT_ASSERT(QRect(QPoint(), image.size()).contains(rectToday.united(rectNone)));
+        CPPUNIT_ASSERT_EQUAL(rectToday.top(), rectNone.top());
+        CPPUNIT_ASSERT_EQUAL(10, rectNone.left() - rectToday.right() - 1);
+        const int nMonthsRight = 2 + pCalendar->ComputeSize().width();
+        CPPUNIT_ASSERT(std::abs((rectToday.left() - 2) - (nMonthsRight - rectNone.right() - 1)) <= 1);
+        const QFontMetrics metrics(pCalendar->m_fontDays.GetFont());
+        CPPUNIT_ASSERT_EQUAL(metrics.horizontalAdvance(LoadResourceString(CFPSMiniCalendarCtrl::IDS_TODAY)) + 12,
+                             rectToday.width());
+        CPPUNIT_ASSERT_EQUAL(metrics.height() + 6, rectToday.height());
+
+        const QPalette& colours = pCalendar->palette();
+        const QRgb light = colours.color(QPalette::Light).rgb();
+        const QRgb shadow = colours.color(QPalette::Shadow).rgb();
+        CPPUNIT_ASSERT(light != shadow);
+        auto corners = [&](const QRect& rect) {
+            const QImage shot = pCalendar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return qMakePair(shot.pixel(rect.topLeft()), shot.pixel(rect.bottomRight()));
+        };
+        for (const QRect& rect : {rectToday, rectNone}) {
+            CPPUNIT_ASSERT(qMakePair(light, shadow) == corners(rect));
+            QTest::mousePress(pCalendar, Qt::LeftButton, {}, rect.center());
+            CPPUNIT_ASSERT(qMakePair(shadow, light) == corners(rect));
+            // Off the button it rises; back on it sinks again; released off it, it does nothing.
+            QTest::mouseMove(pCalendar, rect.bottomRight() + QPoint(20, 20));
+            CPPUNIT_ASSERT(qMakePair(light, shadow) == corners(rect));
+            QTest::mouseMove(pCalendar, rect.center());
+            CPPUNIT_ASSERT(qMakePair(shadow, light) == corners(rect));
+            QTest::mouseMove(pCalendar, rect.bottomRight() + QPoint(20, 20));
+            QTest::mouseRelease(pCalendar, Qt::LeftButton, {}, rect.bottomRight() + QPoint(20, 20));
+            CPPUNIT_ASSERT(qMakePair(light, shadow) == corners(rect));
+        }
+        CPPUNIT_ASSERT(parent.m_codes.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(3, pCalendar->m_nFirstMonth);
+    }
+
+    // Today shows the current month first and selects today; None shows it first and clears
+    // the selection; each tells the owner with NM_CLICK.
+    void testTodayAndNoneButtonsAct()
+    {
+        CNotifyParent parent;
+        auto* pCalendar = new CFPSMiniCalendarCtrl(&parent, CFPSMiniCalendarCtrl::FMC_AUTOSIZE |
+                                                                CFPSMiniCalendarCtrl::FMC_TODAYBUTTON |
+                                                                CFPSMiniCalendarCtrl::FMC_NONEBUTTON);
+        ConfigureYear(*pCalendar, 2011);
+        parent.resize(pCalendar->size());
+        parent.show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+        pCalendar->grab();
+        pCalendar->SetSelectedRange(QDate(2011, 2, 3), QDate(2011, 2, 3));
+        QTest::mouseClick(pCalendar, Qt::LeftButton, {}, pCalendar->GetTodayButtonRect().center());
+        const QDate today = QDate::currentDate();
+        CPPUNIT_ASSERT_EQUAL(today.month(), pCalendar->m_nFirstMonth);
+        CPPUNIT_ASSERT_EQUAL(today.year(), pCalendar->m_nFirstYear);
+        CPPUNIT_ASSERT_EQUAL(today, pCalendar->m_dateSelStart);
+        CPPUNIT_ASSERT_EQUAL(today, pCalendar->m_dateSelEnd);
+        CPPUNIT_ASSERT(QList<int>{CFPSMiniCalendarCtrl::NM_CLICK} == parent.m_codes);
+        // Today is shown in the first block and framed as the selection.
+        pCalendar->grab();
+        CPPUNIT_ASSERT(CellRect(*pCalendar, today).isValid());
+
+        pCalendar->m_nFirstMonth = 1;
+        pCalendar->m_nFirstYear = 2011;
+        QTest::mouseClick(pCalendar, Qt::LeftButton, {}, pCalendar->GetNoneButtonRect().center());
+        CPPUNIT_ASSERT_EQUAL(today.month(), pCalendar->m_nFirstMonth);
+        CPPUNIT_ASSERT_EQUAL(today.year(), pCalendar->m_nFirstYear);
+        CPPUNIT_ASSERT(!pCalendar->m_dateSelStart.isValid() && !pCalendar->m_dateSelEnd.isValid());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), parent.m_codes.size());
+        CPPUNIT_ASSERT_EQUAL(int(CFPSMiniCalendarCtrl::NM_CLICK), parent.m_codes[1]);
     }
 };
 
