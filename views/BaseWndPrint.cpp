@@ -273,16 +273,22 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
         }
         const int yLower = r <= R ? yContent + nContentHeight : yContent;
         const int nRoom = qMin(yFooterTop - yLower, in.nLowerHeight - nDone);
+        // Each of the two panes gets a line along its top and one at its right edge.
+        const auto closePane = [&](int nLeft, int nWidth) {
+            dc.SelectPen(penBlack);
+            Line(dc, nLeft, yLower, nLeft + nWidth, yLower);
+            Line(dc, nLeft + nWidth - 1, yLower, nLeft + nWidth - 1, yLower + nRoom);
+        };
         if (nRoom > 0) {
-            if (bList && nListWidth > 0)
+            if (bList && nListWidth > 0) {
                 DrawPaneAt(dc, GetLowerLeftCtrl(), QPoint(x0, yLower), QSize(nListWidth, nRoom), QPoint(0, nDone));
-            if (grid.HasChart(c))
+                closePane(x0, nListWidth);
+            }
+            if (grid.HasChart(c) && nChartWidth > 0) {
                 DrawPaneAt(dc, GetLowerChartCtrl(), QPoint(xChart, yLower), QSize(nChartWidth, nRoom),
                            QPoint(nChartOrigin, nDone));
-            dc.SelectPen(penBlack);
-            Line(dc, x0, yLower, x0 + W, yLower);
-            if (bList && nListWidth > 0)
-                Line(dc, x0 + nListWidth - 1, yLower, x0 + nListWidth - 1, yLower + nRoom);
+                closePane(xChart, nChartWidth);
+            }
         }
     }
 

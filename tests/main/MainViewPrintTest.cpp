@@ -7,8 +7,10 @@
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
 #include "dialogs/BackStagePagePrint.h"
+#include "foundation/DC.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/PrintInfo.h"
 #include "tests/main/MainFixture.h"
 #include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -21,6 +23,7 @@
 #include <QPaintEngine>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -222,6 +225,29 @@ public:
         static const QRegularExpression re(QStringLiteral("/Type\\s*/Page[^s]"));
         return int(QString::fromLatin1(file.readAll()).count(re));
     }
+    // Shows the lower pane of the kind (20: none) below the view.
+    void ShowLowerPane(int nKind)
+    {
+        CControlConfig* pLayout = Base()->GetControlConfig(false);
+        pLayout->m_typeControlAdd = nKind;
+        pLayout->m_nHeightBottom = 150;
+        Window()->CreateLowerPane();
+        Window()->ReloadLowerPane();
+        Settle();
+    }
+    // Page p printed 1:1 into a white image, the drawing rectangle 20 pixels off its edges.
+    QImage PrintPageImage(int p, const QSize& size) const
+    {
+        QImage image(size + QSize(40, 40), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CDC dc(&painter, true);
+        CPrintInfo info;
+        info.m_nCurPage = unsigned(p);
+        info.m_rectDraw = QRect(QPoint(20, 20), size);
+        Window()->PrintPage(dc, &info, qMax(1, Config()->GetRowHeight(Base()->GetControl())));
+        return image;
+    }
     static void CountBeep() { ++s_nBeeps; }
     static inline int s_nBeeps = 0;
 
@@ -284,6 +310,8 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReportCommandsPrintNothing);
     CPPUNIT_TEST(testPdfPrinterPrintsAsThePreview);
     CPPUNIT_TEST(testBordersCountFromThePrintableArea);
+    CPPUNIT_TEST(testLowerPanesCloseTheirEdges);
+    CPPUNIT_TEST(testSecondGanttListPrintsNoLowerPane);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -751,6 +779,103 @@ public:
         g_bTestModeDialogs = bSavedDialogs;
         g_nTestModeDialogOk = nSavedOk;
         g_nTestModeDialogDelayMs = nSavedDelay;
+    }
+
+    // The lower pane prints below the last rows: the ruler under the list and the load or
+    // cost chart under the chart, each with a line along its top and one at its right edge.
+    // On the first page column the chart ends on a step before the page's right edge: the
+    // top line ends there and the chart's right-edge line runs down from its end.
+    void testLowerPanesCloseTheirEdges()
+    {
+        const struct {
+            const char* pszName;
+            int nKind;
+        } cases[] = {{"load chart", 10}, {"cost chart", 11}};
+        const QSize size(1000, 700);
+        for (const auto& c : cases) {
+            CPrintFixture f;
+            f.ShowLowerPane(c.nKind);
+            f.SpreadOverPages();
+            const int X = f.Window()->m_nPrintPagesX;
+            const QImage image = f.PrintPageImage((f.Window()->m_nPrintPagesY - 1) * X + 1, size);
+            SavePaintArtefact(image, QStringLiteral("print-lower-pane-%1").arg(c.nKind));
+            const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+            const int x0 = 20;
+            // A black line from the left edge across more than half the page, whose right end
+            // turns into a line down the lower pane, with nothing beside it.
+            int nTop = -1;
+            int xEnd = -1;
+            for (int y = 20 + size.height() / 3; y < 20 + size.height() - 40 && nTop < 0; ++y) {
+                int x = x0;
+                while (x + 1 < x0 + size.width() && dark(x + 1, y))
+                    ++x;
+                if (x - x0 < size.width() / 2)
+                    continue;
+                bool bDown = true;
+                for (int dy = 0; dy < 40 && bDown; ++dy)
+                    bDown = dark(x, y + dy) && !dark(x + 3, y + 20);
+                if (bDown) {
+                    nTop = y;
+                    xEnd = x;
+                }
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nTop >= 0);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, xEnd < x0 + size.width() - 1);
+        }
+    }
+
+    // A view whose lower pane is the second Gantt list prints no lower pane: no room is kept
+    // for it, the pages are those of the view without a lower pane, and no page has a line
+    // across it between the rows and the footer, where a load chart's top line stands.
+    void testSecondGanttListPrintsNoLowerPane()
+    {
+        const QSize size(1000, 700);
+        // The rows of a page with a black line from the left edge across half of it.
+        const auto longLines = [&size](const QImage& image) {
+            QList<int> rows;
+            for (int y = 20 + size.height() / 3; y < 20 + size.height(); ++y) {
+                int x = 20;
+                while (x + 1 < 20 + size.width() && qGray(image.pixel(x + 1, y)) < 80)
+                    ++x;
+                if (x - 20 >= size.width() / 2)
+                    rows.append(y);
+            }
+            return rows;
+        };
+        struct SPrinted {
+            QList<QList<int>> lines;
+            int nLowerHeight = 0;
+        };
+        const auto print = [&](int nKind) {
+            CPrintFixture f;
+            f.ShowLowerPane(nKind);
+            CPPUNIT_ASSERT_EQUAL(nKind, f.Window()->GetLowerKind());
+            f.SpreadOverPages();
+            SPrinted printed;
+            printed.nLowerHeight = f.Window()->GetPrintGridInput(size.width(), size.height(), 20).nLowerHeight;
+            for (int p = 1; p <= f.Window()->m_nPrintPagesX * f.Window()->m_nPrintPagesY; ++p)
+                printed.lines.append(longLines(f.PrintPageImage(p, size)));
+            return printed;
+        };
+        const SPrinted none = print(20);
+        const SPrinted list = print(14);
+        const SPrinted load = print(10);
+        CPPUNIT_ASSERT_EQUAL(0, none.nLowerHeight);
+        CPPUNIT_ASSERT_EQUAL(0, list.nLowerHeight);
+        CPPUNIT_ASSERT_EQUAL(150, load.nLowerHeight);
+        CPPUNIT_ASSERT_EQUAL(none.lines.size(), list.lines.size());
+        QSet<int> rowsWithout;
+        for (int p = 0; p < none.lines.size(); ++p) {
+            CPPUNIT_ASSERT_MESSAGE("page " + std::to_string(p + 1), none.lines[p] == list.lines[p]);
+            for (const int y : none.lines[p])
+                rowsWithout.insert(y);
+        }
+        // The load chart's top line stands where no page without a lower pane has one.
+        bool bLoadLine = false;
+        for (const QList<int>& rows : load.lines)
+            for (const int y : rows)
+                bLoadLine = bLoadLine || !rowsWithout.contains(y);
+        CPPUNIT_ASSERT(bLoadLine);
     }
 
     // File > Print on the PDF printer (the backstage page's high-resolution printer) prints
