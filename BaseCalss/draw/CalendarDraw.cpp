@@ -244,19 +244,21 @@ void DrawCyclePeriods(const CMapPeriods& periods, CResourceReference& pool, CDC&
     if (!geometry.IsRowInClip(nRow, rectClip))
         return;
     const int nTop = geometry.GetRowTop(nRow) - pointScroll.y();
-    const int nBottom = nTop + geometry.GetRowHeight() - 1;
-    const int nStrip = std::max(2, geometry.GetRowHeight() / 6);
+    const int nBottom = nTop + geometry.GetRowHeight();
     CSavedDC saved(dc);
+    dc.SetBkMode(TRANSPARENT);
+    // Per step only its first day with a cycle is painted, across the row's whole band.
     ForEachStep(config, geometry, rectClip, [&](qint64 tStart, qint64 tEnd) {
-        const bool bWholeDays = tEnd - tStart >= nSecondsPerDay;
         for (qint64 tDay = DayOf(tStart); tDay < tEnd; tDay += nSecondsPerDay) {
             const CPeriods* pPeriods = periods.GetDay(tDay);
             if (!pPeriods)
                 continue;
             const COLORREF base = GetCycleColour(pool, pPeriods->m_strName.toInt());
-            const int x1 = geometry.TimeToPixel(bWholeDays ? std::max(tDay, tStart) : tStart);
-            const int x2 = geometry.TimeToPixel(bWholeDays ? std::min(tDay + nSecondsPerDay, tEnd) : tEnd);
-            FillBand(dc, x1 + 1, x2, nBottom - nStrip, nBottom, bDarken ? LowerLuminance(base, 20) : base);
+            const bool bWholeDays = tEnd - tStart >= nSecondsPerDay;
+            const int x1 = geometry.TimeToPixel(bWholeDays ? tDay : tStart) + (tDay == tStart ? 1 : 0);
+            const int x2 = geometry.TimeToPixel(bWholeDays ? tDay + nSecondsPerDay : tEnd);
+            FillBand(dc, x1, x2, nTop, nBottom, bDarken ? LowerLuminance(base, 20) : base);
+            return;
         }
     });
 }

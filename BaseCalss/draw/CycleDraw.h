@@ -12,10 +12,11 @@ class CDC;
 class CMapPeriods;
 class CResourceReference;
 
-// Marks the shift-cycle days of row nRow with a strip along the row's lower edge, a sixth
-// of the row high (at least 2 pixels), in the colour the pool gives the cycle's calendar
-// (20 luminance darker with bDarken). The strip leaves the row's own colour, its weekends and
-// its load texts in sight. The clip is in model units (BaseCalss/draw/CalendarDraw.cpp).
+// Fills, in each time-scale step of row nRow, the step's first day that has a shift cycle
+// across the row's band, in the colour the pool gives the cycle's calendar (20 luminance
+// darker with bDarken); a step shorter than a day is filled as a whole when its day has one.
+// It paints before the row's load texts, which stay on top. The clip is in model units
+// (BaseCalss/draw/CalendarDraw.cpp).
 void DrawCyclePeriods(const CMapPeriods& periods, CResourceReference& pool, CDC& dc, QPoint pointScroll,
                       const RECT& rectClip, const CConfig& config, int nViewType, qint64 tOrigin, int nRow,
                       bool bDarken);

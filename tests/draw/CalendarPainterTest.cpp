@@ -2,6 +2,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/draw/CycleDraw.h"
 #include "foundation/ColorHls.h"
 #include "tests/ModelFixture.h"
 #include "tests/draw/PainterFixture.h"
@@ -39,6 +40,7 @@ class CCalendarPainterTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStopTimeOutsideAvailability);
     CPPUNIT_TEST(testAbsenceNamesOnlyAtFineScalesWithTheFlag);
     CPPUNIT_TEST(testLongAbsenceNameIsElided);
+    CPPUNIT_TEST(testCycleDaysFillTheRowBandOncePerStep);
     CPPUNIT_TEST(testTimeMarkerAtClipEdges);
     CPPUNIT_TEST(testTimeMarkerHitTest);
     CPPUNIT_TEST(testProgressLineSegments);
@@ -225,6 +227,44 @@ public:
                     VELM_ASSERT_PAINT(image, "absence text inside its day", x >= 96 && x < 128);
                 }
         VELM_ASSERT_PAINT(image, "absence text drawn", nInk > 0);
+    }
+
+    // Shift cycles: per time-scale step the first day with a cycle fills the row's whole band
+    // in its calendar's colour; the left edge moves one pixel right when that day starts the
+    // step. Cycles on 3 July (calendar 2, red), 4 July (calendar 3, green) and 8 July (green).
+    void testCycleDaysFillTheRowBandOncePerStep()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        CMapPeriods map;
+        map.AddRange(July2024(3), July2024(3), QStringLiteral("2"));
+        map.AddRange(July2024(4), July2024(4), QStringLiteral("3"));
+        map.AddRange(July2024(8), July2024(8), QStringLiteral("3"));
+        const COLORREF red = GetCycleColour(*fx.Pool(), 2);
+        const COLORREF green = GetCycleColour(*fx.Pool(), 3);
+        CPPUNIT_ASSERT(red != green);
+        static const struct {
+            const char* pszName;
+            int nLevel;
+            bool bDarken;
+            int nRow;
+            QStringList listExpected;
+        } cases[] = {
+            {"level 10: every day its own step", 10, false, 0,
+             {Fill(65, 0, 96, 20, red), Fill(97, 0, 128, 20, green), Fill(225, 0, 256, 20, green)}},
+            {"level 10, second row, darkened", 10, true, 1,
+             {Fill(65, 20, 96, 40, LowerLuminance(red, 20)), Fill(97, 20, 128, 40, LowerLuminance(green, 20)),
+              Fill(225, 20, 256, 40, LowerLuminance(green, 20))}},
+            {"level 7: the first cycle day of each week", 7, false, 0,
+             {Fill(12, 0, 18, 20, red), Fill(43, 0, 48, 20, green)}},
+        };
+        for (const auto& c : cases) {
+            config.m_nScalePosTime = c.nLevel;
+            CRecordingDC dc;
+            DrawCyclePeriods(map, *fx.Pool(), dc, QPoint(), DaysClip(14), config, 2, July2024(1), c.nRow, c.bDarken);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.listExpected, dc.GetCalls(QStringLiteral("FillSolidRect")));
+        }
     }
 
     void testTimeMarkerAtClipEdges()

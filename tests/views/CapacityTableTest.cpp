@@ -544,10 +544,11 @@ public:
     }
 
     // Team 11001 works by the calendar 2 ("Early") for a week of July. With the cycle switch,
-    // the team's row and the row of its employee 1101 get a strip along their lower edge on
-    // exactly the days the pool gives them a cycle, each day in the colour the pool gives that
-    // day's calendar (red, or the colour given to it in the pool, whatever the calendar's id);
-    // employee 1201 of another team gets none; without the switch nothing is marked.
+    // at the scale of days the team's row and the row of its employee 1101 are filled across
+    // their whole band on exactly the days the pool gives them a cycle, each day in the colour
+    // the pool gives that day's calendar (red, or the colour given to it in the pool, whatever
+    // the calendar's id); employee 1201 of another team gets none; without the switch nothing
+    // is marked.
     void testCalendarCyclesShadeTeamAndEmployeeRows()
     {
         const CModelFixture pool;
@@ -574,7 +575,11 @@ public:
             Paint(fx, dc);
             CTableCtrl& table = fx.Table();
             const QStringList fills = dc.GetCalls(QStringLiteral("FillSolidRect"));
-            // The days of each row that carry a strip, as "day:colour".
+            // The fills in a cycle calendar's colour (weekends and row colours are others).
+            QStringList cycleColours;
+            for (const int nCalendar : {2, 3})
+                cycleColours << CRecordingDC::FormatColour(GetCycleColour(*fx.model.Pool(), nCalendar));
+            // The days of each row whose band is filled in a cycle colour, as "day:colour".
             std::map<QString, QStringList> days;
             for (int r = 0; r < fx.Rows().GetRowCount(); ++r) {
                 const CResourceNode* pNode = fx.List().GetNodeOfRow(r);
@@ -593,10 +598,10 @@ public:
                         const int nLeft = edges[0].toInt();
                         const int nTop = edges[1].toInt();
                         const int nBottom = edges[3].toInt();
-                        if (nLeft > x0 && nLeft < x1 && nTop >= r * nRowHeight && nBottom <= (r + 1) * nRowHeight &&
-                            nBottom - nTop < nRowHeight / 2) {
-                            days[strRow].append(QStringLiteral("%1:%2").arg(nDay).arg(
-                                strCall.section(u']', 1).section(u'#', 1, 1).left(6).prepend(u'#')));
+                        const QString strColour = strCall.section(u']', 1).section(u'#', 1, 1).left(6).prepend(u'#');
+                        if (nLeft > x0 && nLeft < x1 && nTop == r * nRowHeight && nBottom == (r + 1) * nRowHeight &&
+                            cycleColours.contains(strColour)) {
+                            days[strRow].append(QStringLiteral("%1:%2").arg(nDay).arg(strColour));
                             break;
                         }
                     }
