@@ -5,6 +5,8 @@
 #include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QLabel>
+
 #include <algorithm>
 #include <array>
 #include <random>
@@ -21,6 +23,7 @@ class CPropertiesPanelTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPropertiesPanelTest);
     CPPUNIT_TEST(testDurationIsRoundedToTheStep);
+    CPPUNIT_TEST(testDurationUnitLabelNamesItsHoursOnce);
     CPPUNIT_TEST(testPaymentDelayIsRoundedUpToTheStep);
     CPPUNIT_TEST(testOkIsOneStepAndCancelChangesNothing);
     CPPUNIT_TEST(testBadInputIsRefused);
@@ -67,6 +70,25 @@ public:
             p.PressOk();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSeconds, p.Task(0)->GetDuration());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, p.UndoCount());
+        }
+    }
+
+    // The duration label: the unit's name, and for day-like units the hours of one unit once.
+    // The new project's calendar works 8 hours a day, 40 a week.
+    void testDurationUnitLabelNamesItsHoursOnce()
+    {
+        const struct {
+            int nCode;
+            const char* pszLabel;
+        } cases[] = {
+            {0, "Minutes"}, {1, "Hours"}, {2, "Days (8 h)"}, {3, "Working days (8 h)"}, {4, "Working weeks (40 h)"},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(1);
+            p.Config().m_nScalePosDuration = c.nCode;
+            p.pDoc->DialogTask(p.Task(0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszLabel, QString::fromUtf8(c.pszLabel),
+                                         p.Control<QLabel>(S::IDC_DURATION_UNIT)->text());
         }
     }
 
