@@ -43,7 +43,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -821,10 +820,10 @@ void CRandomTestCase::HoverShape(CShape* pShape)
         QMouseEvent move(QEvent::MouseMove, point, pChart->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(pChart, &move);
-        PumpMessages();
+        IdleFor(100);
     }
     for (int i = 0; i < 10; ++i) {
-        QThread::msleep(5);
+        IdleFor(100);
         PumpMessages();
     }
 }

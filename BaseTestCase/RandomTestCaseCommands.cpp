@@ -48,7 +48,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextEdit>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -1235,15 +1234,14 @@ void CRandomTestCase::Act(int nKind, const QStringList& fields)
         for (int x = rect.left(); x <= rect.right(); x += 5) {
             point = QPoint(x, rect.top() + (x - rect.left()) * rect.height() / nWidth);
             move(point);
-            PumpMessages();
+            IdleFor(10);
             if (pChart->cursor().shape() != Qt::ArrowCursor)
                 break;
         }
         for (int i = 0; i < 10; ++i) {
             point += QPoint(i % 2 == 0 ? 1 : 0, 2);
             move(point);
-            QThread::msleep(2);
-            PumpMessages();
+            IdleFor(100);
         }
         return;
     }

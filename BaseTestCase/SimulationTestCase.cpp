@@ -40,6 +40,8 @@
 #include <QStyleOptionButton>
 #include <QThread>
 
+#include <algorithm>
+
 namespace
 {
 // Messages the helpers send or post.
@@ -132,6 +134,29 @@ void CSimulationTestCase::ActivateMainFrame()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }
+}
+
+namespace
+{
+void SleepFor(int nMilliseconds)
+{
+    QThread::msleep(unsigned(std::max(0, nMilliseconds)));
+}
+
+CSimulationTestCase::WaitFunction g_pfnWait = &SleepFor;
+} // namespace
+
+CSimulationTestCase::WaitFunction CSimulationTestCase::SetWaitFunction(WaitFunction pfnWait)
+{
+    const WaitFunction pfnPrevious = g_pfnWait;
+    g_pfnWait = pfnWait ? pfnWait : &SleepFor;
+    return pfnPrevious;
+}
+
+void CSimulationTestCase::IdleFor(int nMilliseconds)
+{
+    g_pfnWait(nMilliseconds);
+    PumpMessages();
 }
 
 void CSimulationTestCase::PumpMessages()

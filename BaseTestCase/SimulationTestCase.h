@@ -61,6 +61,12 @@ public:
     // Runs everything waiting in the event queue (posted events, timers due, deferred
     // deletes) until it is empty; it does not wait for more.
     static void PumpMessages();
+    // Waits that many milliseconds, then lets the application idle (PumpMessages).
+    static void IdleFor(int nMilliseconds);
+    // The wait of IdleFor; tests put one in that records instead of sleeping. Answers the
+    // previous one.
+    using WaitFunction = void (*)(int nMilliseconds);
+    static WaitFunction SetWaitFunction(WaitFunction pfnWait);
 
     // Pages of the panel's sheet.
     CBasePage* ActivateFirstPage();
