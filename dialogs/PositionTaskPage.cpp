@@ -6,6 +6,7 @@
 #include "dialogs/PositionSheet.h"
 #include "dialogs/SplitDialog.h"
 #include "foundation/ColorHls.h"
+#include "foundation/NumberText.h"
 #include "foundation/Settings.h"
 #include "platform/ui/DialogItem.h"
 
@@ -158,7 +159,7 @@ void CPositionTaskPage::OnListChange()
     const int nType = g_settings.TypeSplit.SplitDialog;
     QString strText = m_list->GetItemString(nRow, nColumn);
     strText.replace(QLatin1Char(','), QLatin1Char('.'));
-    double dShare = pTask->GetSplitRatio(nType, CSplitDialog::ReadNumber(strText));
+    double dShare = pTask->GetSplitRatio(nType, ReadRunTimeDouble(strText));
     double dOthers = 0.0;
     for (int i = 0; i < int(arrayMapUnit.size()); ++i) {
         if (i != nPosition)

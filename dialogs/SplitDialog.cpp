@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Task.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/WindowPlacement.h"
+#include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 
@@ -28,39 +29,6 @@ CSplitDialog::CSplitDialog(const CTask* pTask, QList<double>* pSplitUnits)
 
 CSplitDialog::~CSplitDialog() = default;
 
-double CSplitDialog::ReadNumber(QStringView strText)
-{
-    qsizetype n = 0;
-    while (n < strText.size() && (strText[n] == u' ' || strText[n] == u'\t'))
-        ++n;
-    const qsizetype nStart = n;
-    if (n < strText.size() && (strText[n] == u'-' || strText[n] == u'+'))
-        ++n;
-    qsizetype nDigits = 0;
-    while (n < strText.size() && strText[n] >= u'0' && strText[n] <= u'9')
-        ++n, ++nDigits;
-    if (n < strText.size() && strText[n] == u'.') {
-        ++n;
-        while (n < strText.size() && strText[n] >= u'0' && strText[n] <= u'9')
-            ++n, ++nDigits;
-    }
-    if (nDigits == 0)
-        return 0.0;
-    // An exponent counts only when digits follow it.
-    if (n < strText.size() && (strText[n] == u'e' || strText[n] == u'E')) {
-        qsizetype m = n + 1;
-        if (m < strText.size() && (strText[m] == u'-' || strText[m] == u'+'))
-            ++m;
-        if (m < strText.size() && strText[m] >= u'0' && strText[m] <= u'9') {
-            while (m < strText.size() && strText[m] >= u'0' && strText[m] <= u'9')
-                ++m;
-            n = m;
-        }
-    }
-    // The text is a number by now: an overflow reads as infinity, an underflow as 0.
-    return strText.mid(nStart, n - nStart).toString().toDouble();
-}
-
 QList<double> CSplitDialog::ReadShares(const QString& strSplit, const CTask& task, int nKind)
 {
     QString strText = strSplit;
@@ -71,7 +39,7 @@ QList<double> CSplitDialog::ReadShares(const QString& strSplit, const CTask& tas
         for (const QStringView strPart : QStringView(strText).split(u';')) {
             if (strPart.isEmpty())
                 break;
-            const double dRatio = task.GetSplitRatio(nKind, ReadNumber(strPart));
+            const double dRatio = task.GetSplitRatio(nKind, ReadRunTimeDouble(strPart));
             if (!(dRatio > 0.0))
                 continue;
             if (dSum + dRatio <= 1.0) {

@@ -40,8 +40,6 @@ public:
     // The sound of a value that would exceed the task; null: the system's beep.
     static void (*s_pfnBeep)();
 
-    // The leading decimal number of a text as the C run time reads it; 0 without one.
-    static double ReadNumber(QStringView strText);
     // The shares the text gives for the kind: blanks and ";" separate values, an empty value
     // ends the reading, values not above 0 are skipped, a value that would pass the whole
     // task beeps and ends the reading; then the remainder when one is left.

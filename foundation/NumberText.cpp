@@ -92,6 +92,91 @@ int ReadLeadingInt(QStringView strText)
                                                std::numeric_limits<int>::max()));
 }
 
+namespace
+{
+bool IsHexDigit(char ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Steps over one sign; false when a second one follows (no number).
+bool SkipSign(const char*& p, const char* pEnd, bool& bNegative)
+{
+    if (p < pEnd && (*p == '+' || *p == '-')) {
+        bNegative = *p == '-';
+        ++p;
+    }
+    return p >= pEnd || (*p != '+' && *p != '-');
+}
+
+bool IsRunTimeSpace(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// A number pattern whose value lies outside a double: its magnitude (digits before the point,
+// or the zeros after it, and the exponent) tells an overflow from an underflow.
+bool IsOverflow(const char* pBegin, const char* pEnd, bool bHex)
+{
+    const auto isDigit = [bHex](char ch) { return bHex ? IsHexDigit(ch) : ch >= '0' && ch <= '9'; };
+    const char* p = pBegin;
+    while (p < pEnd && *p == '0')
+        ++p;
+    qint64 nMagnitude = 0;
+    for (; p < pEnd && isDigit(*p); ++p)
+        nMagnitude += bHex ? 4 : 1;
+    if (nMagnitude == 0 && p < pEnd && *p == '.') {
+        for (++p; p < pEnd && *p == '0'; ++p)
+            nMagnitude -= bHex ? 4 : 1;
+    }
+    const char chExponent = bHex ? 'p' : 'e';
+    while (p < pEnd && (*p | 0x20) != chExponent)
+        ++p;
+    qint64 nExponent = 0;
+    if (p < pEnd) {
+        ++p;
+        const bool bNegative = p < pEnd && *p == '-';
+        if (p < pEnd && (*p == '-' || *p == '+'))
+            ++p;
+        for (; p < pEnd && *p >= '0' && *p <= '9'; ++p)
+            nExponent = std::min<qint64>(nExponent * 10 + (*p - '0'), qint64(1) << 40);
+        if (bNegative)
+            nExponent = -nExponent;
+    }
+    return nMagnitude + nExponent > 0;
+}
+} // namespace
+
+double ReadRunTimeDouble(QStringView strText)
+{
+    QByteArray text;
+    text.reserve(strText.size());
+    for (const QChar ch : strText) {
+        if (ch.unicode() >= 0x80)
+            break;
+        text.append(char(ch.unicode()));
+    }
+    const char* p = text.constData();
+    const char* pEnd = p + text.size();
+    while (p < pEnd && IsRunTimeSpace(*p))
+        ++p;
+    bool bNegative = false;
+    if (!SkipSign(p, pEnd, bNegative))
+        return 0.0;
+    // "0x" counts only when a hexadecimal digit follows (with or without a point); "0x" alone reads 0.
+    const bool bHex = pEnd - p > 2 && p[0] == '0' && (p[1] | 0x20) == 'x' &&
+                      (IsHexDigit(p[2]) || (p[2] == '.' && pEnd - p > 3 && IsHexDigit(p[3])));
+    const char* pNumber = bHex ? p + 2 : p;
+    double dValue = 0.0;
+    const std::from_chars_result result =
+        std::from_chars(pNumber, pEnd, dValue, bHex ? std::chars_format::hex : std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        dValue = IsOverflow(pNumber, result.ptr, bHex) ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (result.ec != std::errc())
+        return 0.0;
+    return bNegative ? -dValue : dValue;
+}
+
 double ParseDecimalText(QStringView strText)
 {
     qsizetype nPos = 0;
@@ -108,12 +193,8 @@ double ParseDecimalText(QStringView strText)
     const char* pBegin = number.constData();
     const char* pEnd = pBegin + number.size();
     bool bNegative = false;
-    if (pBegin < pEnd && (*pBegin == '+' || *pBegin == '-')) {
-        bNegative = *pBegin == '-';
-        ++pBegin;
-    }
-    if (pBegin < pEnd && (*pBegin == '+' || *pBegin == '-'))
-        return 0.0; // only one sign
+    if (!SkipSign(pBegin, pEnd, bNegative))
+        return 0.0;
     double dValue = 0.0;
     const std::from_chars_result result = std::from_chars(pBegin, pEnd, dValue, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(dValue))

@@ -17,6 +17,12 @@ QString DoubleToText(double x);
 // decimal digits up to the first other character; 0 without digits; a value beyond the
 // 32-bit range gives the nearest limit.
 int ReadLeadingInt(QStringView strText);
+// The C run-time's text-to-double conversion (strtod, atof) in the "C" locale: leading white
+// space and one sign, then a decimal number with an optional exponent, a hexadecimal one
+// after "0x" with an optional binary exponent ("0x10" is 16), or "inf", "infinity" or "nan"
+// in any case; reading stops at the first character that does not belong to the number.
+// 0 without a number; an overflow gives infinity, an underflow 0.
+double ReadRunTimeDouble(QStringView strText);
 // Reads the longest number at the start of the text (blanks skipped); every "," counts as
 // ".". 0.0 when the text holds no number or one outside the range of a double.
 double ParseDecimalText(QStringView strText);

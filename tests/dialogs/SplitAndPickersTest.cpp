@@ -27,6 +27,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -123,6 +124,10 @@ public:
             {"50 50", "50,50", 0},       {"30;;20", "30,70", 0}, {"60 60", "60,40", 1},
             {"x;30", "30,70", 0},        {"-10 20", "20,80", 0}, {" 30", "100", 0},
             {"25.5abc", "25.5,74.5", 0}, {"100", "100", 0},      {"30 80 10", "30,70", 1},
+            // Read as the run time reads them: infinity passes the whole task, hexadecimal counts.
+            {"inf 30", "100", 1},        {"Infinity", "100", 1}, {"30;INF;10", "30,70", 1},
+            {"-inf 30", "30,70", 0},     {"nan 30", "30,70", 0}, {"0x10", "16,84", 0},
+            {"0x1A;0x", "26,74", 0},     {"1e1x", "10,90", 0},
         };
         for (const auto& test : cases) {
             SBeepCounter beeps;
@@ -201,6 +206,20 @@ public:
                                     QStringLiteral(" "),  QStringLiteral(";"),  QStringLiteral("7e1")};
         QRandomGenerator random(111);
         const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+        // The run time reads "0x" and hexadecimal digits, with a point between them, in base 16.
+        const QRegularExpression hex(
+            QStringLiteral("^\\s*([+-]?)0[xX]([0-9a-fA-F]+\\.?[0-9a-fA-F]*|\\.[0-9a-fA-F]+)"));
+        const auto read = [&](const QString& strPart) {
+            if (const QRegularExpressionMatch match = hex.match(strPart); match.hasMatch()) {
+                const QStringList digits = match.captured(2).split(QLatin1Char('.'));
+                double d = digits[0].isEmpty() ? 0.0 : double(digits[0].toLongLong(nullptr, 16));
+                if (digits.size() > 1 && !digits[1].isEmpty())
+                    d += double(digits[1].toLongLong(nullptr, 16)) / std::pow(16.0, double(digits[1].size()));
+                return match.captured(1) == QStringLiteral("-") ? -d : d;
+            }
+            const QRegularExpressionMatch match = number.match(strPart);
+            return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+        };
         for (int nRound = 0; nRound < 500; ++nRound) {
             QString strText;
             for (int i = random.bounded(7); i > 0; --i)
@@ -216,8 +235,7 @@ public:
                 for (const QString& strPart : strCopy.split(QLatin1Char(';'))) {
                     if (strPart.isEmpty())
                         break;
-                    const QRegularExpressionMatch match = number.match(strPart);
-                    const double d = (match.hasMatch() ? match.captured(1).toDouble() : 0.0) / 100.0;
+                    const double d = read(strPart) / 100.0;
                     if (!(d > 0.0))
                         continue;
                     if (dSum + d > 1.0) {

@@ -62,6 +62,7 @@ class CNumberTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDotLocale);
     CPPUNIT_TEST(testCommaLocale);
     CPPUNIT_TEST(testParseDecimalText);
+    CPPUNIT_TEST(testReadRunTimeDouble);
     CPPUNIT_TEST(testReadLeadingInt);
     CPPUNIT_TEST(testTextHelpers);
     CPPUNIT_TEST_SUITE_END();
@@ -209,6 +210,50 @@ public:
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, ParseDecimalText(c.pszText));
+    }
+
+    // The C run time's strtod in the "C" locale, also where the process's locale writes ",".
+    void testReadRunTimeDouble()
+    {
+        const double dInf = std::numeric_limits<double>::infinity();
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszText;
+            double dExpected;
+        };
+        static const SCase cases[] = {
+            {"point", u"2.5", 2.5},
+            {"comma ends the number", u"1,5", 1.0},
+            {"white space and sign", u" \t-3.25x", -3.25},
+            {"plus sign", u"+7", 7.0},
+            {"leading point", u".5", 0.5},
+            {"exponent", u"2.5e2", 250.0},
+            {"exponent without digits", u"4e", 4.0},
+            {"no number", u"abc", 0.0},
+            {"empty", u"", 0.0},
+            {"two signs", u"+-1", 0.0},
+            {"infinity", u"inf", dInf},
+            {"infinity in full", u"Infinity", dInf},
+            {"infinity and more", u"INFx", dInf},
+            {"negative infinity", u"-inf", -dInf},
+            {"hexadecimal", u"0x10", 16.0},
+            {"hexadecimal in capitals", u"0X1A", 26.0},
+            {"negative hexadecimal", u" -0x10", -16.0},
+            {"hexadecimal fraction", u"0x.8", 0.5},
+            {"binary exponent", u"0x1p4", 16.0},
+            {"\"0x\" without digits reads the 0", u"0xg", 0.0},
+            {"overflow", u"1e999", dInf},
+            {"negative overflow", u"-1e999", -dInf},
+            {"underflow", u"1e-999", 0.0},
+            {"hexadecimal overflow", u"0x1p99999", dInf},
+        };
+        for (const bool bComma : {false, true}) {
+            CProcessLocale locale(bComma);
+            for (const SCase& c : cases)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, ReadRunTimeDouble(c.pszText));
+            CPPUNIT_ASSERT(std::isnan(ReadRunTimeDouble(u"nan")));
+            CPPUNIT_ASSERT(std::isnan(ReadRunTimeDouble(u" NaN(1)")));
+        }
     }
 
     // Every integer text the program reads the run-time library's way goes through this one
