@@ -75,17 +75,43 @@ bool CMainFrame::SetMcpClientSize(int cx, int cy, QString& strError)
         strError = FormatResourceString(nIdsSizeTooSmall, cx, cy);
         return false;
     }
-    if (isMaximized())
-        showNormal();
+    // A refused request changes nothing: the work area is checked before a maximised window
+    // is restored, and a size that cannot be reached puts the window back as it was.
+    const bool bWasMaximized = isMaximized();
+    const QRect rectNormal = bWasMaximized && normalGeometry().isValid() ? normalGeometry() : geometry();
+    const auto refuse = [&](const QString& strMessage) {
+        strError = strMessage;
+        if (bWasMaximized) {
+            if (!isMaximized()) {
+                setGeometry(rectNormal);
+                showMaximized();
+            }
+        } else if (geometry() != rectNormal) {
+            setGeometry(rectNormal);
+        }
+        return false;
+    };
+    const auto fitsWorkArea = [&](int nBorderWidth, int nBorderHeight) {
+        const QScreen* pScreen = screen();
+        if (!pScreen)
+            return true;
+        const QRect rectWork = pScreen->availableGeometry();
+        if (rectWork.width() >= cx + nBorderWidth && rectWork.height() >= cy + nBorderHeight)
+            return true;
+        strError = FormatResourceString(nIdsSizeBeyondWorkArea, cx, cy, rectWork.width(), rectWork.height(),
+                                        rectWork.width() - nBorderWidth, rectWork.height() - nBorderHeight);
+        return false;
+    };
     int nBorderWidth = frameGeometry().width() - width();
     int nBorderHeight = frameGeometry().height() - height();
-    if (const QScreen* pScreen = screen()) {
-        const QRect rectWork = pScreen->availableGeometry();
-        if (rectWork.width() < cx + nBorderWidth || rectWork.height() < cy + nBorderHeight) {
-            strError = FormatResourceString(nIdsSizeBeyondWorkArea, cx, cy, rectWork.width(), rectWork.height(),
-                                            rectWork.width() - nBorderWidth, rectWork.height() - nBorderHeight);
-            return false;
-        }
+    if (!fitsWorkArea(nBorderWidth, nBorderHeight))
+        return false;
+    if (bWasMaximized) {
+        showNormal();
+        nBorderWidth = frameGeometry().width() - width();
+        nBorderHeight = frameGeometry().height() - height();
+        if (!fitsWorkArea(nBorderWidth, nBorderHeight))
+            return refuse(strError);
     }
     for (int nAttempt = 0; nAttempt < nSizeAttempts; ++nAttempt) {
         // The window rectangle is the client area plus the border; the widget is sized by
@@ -98,8 +124,7 @@ bool CMainFrame::SetMcpClientSize(int cx, int cy, QString& strError)
         nBorderWidth = frameGeometry().width() - width();
         nBorderHeight = frameGeometry().height() - height();
     }
-    strError = FormatResourceString(nIdsSizeMissed, cx, cy, width(), height());
-    return false;
+    return refuse(FormatResourceString(nIdsSizeMissed, cx, cy, width(), height()));
 }
 
 bool CMainFrame::McpApplyWindowLayout(const SMcpWindowLayoutRequest& request, QString& strError)

@@ -3,6 +3,8 @@
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "controls/WindowPlacement.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/MessageBox.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -67,6 +69,7 @@ class CFrameLayoutTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRestoreKeepsWhatTheUserChanged);
     CPPUNIT_TEST(testBarsOnlyKeepTheClientSize);
     CPPUNIT_TEST(testMaximisedFollowsTheWorkArea);
+    CPPUNIT_TEST(testRefusedSizeKeepsTheWindowMaximised);
     CPPUNIT_TEST(testClosingRestoresBeforeTheQuestion);
     CPPUNIT_TEST(testReloadReferenceTakesThePoolFile);
     CPPUNIT_TEST(testDefaultPlacementRect);
@@ -277,6 +280,30 @@ public:
         CPPUNIT_ASSERT_EQUAL(QSize(520, 410), f.Client());
         CPPUNIT_ASSERT(f.Frame()->SetMcpClientSize(rectWork.width() - nBorder, 410, strError));
         CPPUNIT_ASSERT_EQUAL(QSize(rectWork.width() - nBorder, 410), f.Client());
+    }
+
+    // A refused size request on a maximised window changes nothing: the window stays
+    // maximised at its size, nothing is remembered, and closing leaves it maximised.
+    void testRefusedSizeKeepsTheWindowMaximised()
+    {
+        CShownFrame f;
+        const QRect rectWork = f.Frame()->screen()->availableGeometry();
+        f.Frame()->showMaximized();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(f.Frame()->isMaximized());
+        const QSize maximised = f.Client();
+        const QString strPlacement = GetWindowPlacementText(f.Frame());
+        QString strError;
+        CPPUNIT_ASSERT(!f.Frame()->McpApplyWindowLayout(SizeRequest(rectWork.width() + 1, 400), strError));
+        CPPUNIT_ASSERT(strError.startsWith(LoadResourceString(34622).section(u'%', 0, 0)));
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(f.Frame()->isMaximized());
+        CPPUNIT_ASSERT_EQUAL(maximised, f.Client());
+        CPPUNIT_ASSERT_EQUAL(strPlacement, GetWindowPlacementText(f.Frame()));
+        CPPUNIT_ASSERT(!f.Frame()->GetMcpLayoutMemory().bSizeChanged);
+        f.Frame()->McpRestoreViewLayout();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(f.Frame()->isMaximized());
     }
 
     // A request that only hides the properties bar keeps the client size.
