@@ -1315,11 +1315,9 @@ void CMcpTestCase::testVertragWirkung()
 namespace
 {
 const char* const s_pszHints[] = {"readOnlyHint", "destructiveHint", "idempotentHint", "openWorldHint"};
+} // namespace
 
-// Walks one schema: closed object schemas with a complete "required" list and described
-// properties, at any depth; "$ref" ends the walk of its schema, alternatives of "oneOf" and
-// "anyOf" need not be closed themselves.
-void PruefeSchemaForm(const CMcpJson& schema, const QString& strPfad, int bAlternative)
+void CMcpTestCase::PruefeSchemaForm(const CMcpJson& schema, const QString& strPfad, int bAlternative)
 {
     const std::string strMessage = Narrow(strPfad);
     CPPUNIT_ASSERT_MESSAGE(strMessage, schema.is_object());
@@ -1360,7 +1358,6 @@ void PruefeSchemaForm(const CMcpJson& schema, const QString& strPfad, int bAlter
             PruefeSchemaForm(definition.second, strPfad + QStringLiteral("/$defs/") + Q(definition.first), 0);
     }
 }
-} // namespace
 
 void CMcpTestCase::testSchema()
 {

@@ -145,6 +145,12 @@ public:
     // result is the structured content; the last error and dialogs are kept in the members.
     CMcpJson Call(const char16_t* pszTool, CMcpJson arguments, int bSuccess = 1);
 
+    // Walks one schema: closed object schemas with a complete "required" list and described
+    // properties, at any depth; "$ref" ends the walk of its schema, alternatives of "oneOf"
+    // and "anyOf" (bAlternative not 0) need not be closed themselves. A fault fails with the
+    // path of its place as the message.
+    static void PruefeSchemaForm(const CMcpJson& schema, const QString& strPfad, int bAlternative);
+
     // The call wrappers.
     CMcpJson ApplyView(const CMcpJson& view, int bSuccess = 1);
     CMcpJson ApplyTimeFilter(const CMcpJson& filter, int bSuccess = 1);

@@ -611,8 +611,20 @@ public:
         CPPUNIT_ASSERT_EQUAL(strA.toStdString(), first[1]->m_strPath.toStdString());
         CPPUNIT_ASSERT_EQUAL(strB.toStdString(), first[2]->m_strPath.toStdString());
 
+        // Marks on the loaded projects tell a reload (the file's names come back) from none.
+        const QString strMark = QStringLiteral("not reloaded");
+        const auto mark = [&](const QList<CPack*>& packs) {
+            packs[1]->m_strName = strMark;
+            packs[2]->m_strName = strMark;
+        };
+        const auto reloaded = [&](const QList<CPack*>& packs) {
+            return packs[1]->m_strName != strMark && packs[2]->m_strName != strMark;
+        };
+        mark(first);
         ReloadGlobalPortfolioOfFrame(pool.fx.Frame(), false);
         CPPUNIT_ASSERT(loaded() == first);
+        CPPUNIT_ASSERT_EQUAL(strMark.toStdString(), first[1]->m_strName.toStdString());
+        CPPUNIT_ASSERT_EQUAL(strMark.toStdString(), first[2]->m_strName.toStdString());
 
         QFile touched(strB);
         CPPUNIT_ASSERT(touched.open(QIODevice::ReadWrite));
@@ -624,6 +636,14 @@ public:
         CPPUNIT_ASSERT_EQUAL(3, int(second.size()));
         CPPUNIT_ASSERT_EQUAL(strA.toStdString(), second[1]->m_strPath.toStdString());
         CPPUNIT_ASSERT_EQUAL(strB.toStdString(), second[2]->m_strPath.toStdString());
+        CPPUNIT_ASSERT_MESSAGE("the untouched file is reloaded too", reloaded(second));
+
+        // With bLoad, unchanged files load again.
+        mark(second);
+        ReloadGlobalPortfolioOfFrame(pool.fx.Frame(), true);
+        const QList<CPack*> third = loaded();
+        CPPUNIT_ASSERT_EQUAL(3, int(third.size()));
+        CPPUNIT_ASSERT(reloaded(third));
 
         g_globalPortfolio.strFile.clear();
         ReloadGlobalPortfolioOfFrame(pool.fx.Frame(), true);

@@ -505,18 +505,48 @@ public:
         CPPUNIT_ASSERT(!pTask->IsTextMatch(QStringLiteral("roof")));
     }
 
+    // A no-delay link (type 1) glues a bar's side: no start handle after one coming in, no
+    // finish handle before one going out, and no bar grip with both; other links glue
+    // nothing. The points lie on the bar and in its handle zones, so every miss is the rule's.
     void testHitTestsOfNoDelayChain()
     {
-        CModelFixture fx;
-        CTask* pA = fx.AddTask(fx.Root(), 2, July2024(1) + 8 * nHour, 8 * nHour);
-        CTask* pB = fx.AddTask(fx.Root(), 3, July2024(2) + 8 * nHour, 8 * nHour);
-        CTask* pC = fx.AddTask(fx.Root(), 4, July2024(3) + 8 * nHour, 8 * nHour);
-        fx.AddLink(pA, pB, 1);
-        fx.AddLink(pB, pC, 1);
-        const QPoint point(0, 0);
-        CPPUNIT_ASSERT(!pB->HitTestBar(point, 1, July2024(1)));
-        CPPUNIT_ASSERT(!pB->HitTestStart(point, 1, July2024(1)));
-        CPPUNIT_ASSERT(!pB->HitTestFinish(point, 1, July2024(1)));
+        struct SCase {
+            const char* pszName;
+            int nLinkIn; // -1: no link
+            int nLinkOut;
+            bool bBar;
+            bool bStart;
+            bool bFinish;
+        };
+        static const SCase cases[] = {
+            {"no links", -1, -1, true, true, true},
+            {"no delay coming in", 1, -1, true, false, true},
+            {"no delay going out", -1, 1, true, true, false},
+            {"no delay on both sides", 1, 1, false, false, false},
+            {"ordinary links on both sides", 0, 0, true, true, true},
+            {"no delay in, ordinary out", 1, 0, true, false, true},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CTask* pA = fx.AddTask(fx.Root(), 2, July2024(1) + 8 * nHour, 8 * nHour);
+            CTask* pB = fx.AddTask(fx.Root(), 3, July2024(2) + 8 * nHour, 8 * nHour);
+            CTask* pC = fx.AddTask(fx.Root(), 4, July2024(3) + 8 * nHour, 8 * nHour);
+            if (c.nLinkIn >= 0)
+                fx.AddLink(pA, pB, c.nLinkIn);
+            if (c.nLinkOut >= 0)
+                fx.AddLink(pB, pC, c.nLinkOut);
+            const qint64 tOrigin = July2024(1);
+            RECT upper;
+            pB->GetRect(upper, 1, CShape::nRectUpper, tOrigin, true);
+            RECT whole;
+            pB->GetRect(whole, 1, CShape::nRectWhole, tOrigin, true);
+            const QPoint bar(int((upper.left + upper.right) / 2), int((upper.top + upper.bottom) / 2));
+            const QPoint start(int(whole.left), int(whole.top));
+            const QPoint finish(int(whole.right - 1), int(whole.top));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bBar, pB->HitTestBar(bar, 1, tOrigin));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bStart, pB->HitTestStart(start, 1, tOrigin));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bFinish, pB->HitTestFinish(finish, 1, tOrigin));
+        }
     }
 
     void testHandleZone()

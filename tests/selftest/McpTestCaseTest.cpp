@@ -135,6 +135,7 @@ class CMcpTestCaseTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCountSubstringOccurrences);
     CPPUNIT_TEST(testFiles);
     CPPUNIT_TEST(testJsonHelpers);
+    CPPUNIT_TEST(testSchemaWalkerRefusesEachFault);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -403,6 +404,72 @@ public:
         CPPUNIT_ASSERT(IstFixiert(CMcpJson::object({{"fixedElements", elements}}), u"a"));
         CPPUNIT_ASSERT(!IstFixiert(CMcpJson::object({{"fixedElements", elements}}), u"c"));
         CPPUNIT_ASSERT(!IstFixiert(CMcpJson::object({{"fixedElements", CMcpJson::array()}}), u"a"));
+    }
+
+    // The schema walker on one faulty schema per rule, each failing with the path of its
+    // place, and on sound ones that pass: a reference with anything beside it, a plain
+    // property, an empty "required", an open alternative, an alternative of "required" only.
+    void testSchemaWalkerRefusesEachFault()
+    {
+        // A closed object of one described property "a", with the text spliced in after it.
+        const auto closed = [](const char* pszMore) {
+            return std::string(R"({"type":"object","additionalProperties":false,"required":[],)") +
+                   R"("properties":{"a":{"type":"string","description":"d"}})" + pszMore + "}";
+        };
+        struct SCase {
+            const char* pszName;
+            std::string strSchema;
+            const char* pszPath; // null: the schema passes
+        };
+        const SCase cases[] = {
+            {"not an object", R"("text")", "s"},
+            {"properties not an object", R"({"properties":[],"additionalProperties":false,"required":[]})", "s"},
+            {"additionalProperties missing", R"({"properties":{},"required":[]})", "s"},
+            {"additionalProperties true", R"({"properties":{},"additionalProperties":true,"required":[]})", "s"},
+            {"required missing", R"({"properties":{},"additionalProperties":false})", "s"},
+            {"required not an array", R"({"properties":{},"additionalProperties":false,"required":"a"})", "s"},
+            {"required name not a property",
+             R"({"properties":{"a":{"description":"d"}},"additionalProperties":false,"required":["a","b"]})", "s"},
+            {"property without description",
+             R"({"properties":{"a":{"type":"string"}},"additionalProperties":false,"required":[]})", "s.a"},
+            {"property with an empty description",
+             R"({"properties":{"a":{"description":""}},"additionalProperties":false,"required":[]})", "s.a"},
+            {"open object in a property",
+             R"({"properties":{"a":{"description":"d","properties":{},"required":[]}},"additionalProperties":false,"required":[]})",
+             "s.a"},
+            {"open object as items", R"({"type":"array","items":{"properties":{},"required":[]}})", "s[]"},
+            {"items not an object", R"({"type":"array","items":3})", "s[]"},
+            {"oneOf with one alternative", R"({"oneOf":[{"type":"string"}]})", "s"},
+            {"anyOf not an array", R"({"anyOf":{"type":"string"}})", "s"},
+            {"alternative not an object", R"({"oneOf":[{"type":"string"},4]})", "s|oneOf[1]"},
+            {"open object inside an alternative",
+             R"({"anyOf":[{"required":[]},{"properties":{"a":{"description":"d","properties":{},"required":[]}},"required":[]}]})",
+             "s|anyOf[1].a"},
+            {"alternative without required", R"({"oneOf":[{"required":[]},{"properties":{}}]})", "s|oneOf[1]"},
+            {"open definition", closed(R"(,"$defs":{"x":{"properties":{},"required":[]}})"), "s/$defs/x"},
+            {"reference with anything beside it", R"({"$ref":"#/$defs/x","properties":3})", nullptr},
+            {"plain property", R"({"type":"string"})", nullptr},
+            {"closed object, nothing required", closed(""), nullptr},
+            {"open alternatives", R"({"oneOf":[{"properties":{},"required":[]},{"required":["a"],"properties":{"a":{"description":"d"}}}]})",
+             nullptr},
+            {"closed definition", closed(R"(,"$defs":{"x":{"type":"integer"}})"), nullptr},
+        };
+        for (const SCase& c : cases) {
+            CMcpJson schema;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, McpJsonParse(c.strSchema, schema));
+            std::string strPath;
+            bool bFailed = false;
+            try {
+                CMcpTestCase::PruefeSchemaForm(schema, QStringLiteral("s"), 0);
+            } catch (const CppUnit::Exception& exception) {
+                bFailed = true;
+                const CppUnit::Message message = exception.message();
+                strPath = message.detailCount() > 1 ? message.detailAt(1) : std::string();
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.pszPath != nullptr, bFailed);
+            if (c.pszPath)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszPath), strPath);
+        }
     }
 };
 
