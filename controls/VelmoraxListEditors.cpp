@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int nIdControl = 32133;
@@ -27,6 +29,21 @@ QString WithoutBlanks(QString strText)
 {
     strText.remove(QLatin1Char(' '));
     return strText;
+}
+
+// Whether a point of the edit lies on its text: inside the edit and between the left edge of
+// the first character and the right edge of the last. The edit must have painted once.
+bool IsOnText(QLineEdit* pEdit, const QPoint& point)
+{
+    if (!pEdit->rect().contains(point) || pEdit->text().isEmpty())
+        return false;
+    const int nCaret = pEdit->cursorPosition();
+    pEdit->setCursorPosition(0);
+    const int xFirst = pEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    pEdit->setCursorPosition(int(pEdit->text().size()));
+    const int xLast = pEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    pEdit->setCursorPosition(nCaret);
+    return point.x() >= std::min(xFirst, xLast) && point.x() < std::max(xFirst, xLast);
 }
 
 // Every character a digit (alphanumeric and not alphabetic).
@@ -116,18 +133,19 @@ void CVelmoraxListCtrlExt::CColumnString::CreateEditor(CVelmoraxListCtrlExt* pLi
     static_cast<CColumnDummy*>(m_pHost)->Watch(pEdit);
     m_pHost->show();
     pEdit->setFocus();
-    // The caret goes to the character under the pointer, taken 6 pixels to its left; a point
-    // outside the edit selects the whole text.
-    const QPoint pointMouse = pEdit->mapFromGlobal(QCursor::pos()) - QPoint(6, 0);
-    if (pEdit->rect().contains(pointMouse)) {
-        // The edit places right-aligned and centred text only when it paints: until then it
-        // maps every point as if the text began at its left edge.
-        QImage image(pEdit->size(), QImage::Format_ARGB32_Premultiplied);
-        pEdit->render(&image);
+    // The caret goes to the character under the pointer, taken 6 pixels to its left, when the
+    // pointer and that point both lie on the text; a click beside the text (left or right of
+    // it, in the margin of the cell, or a pointer elsewhere) selects the whole text, so that
+    // typing replaces it. The edit places right-aligned and centred text only when it paints:
+    // until then it maps every point as if the text began at its left edge.
+    QImage image(pEdit->size(), QImage::Format_ARGB32_Premultiplied);
+    pEdit->render(&image);
+    const QPoint pointPointer = pEdit->mapFromGlobal(QCursor::pos());
+    const QPoint pointMouse = pointPointer - QPoint(6, 0);
+    if (IsOnText(pEdit, pointPointer) && IsOnText(pEdit, pointMouse))
         pEdit->setCursorPosition(pEdit->cursorPositionAt(pointMouse));
-    } else {
+    else
         pEdit->selectAll();
-    }
 }
 
 bool CVelmoraxListCtrlExt::CColumnString::GetEditText(QString& strText)

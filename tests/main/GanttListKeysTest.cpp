@@ -60,7 +60,7 @@ class CGanttListKeysTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CGanttListKeysTest);
     CPPUNIT_TEST(testEditorKeepsItsKeys);
-    CPPUNIT_TEST(testClickPlacesTheCaretUnderThePointer);
+    CPPUNIT_TEST(testClickTypeEnterReplacesTheText);
     CPPUNIT_TEST(testDownOpensTheNextRowsEditor);
     CPPUNIT_TEST(testViewScrollsWithTheKeysTheListLeaves);
     CPPUNIT_TEST(testGeneratedKeySequences);
@@ -95,42 +95,84 @@ public:
         CPPUNIT_ASSERT(g.Editor() == pEdit);
     }
 
-    // A click into a right-aligned number cell opens its editor with the caret under the
-    // pointer, taken 6 pixels to its left: left of the text before it, right of the text after
-    // it; a point that falls outside the edit selects the whole text, so typing replaces it.
-    void testClickPlacesTheCaretUnderThePointer()
+    // A click into a cell, "3" and Enter, as a person does it in the main window: a click
+    // beside the text (the point 6 pixels left of the pointer, or the pointer itself, off the
+    // text) selects the text, so that "3" replaces it; only a click on the text puts the
+    // caret there. Right-aligned duration "1" and left-aligned name "Task 0"; the duration
+    // typed over sets the task's duration.
+    void testClickTypeEnterReplacesTheText()
     {
-        enum EPlace { leftOfText, rightOfText, nearLeftEdge };
+        enum EPlace { cellLeft, cellMiddle, onText, cellRight, inTextAfterTwo };
         static const struct {
             const char* pszName;
+            int nColumn;
             EPlace place;
-        } cases[] = {{"left of the text", leftOfText}, {"right of the text", rightOfText},
-                     {"near the left edge", nearLeftEdge}};
+            const char* pszExpected;
+        } cases[] = {
+            {"duration, the cell's far left", CGanttListColumn::COLUMN_DURATION, cellLeft, "3"},
+            {"duration, left of the digit", CGanttListColumn::COLUMN_DURATION, cellMiddle, "3"},
+            {"duration, on the digit", CGanttListColumn::COLUMN_DURATION, onText, "3"},
+            {"duration, right of the digit", CGanttListColumn::COLUMN_DURATION, cellRight, "3"},
+            {"name, the cell's far left", CGanttListColumn::COLUMN_NAME, cellLeft, "3"},
+            {"name, right of the text", CGanttListColumn::COLUMN_NAME, cellMiddle, "3"},
+            {"name, the cell's far right", CGanttListColumn::COLUMN_NAME, cellRight, "3"},
+            {"name, in the text after two letters", CGanttListColumn::COLUMN_NAME, inTextAfterTwo, "Ta3sk 0"},
+        };
         for (const auto& c : cases) {
             COpenGanttFixture g;
+            CMainFrame* pFrame = g.fx.Frame();
+            QApplication::setActiveWindow(pFrame);
+            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+            CMultiEditListCtrlExt& list = g.List();
             const int nRow = g.FirstTaskRow();
-            const int nPosition = g.List().GetDisplayIndex(CGanttListColumn::COLUMN_DURATION);
-            CPPUNIT_ASSERT(nRow >= 0 && nPosition >= 0);
-            const QString strOld = g.List().GetItemString(nRow, CGanttListColumn::COLUMN_DURATION).trimmed();
-            CPPUNIT_ASSERT(!strOld.isEmpty());
-            const QRect rectCell = g.List().GetEditCellRect(nRow, nPosition);
-            const int y = rectCell.center().y();
-            const int x = c.place == leftOfText    ? rectCell.left() + 20
-                          : c.place == rightOfText ? rectCell.right() - 1
-                                                   : rectCell.left() + 3;
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, rectCell.width() >= 40);
-            const QPoint point = QPoint(x, y) - g.List().viewport()->geometry().topLeft();
-            QCursor::setPos(g.List().viewport()->mapToGlobal(point));
-            QTest::mouseClick(g.List().viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            const int nPosition = list.GetDisplayIndex(c.nColumn);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nRow >= 0 && nPosition >= 0);
+            const QString strOld = list.GetItemString(nRow, c.nColumn).trimmed();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName,
+                                         std::string(c.nColumn == CGanttListColumn::COLUMN_NAME ? "Task 0" : "1"),
+                                         Std(strOld));
+            const QRect rectCell = list.GetEditCellRect(nRow, nPosition);
+            const QRect rectText = list.GetCellTextRect(nRow, nPosition);
+            const QFontMetrics metrics(list.font());
+            const int nTextWidth = metrics.horizontalAdvance(strOld);
+            const bool bRight = c.nColumn == CGanttListColumn::COLUMN_DURATION;
+            const int xTextLeft = bRight ? rectText.right() - nTextWidth : rectText.left();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, rectCell.width() >= 2 * nTextWidth + 30);
+            int x = 0;
+            switch (c.place) {
+            case cellLeft:
+                x = rectCell.left() + 2;
+                break;
+            case cellMiddle:
+                x = bRight ? xTextLeft - 8 : xTextLeft + nTextWidth + 15;
+                break;
+            case onText:
+                x = xTextLeft + nTextWidth / 2;
+                break;
+            case cellRight:
+                x = rectCell.right() - 1;
+                break;
+            case inTextAfterTwo:
+                x = xTextLeft + metrics.horizontalAdvance(QStringLiteral("Ta")) + 6;
+                break;
+            }
+            const QPoint pointList(x, rectCell.center().y());
+            const QPoint pointWindow = list.mapTo(pFrame, pointList);
+            QCursor::setPos(pFrame->mapToGlobal(pointWindow));
+            QTest::mouseClick(pFrame->windowHandle(), Qt::LeftButton, Qt::NoModifier, pointWindow);
             g.Settle();
-            QLineEdit* pEdit = g.Editor();
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, pEdit != nullptr);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strOld), Std(pEdit->text()));
-            g.Type(0, QStringLiteral("3"));
-            const QString strExpected = c.place == leftOfText    ? QStringLiteral("3") + strOld
-                                        : c.place == rightOfText ? strOld + QStringLiteral("3")
-                                                                 : QStringLiteral("3");
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strExpected), Std(pEdit->text()));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, g.Editor() != nullptr);
+            QTest::keyClick(pFrame->windowHandle(), '3');
+            g.Settle();
+            QTest::keyClick(pFrame->windowHandle(), Qt::Key_Return);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         Std(list.GetItemString(nRow, c.nColumn).trimmed()));
+            if (bRight) {
+                const CTask* pTask = g.Window()->GetGanttList()->GetTaskOfRow(nRow);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pTask != nullptr);
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, 3.0, pTask->GetDurationInUnits(), 1e-9);
+            }
         }
     }
 
