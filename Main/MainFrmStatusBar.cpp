@@ -82,6 +82,8 @@ bool CMainFrame::CreateStatusBar()
     m_pStatusBar->AddButtonGroup({nIdReloadPool}, icons({1}), LoadResourceString(29057));
     for (const SPane& pane : arrIndicatorPanes)
         m_pStatusBar->AddTextPane(pane.nId, LoadResourceString(pane.nLabel));
+    // A command's information text is shown cut rather than not at all.
+    m_pStatusBar->SetTextPaneCut(nIdPaneInfo, true);
 
     m_pStatusBar->AddButtonGroup({11142, 11144, 11152}, icons({2, 3, 4}), LoadResourceString(29068), true);
     m_pStatusBar->AddDropDownButton(nIdTimeScaleButton, LoadResourceString(29069), MenuAsSubItems(nIdMenuTimeScales),

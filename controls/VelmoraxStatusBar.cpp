@@ -9,13 +9,17 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QSlider>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -63,6 +67,51 @@ private:
     QPointer<QLabel> m_pLabel;
     QString m_strWanted;
 };
+
+// A text pane whose text may be cut: given less room than its text needs, it shows the
+// beginning of the text with an ellipsis and the whole text as its tooltip. Off by default,
+// so that a pane keeps its whole text.
+class CElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void SetElides(bool bOn) { m_bElides = bOn; }
+    bool Elides() const { return m_bElides; }
+    bool IsCut() const { return m_bElides && fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+    QString ShownText() const
+    {
+        return IsCut() ? fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()) : text();
+    }
+
+protected:
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::ToolTip && IsCut()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(pEvent);
+    }
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        if (!IsCut()) {
+            QLabel::paintEvent(pEvent);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), ShownText(),
+                              foregroundRole());
+    }
+
+private:
+    bool m_bElides = false;
+};
+
+// The least room worth giving a cut text: an ellipsis after a few characters.
+int LeastCutWidth(const QWidget* pWidget)
+{
+    return pWidget->fontMetrics().horizontalAdvance(QStringLiteral("WWW\u2026"));
+}
 } // namespace
 
 CVelmoraxStatusBar::CVelmoraxStatusBar(QWidget* pParent) : QStatusBar(pParent)
@@ -141,10 +190,28 @@ void CVelmoraxStatusBar::Insert(SElement element, unsigned nBeforeId)
 
 QLabel* CVelmoraxStatusBar::AddTextPane(unsigned nId, const QString& strLabel, bool bExtended)
 {
-    auto* pLabel = new QLabel(this);
+    auto* pLabel = new CElidingLabel(this);
     pLabel->setProperty("ctrlId", nId);
     Insert({nId, pLabel, pLabel, strLabel, bExtended}, 0);
     return pLabel;
+}
+
+void CVelmoraxStatusBar::SetTextPaneCut(unsigned nId, bool bOn)
+{
+    auto* pLabel = dynamic_cast<CElidingLabel*>(GetElement(nId));
+    if (!pLabel)
+        return;
+    pLabel->SetElides(bOn);
+    RequestFit();
+}
+
+QString CVelmoraxStatusBar::GetShownPaneText(unsigned nId) const
+{
+    if (!IsElementShown(nId))
+        return QString();
+    if (const auto* pLabel = dynamic_cast<const CElidingLabel*>(GetElement(nId)))
+        return pLabel->ShownText();
+    return GetPaneText(nId);
 }
 
 std::vector<QToolButton*> CVelmoraxStatusBar::AddButtonGroup(const std::vector<unsigned>& listIds,
@@ -359,13 +426,22 @@ void CVelmoraxStatusBar::FitElements()
             continue;
         if (element.pWidget != pPrevious) {
             pPrevious = element.pWidget;
+            auto* pCut = dynamic_cast<CElidingLabel*>(element.pWidget);
+            if (pCut && pCut->Elides())
+                pCut->setMaximumWidth(QWIDGETSIZE_MAX);
             if (element.bHidden) {
                 bLeftOut = false;
             } else {
                 const int nNeed = NeededWidth(element.pWidget);
-                bFull = bFull || nNeed + nSpacing > nRoom;
-                bLeftOut = bFull;
-                if (!bLeftOut)
+                const bool bFits = !bFull && nNeed + nSpacing <= nRoom;
+                // A pane that may cut its text takes the room that is left instead.
+                const bool bCut = !bFull && !bFits && pCut && pCut->Elides() &&
+                                  nRoom - nSpacing >= LeastCutWidth(pCut);
+                if (bCut)
+                    pCut->setMaximumWidth(nRoom - nSpacing);
+                bFull = !bFits;
+                bLeftOut = !bFits && !bCut;
+                if (bFits)
                     nRoom -= nNeed + nSpacing;
             }
             const bool bShow = !element.bHidden && !bLeftOut;

@@ -14,7 +14,8 @@
 // - Width: every element keeps the width its contents need in its font (a text pane its
 //   text's); the extended area comes first, and the main area's elements that no longer fit
 //   beside it are left out from the first one that does not fit to the end, until the bar is
-//   wide enough again. So no element is squeezed and no text cut.
+//   wide enough again. So no element is squeezed and no text cut, except in a pane set to
+//   cut its text (SetTextPaneCut), which takes the room left rather than vanish.
 
 #include <QStatusBar>
 
@@ -59,6 +60,12 @@ public:
     QWidget* GetElement(unsigned nId) const;
     bool SetPaneText(unsigned nId, const QString& strText);
     QString GetPaneText(unsigned nId) const;
+    // A text pane that may cut its text: when its whole text does not fit in the main area,
+    // it takes the room left there and shows the text's beginning with an ellipsis (the
+    // whole text as its tooltip) instead of being left out.
+    void SetTextPaneCut(unsigned nId, bool bOn);
+    // The text a pane shows: empty when it is hidden or left out, cut where it is cut.
+    QString GetShownPaneText(unsigned nId) const;
     // Ids in the order shown: main area, then extended area.
     std::vector<unsigned> GetElementIds() const;
     // The width left free in the main area when every shown element takes its size hint.

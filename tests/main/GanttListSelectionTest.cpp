@@ -6,12 +6,19 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
+#include "controls/RibbonBar.h"
+#include "controls/RibbonElement.h"
+#include "controls/RibbonPanel.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "tests/main/OpenGanttFixture.h"
 #include "views/GanttChartRowIndex.h"
 #include "views/ModelCtrl.h"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -91,6 +98,16 @@ QPoint BarPoint(const CModelCtrl* pChart, const CTask& task)
     return QPoint(-1, -1);
 }
 
+// A left click on the middle of a widget through its top-level window, as the platform
+// delivers a person's click.
+void ClickThroughWindow(QWidget* pWidget)
+{
+    QWidget* pWindow = pWidget->window();
+    QTest::mouseClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      pWidget->mapTo(pWindow, pWidget->rect().center()));
+    COpenGanttFixture::Settle();
+}
+
 int TaskCount(const COpenGanttFixture& g)
 {
     CTasks tasks;
@@ -113,6 +130,7 @@ class CGanttListSelectionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDeleteOnRowsSelectedInTheList);
     CPPUNIT_TEST(testDeleteOnBarsSelectedInTheChart);
     CPPUNIT_TEST(testSelectionMovesKeepTheChartsRowIndex);
+    CPPUNIT_TEST(testRibbonLinkOnLinkedRowsSaysWhy);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -377,6 +395,89 @@ public:
         g.Settle();
         pChart->repaint();
         CPPUNIT_ASSERT_MESSAGE("rows built again", CGanttChartRowIndex::GetBuildCount() > nBuilds);
+    }
+
+    // Two rows of tasks that already have links, selected with a click and a Ctrl+click, and
+    // the ribbon's Insert > Link clicked (through the collapsed panel's drop-down when the
+    // panel is collapsed): no link is made, and once the events have run the status bar's
+    // information pane shows why, in a wide window the whole text naming both tasks, in a
+    // narrow one, where the text does not fit beside the other panes, its beginning.
+    void testRibbonLinkOnLinkedRowsSaysWhy()
+    {
+        static const struct {
+            const char* pszName;
+            int nWidth;
+            bool bWhole;
+        } cases[] = {{"wide window", 2400, true}, {"narrow window", 1000, false}};
+        // The pane keeps its text while the test runs, however slowly.
+        struct SClearTime {
+            int nSeconds = g_settings.Editor.nClearStatusbarInfoTime;
+            ~SClearTime() { g_settings.Editor.nClearStatusbarInfoTime = nSeconds; }
+        } clearTime;
+        g_settings.Editor.nClearStatusbarInfoTime = 3600;
+        for (const auto& c : cases) {
+            COpenGanttFixture g;
+            CMainFrame* pFrame = g.fx.Frame();
+            pFrame->resize(c.nWidth, 800);
+            QApplication::setActiveWindow(pFrame);
+            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+            g.Settle();
+            const QList<int> rows = TaskRows(g);
+            CPPUNIT_ASSERT(rows.size() >= 3);
+            CTask* pFirst = g.Window()->GetGanttList()->GetTaskOfRow(rows[1]);
+            CTask* pSecond = g.Window()->GetGanttList()->GetTaskOfRow(rows[2]);
+            CPPUNIT_ASSERT(pFirst && pSecond);
+            const auto links = [](const CTask* pTask) {
+                return pTask->m_serialsPrevious.GetCount() + pTask->m_serialsNext.GetCount();
+            };
+            const qsizetype nFirstLinks = links(pFirst);
+            const qsizetype nSecondLinks = links(pSecond);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nFirstLinks > 0 && nSecondLinks > 0);
+            ClickRow(g, rows[1], Qt::NoModifier);
+            QTest::keyClick(pFrame->windowHandle(), Qt::Key_Escape);
+            g.Settle();
+            ClickRow(g, rows[2], Qt::ControlModifier);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Text(Sorted({pFirst->m_nId, pSecond->m_nId})),
+                                         Text(SelectedIds(g)));
+
+            CRibbonBar* pRibbon = pFrame->GetRibbonBar();
+            CRibbonElement* pLink = pRibbon->FindByID(10602);
+            CPPUNIT_ASSERT(pLink != nullptr);
+            pRibbon->SetActiveCategory(pLink->GetParentCategory());
+            g.Settle();
+            if (CRibbonPanel* pPanel = pLink->GetParentPanel(); pPanel && pPanel->IsCollapsed())
+                ClickThroughWindow(pPanel->GetCollapsedButton());
+            auto* pButton = qobject_cast<QToolButton*>(pLink->GetPanelWidget());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pButton != nullptr && pButton->isVisible());
+            // The main part of the split button, away from its arrow.
+            QWidget* pWindow = pButton->window();
+            QTest::mouseClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              pButton->mapTo(pWindow, QPoint(pButton->width() / 4, pButton->height() / 2)));
+            for (int i = 0; i < 4; ++i) {
+                g.Settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nFirstLinks, links(pFirst));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nSecondLinks, links(pSecond));
+            CVelmoraxStatusBar* pBar = pFrame->GetStatusBar();
+            const QString strText = pBar->GetPaneText(CMainFrame::nIdPaneInfo);
+            const QString strShown = pBar->GetShownPaneText(CMainFrame::nIdPaneInfo);
+            const std::string strWhat = std::string(c.pszName) + ": " + strShown.toStdString();
+            CPPUNIT_ASSERT_MESSAGE(strWhat, strText.startsWith(LoadResourceString(27100).section(u'%', 0, 0)));
+            CPPUNIT_ASSERT_MESSAGE(strWhat, strText.contains(pFirst->m_strName) && strText.contains(pSecond->m_strName));
+            if (c.bWhole) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strText.toStdString(), strShown.toStdString());
+            } else {
+                // The words that say that no link was made show, with an ellipsis after them.
+                CPPUNIT_ASSERT_MESSAGE(strWhat, strShown.size() > 12 && strShown.size() < strText.size());
+                CPPUNIT_ASSERT_MESSAGE(strWhat, strText.startsWith(strShown.chopped(1)));
+                CPPUNIT_ASSERT_MESSAGE(strWhat, strShown.endsWith(QChar(0x2026)));
+                QWidget* pPane = pBar->GetElement(CMainFrame::nIdPaneInfo);
+                CPPUNIT_ASSERT_MESSAGE(strWhat, pPane->isVisible() && pPane->width() > 0 &&
+                                                    pPane->geometry().right() < pBar->width());
+            }
+        }
     }
 };
 
