@@ -275,9 +275,9 @@ bool CGanttListCtrl::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == m_pList->viewport() && pEvent->type() == QEvent::MouseButtonPress && IsEditableKind()) {
         const auto* pMouse = static_cast<const QMouseEvent*>(pEvent);
         const Qt::KeyboardModifiers modifiers = pMouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        const QPoint point = pMouse->position().toPoint() + m_pList->viewport()->geometry().topLeft();
         if (pMouse->button() == Qt::LeftButton && modifiers) {
-            const int nRow =
-                m_pList->HitTest(pMouse->position().toPoint() + m_pList->viewport()->geometry().topLeft());
+            const int nRow = m_pList->HitTest(point);
             if (nRow >= 0) {
                 // No editor opens and the edit cell stays: an open edit ends with saving.
                 m_pList->EndEdit(true);
@@ -285,6 +285,29 @@ bool CGanttListCtrl::eventFilter(QObject* pWatched, QEvent* pEvent)
                 OnSelectClick(nRow, modifiers);
                 return true;
             }
+        }
+        // The number cell of an element row, away from a pack's image (which opens or
+        // closes the pack).
+        const auto isNumberCell = [this, &point] {
+            const int nRow = m_pList->HitTest(point);
+            const int nPosition = m_pList->GetDisplayIndex(CGanttListColumn::COLUMN_NUMBER);
+            if (nRow < 0 || nPosition < 0 || !GetShapeOfRow(nRow))
+                return false;
+            if (nPosition == 0 && m_pList->GetItemValue(nRow, CGanttListColumn::COLUMN_NUMBER) != -1 &&
+                m_pList->GetCellImageRect(nRow, 0).contains(point))
+                return false;
+            return m_pList->GetEditCellRect(nRow, nPosition).contains(point);
+        };
+        if (pMouse->button() == Qt::LeftButton && isNumberCell()) {
+            // The number cell heads its row: a click selects the row and opens no editor, so
+            // that Delete deletes the row and Enter opens the row's editor.
+            const int nRow = m_pList->HitTest(point);
+            m_pList->EndEdit(true);
+            m_pList->setFocus();
+            m_pList->m_nEditItem = nRow;
+            m_pList->SetSelectedItem(nRow);
+            m_pList->EnsureVisible(nRow, true);
+            return true;
         }
     }
     return CBaseListCtrl::eventFilter(pWatched, pEvent);

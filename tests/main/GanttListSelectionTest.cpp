@@ -16,6 +16,7 @@
 #include "views/GanttChartRowIndex.h"
 #include "views/ModelCtrl.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
@@ -108,6 +109,17 @@ void ClickThroughWindow(QWidget* pWidget)
     COpenGanttFixture::Settle();
 }
 
+// The fixture's frame at the size, active, as a person's window is.
+CMainFrame* ShowActive(COpenGanttFixture& g, int nWidth, int nHeight)
+{
+    CMainFrame* pFrame = g.fx.Frame();
+    pFrame->resize(nWidth, nHeight);
+    QApplication::setActiveWindow(pFrame);
+    CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+    g.Settle();
+    return pFrame;
+}
+
 int TaskCount(const COpenGanttFixture& g)
 {
     CTasks tasks;
@@ -131,6 +143,7 @@ class CGanttListSelectionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDeleteOnBarsSelectedInTheChart);
     CPPUNIT_TEST(testSelectionMovesKeepTheChartsRowIndex);
     CPPUNIT_TEST(testRibbonLinkOnLinkedRowsSaysWhy);
+    CPPUNIT_TEST(testNumberCellClickSelectsTheRow);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -296,12 +309,8 @@ public:
         for (const int nCase : {twoBars, oneBar, userInField}) {
             const std::string strCase = std::to_string(nCase);
             COpenGanttFixture g;
-            CMainFrame* pFrame = g.fx.Frame();
             // A window of a usual height: the panel shows its name field.
-            pFrame->resize(1400, 800);
-            QApplication::setActiveWindow(pFrame);
-            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-            g.Settle();
+            ShowActive(g, 1400, 800);
             const QList<int> rows = TaskRows(g);
             CPPUNIT_ASSERT(rows.size() >= 4);
             auto* pChart = dynamic_cast<CModelCtrl*>(g.Window()->GetChartCtrl());
@@ -417,11 +426,7 @@ public:
         g_settings.Editor.nClearStatusbarInfoTime = 3600;
         for (const auto& c : cases) {
             COpenGanttFixture g;
-            CMainFrame* pFrame = g.fx.Frame();
-            pFrame->resize(c.nWidth, 800);
-            QApplication::setActiveWindow(pFrame);
-            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-            g.Settle();
+            CMainFrame* pFrame = ShowActive(g, c.nWidth, 800);
             const QList<int> rows = TaskRows(g);
             CPPUNIT_ASSERT(rows.size() >= 3);
             CTask* pFirst = g.Window()->GetGanttList()->GetTaskOfRow(rows[1]);
@@ -477,6 +482,61 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strWhat, pPane->isVisible() && pPane->width() > 0 &&
                                                     pPane->geometry().right() < pBar->width());
             }
+        }
+    }
+
+    // A click on a row's number cell, through the window as a person clicks, selects the row
+    // and opens no editor (the name keeps its text): Delete then deletes the task in one undo
+    // step, on a task row and on a pack row. The new-item row's number cell still opens its
+    // name editor, for a new element's name.
+    void testNumberCellClickSelectsTheRow()
+    {
+        for (const bool bPack : {false, true}) {
+            const std::string strCase = bPack ? "pack row" : "task row";
+            COpenGanttFixture g;
+            CMainFrame* pFrame = ShowActive(g, 1400, 800);
+            const QList<int> rows = TaskRows(g);
+            CPPUNIT_ASSERT(rows.size() >= 3);
+            int nRow = rows[2];
+            if (bPack) {
+                nRow = -1;
+                for (int n = 0; n < g.List().GetRowCount() && nRow < 0; ++n)
+                    if (g.List().GetItemData(n) && !g.Window()->GetGanttList()->GetTaskOfRow(n))
+                        nRow = n;
+                CPPUNIT_ASSERT_MESSAGE(strCase, nRow >= 0);
+            }
+            const qint64 nId = IdOfRow(g, nRow);
+            const CShape* pShape = g.Base()->m_pMainPack->GetShapeById(nId);
+            CPPUNIT_ASSERT_MESSAGE(strCase, pShape != nullptr);
+            const QString strName = pShape->m_strName;
+            const QByteArray before = CDocumentFileFixture::ProjectBytes(g.Base()->m_pMainPack, false);
+            const int nPosition = g.List().GetDisplayIndex(CGanttListColumn::COLUMN_NUMBER);
+            const auto clickNumber = [&](int nClickRow) {
+                CMultiEditListCtrlExt& list = g.List();
+                const QRect rectCell = list.GetEditCellRect(nClickRow, nPosition);
+                const QPoint point = list.mapTo(pFrame, QPoint(rectCell.right() - 4, rectCell.center().y()));
+                QCursor::setPos(pFrame->mapToGlobal(point));
+                QTest::mouseClick(pFrame->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+                g.Settle();
+            };
+            clickNumber(nRow);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": no editor opens", g.Editor() == nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Text({nId}), Text(SelectedIds(g)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nRow, g.List().GetSelectedItem());
+            QTest::keyClick(pFrame->windowHandle(), Qt::Key_Delete);
+            g.Settle();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the element is deleted", !g.Base()->m_pMainPack->GetShapeById(nId));
+            g.fx.Doc()->OnEditUndo();
+            g.Settle();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": undo gives the project back",
+                                   before == CDocumentFileFixture::ProjectBytes(g.Base()->m_pMainPack, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strName.toStdString(),
+                                         g.Base()->m_pMainPack->GetShapeById(nId)->m_strName.toStdString());
+
+            // The new-item row: its number cell holds "*" and the click edits the name.
+            clickNumber(g.List().GetRowCount() - 3);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the new-item row's name editor", g.Editor() != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, g.NamePosition(), g.List().m_nEditColumn);
         }
     }
 };
