@@ -596,7 +596,8 @@ public:
             (pPage->GetRowProject(nRow) == pIncluded ? nNorth : nSouth) = nRow;
         CPPUNIT_ASSERT(nNorth >= 0 && nSouth >= 0);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("North"), pList->GetItemString(nNorth, 0));
-        CPPUNIT_ASSERT(pList->GetItemString(nSouth, 0).startsWith(QStringLiteral("South (")));
+        // The suffix names the project's own pool, no button text with its dots.
+        CPPUNIT_ASSERT_EQUAL(std::string("South (Project pool)"), pList->GetItemString(nSouth, 0).toStdString());
         CPPUNIT_ASSERT_EQUAL(3, pList->GetItemValue(nSouth, 0));
         pPage->SetStatus(nSouth, false);
         CPPUNIT_ASSERT_EQUAL(qint64(3), pMismatch->m_nSortKey);

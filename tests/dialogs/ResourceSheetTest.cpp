@@ -245,9 +245,9 @@ public:
         CSheetFixture fixture(strCalendars + strRecords, 0, 1);
         CVelmoraxButton* pOk = fixture.m_pSheet->GetButton(1 + CVelmoraxPropertySheet::kKitOffset);
         CPPUNIT_ASSERT(pOk && !pOk->isEnabled());
-        CPPUNIT_ASSERT(fixture.m_pSheet->windowTitle().endsWith(QStringLiteral(" (") + LoadResourceString(26202) +
-                                                                QLatin1Char(')')));
+        CPPUNIT_ASSERT_EQUAL(std::string("Resource pool (read-only)"), fixture.m_pSheet->windowTitle().toStdString());
         CSheetFixture writable(strCalendars + strRecords);
+        CPPUNIT_ASSERT_EQUAL(std::string("Resource pool"), writable.m_pSheet->windowTitle().toStdString());
         CPPUNIT_ASSERT(writable.m_pSheet->GetButton(1 + CVelmoraxPropertySheet::kKitOffset)->isEnabled());
     }
 

@@ -465,8 +465,8 @@ public:
     }
 
     // The pool button of an assignment page: with the program's pool it reads "Resource
-    // pool..." and opens the main window's editor at the last focused record; with the
-    // project's own copy of the pool it reads "Project pool..." and opens the view's editor.
+    // pool" and opens the main window's editor at the last focused record; with the
+    // project's own copy of the pool it reads "Project pool" and opens the view's editor.
     void testPoolButtonOpensTheEditorOfThePool()
     {
         class CRecordingRunner : public IResourceSheetRunner
@@ -551,6 +551,9 @@ public:
             CPPUNIT_ASSERT_EQUAL(5, pEffort->count());
             for (int i = 0; i < 5; ++i) {
                 CPPUNIT_ASSERT_EQUAL(LoadResourceString(arrDuration[i]), pDuration->itemText(i));
+                // The unit is named as the task's duration label names it (a working day of the
+                // calendar, not an elapsed day).
+                CPPUNIT_ASSERT_EQUAL(LoadResourceString(25251 + unsigned(i)), pDuration->itemText(i));
                 CPPUNIT_ASSERT_EQUAL(LoadResourceString(25437 + unsigned(i)), pEffort->itemText(i));
             }
             CPPUNIT_ASSERT_EQUAL(4, pDuration->currentIndex());
