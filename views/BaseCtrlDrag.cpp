@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/DC.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
@@ -218,6 +219,17 @@ void CBaseCtrl::LiveDrag(const QPoint& point)
                             s = std::max(s, pMember->m_timeFinish);
                 T.RebuildDuration(s, F0);
                 T.ChangeFinishTime(F0);
+                // Glued to a successor it ends where that one starts, as the passes glue it: a
+                // task left without duration sits at the successor's start, not at the end of
+                // the working time before.
+                for (const CSerial* pSerial : pHitTask->m_serialsNext) {
+                    if (pSerial->m_nTypeLink != typeConnectSerial1FSW || !pSerial->m_pFinish)
+                        continue;
+                    const qint64 x = T.GetCalendarBalanceStartTime2(
+                        CSerialDelay(pSerial).Before(pSerial->m_pFinish->m_timeStart), 0);
+                    if (T.m_timeStart < x)
+                        T.ChangeStartTime(x);
+                }
             } else {
                 const qint64 x = K + 3 * FirstRowUnit(z);
                 const qint64 m = BuildMaxFinishTime(&T, x);

@@ -11,6 +11,7 @@
 #include "controls/RibbonBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "dialogs/SuperDialog.h"
+#include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/PoolCacheFixture.h"
@@ -183,15 +184,15 @@ QByteArray PoolWithPartTime()
 
 // A new project of linked tasks, some on the standard calendar (weekends off), some on the
 // part-time one, in the Gantt view of a shown frame at a scale of about an hour for a few
-// pixels.
+// pixels, started on the given day instead of today.
 class CDragProject
 {
 public:
-    CDragProject()
+    explicit CDragProject(qint64 timeToday)
     {
         CPPUNIT_ASSERT(g_reference.m_pXmlDocument.LoadBytes(PoolWithPartTime()));
         g_reference.BuildCaches();
-        CKalmoroDoc* pDoc = fx.OpenNew();
+        CKalmoroDoc* pDoc = fx.OpenNewOn(timeToday);
         CPack* pRoot = pDoc->m_pBase->m_pMainPack;
         const qint64 t0 = pRoot->GetStartTime();
         for (int n = 0; n < 9; ++n) {
@@ -317,75 +318,79 @@ public:
     // Random bar moves and start and finish drags with the real mouse over tasks on the
     // standard and the part-time calendar, with links of four types: the working copy the
     // overlay and the information window show just before the release has the times the
-    // task has once the main view has handled the release.
+    // task has once the main view has handled the release. On a Monday, and on a Saturday
+    // before the Christmas holidays, where a start dragged onto the finish of a task glued to
+    // its successor leaves a milestone at the end of a Friday's working time.
     void testGeneratedDragsShowWhatTheReleaseGives()
     {
-        CDragProject p;
-        std::mt19937 random(4811);
         const bool bTooltips = g_settings.bTooltips[9];
         g_settings.bTooltips[9] = true;
-        int nMoved = 0;
-        int nTried = 0;
-        for (int nCase = 0; nCase < 120; ++nCase) {
-            CModelCtrl* pPane = p.Chart();
-            CPPUNIT_ASSERT(pPane);
-            const int n = int(random() % unsigned(p.m_ids.size()));
-            CTask* pTask = p.Task(n);
-            const int nGesture = int(random() % 3); // 0 move, 1 start, 2 finish
-            const int nType = pPane->GetTypeCtrl();
-            const qint64 tOrigin = pPane->GetScrollOrigin();
-            const QPoint from = FindPixel(*pPane, *pTask, [&](const QPoint& m) {
-                const bool bStart = pTask->HitTestStart(m, nType, tOrigin);
-                const bool bFinish = pTask->HitTestFinish(m, nType, tOrigin);
-                RECT upper;
-                pTask->GetRect(upper, nType, CShape::nRectUpper, tOrigin, false);
-                switch (nGesture) {
-                case 0:
-                    return pTask->HitTestBar(m, nType, tOrigin) && !bStart && !bFinish && m.y() >= upper.top &&
-                           m.y() < upper.bottom;
-                case 1:
-                    return bStart;
-                default:
-                    return bFinish && !bStart;
-                }
-            });
-            if (from.x() < 0)
-                continue;
-            const int dx = int(random() % 301) - 150;
-            QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, from);
-            for (int i = 1; i <= 4; ++i)
-                p.MoveTo(from + QPoint(dx * i / 4, 0));
-            const CShape* pCopy = pPane->GetEditShape();
-            const bool bDragging = pCopy && pPane->GetHitTaskId() == pTask->m_nId &&
-                                   pPane->m_nGestureMode == CModelCtrl::modeMove + nGesture;
-            const qint64 tShownStart = pCopy ? pCopy->m_timeStart : 0;
-            const qint64 tShownFinish = pCopy ? pCopy->m_timeFinish : 0;
-            const qint64 nId = pTask->m_nId;
-            const bool bChanged =
-                bDragging && (tShownStart != pTask->GetStartTime() || tShownFinish != pTask->GetFinishTime());
-            const int nUndo = int(p.Base()->m_pCommandHistory->m_listUndo.GetCount());
-            QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
-            CShownGantt::Settle();
-            if (!bDragging)
-                continue;
-            ++nTried;
-            nMoved += bChanged ? 1 : 0;
-            pTask = p.Base()->m_pMainPack->GetTaskById(nId);
-            const std::string strCase = "case " + std::to_string(nCase) + ", gesture " + std::to_string(nGesture) +
-                                        ", dx " + std::to_string(dx) + ": shown " + Text(tShownStart) + " - " +
-                                        Text(tShownFinish) + ", after the release " + Text(pTask->GetStartTime()) +
-                                        " - " + Text(pTask->GetFinishTime());
-            CPPUNIT_ASSERT_MESSAGE(strCase, pTask->GetStartTime() == tShownStart);
-            CPPUNIT_ASSERT_MESSAGE(strCase, pTask->GetFinishTime() == tShownFinish);
-            // Every other change is taken back, so that the project stays compact.
-            if (nCase % 2 && int(p.Base()->m_pCommandHistory->m_listUndo.GetCount()) > nUndo) {
-                p.fx.Doc()->OnEditUndo();
+        for (const qint64 timeToday : {MakeModelTime(2026, 3, 2), MakeModelTime(2026, 12, 19)}) {
+            CDragProject p(timeToday);
+            std::mt19937 random(4811);
+            int nMoved = 0;
+            int nTried = 0;
+            for (int nCase = 0; nCase < 120; ++nCase) {
+                CModelCtrl* pPane = p.Chart();
+                CPPUNIT_ASSERT(pPane);
+                const int n = int(random() % unsigned(p.m_ids.size()));
+                CTask* pTask = p.Task(n);
+                const int nGesture = int(random() % 3); // 0 move, 1 start, 2 finish
+                const int nType = pPane->GetTypeCtrl();
+                const qint64 tOrigin = pPane->GetScrollOrigin();
+                const QPoint from = FindPixel(*pPane, *pTask, [&](const QPoint& m) {
+                    const bool bStart = pTask->HitTestStart(m, nType, tOrigin);
+                    const bool bFinish = pTask->HitTestFinish(m, nType, tOrigin);
+                    RECT upper;
+                    pTask->GetRect(upper, nType, CShape::nRectUpper, tOrigin, false);
+                    switch (nGesture) {
+                    case 0:
+                        return pTask->HitTestBar(m, nType, tOrigin) && !bStart && !bFinish && m.y() >= upper.top &&
+                               m.y() < upper.bottom;
+                    case 1:
+                        return bStart;
+                    default:
+                        return bFinish && !bStart;
+                    }
+                });
+                if (from.x() < 0)
+                    continue;
+                const int dx = int(random() % 301) - 150;
+                QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, from);
+                for (int i = 1; i <= 4; ++i)
+                    p.MoveTo(from + QPoint(dx * i / 4, 0));
+                const CShape* pCopy = pPane->GetEditShape();
+                const bool bDragging = pCopy && pPane->GetHitTaskId() == pTask->m_nId &&
+                                       pPane->m_nGestureMode == CModelCtrl::modeMove + nGesture;
+                const qint64 tShownStart = pCopy ? pCopy->m_timeStart : 0;
+                const qint64 tShownFinish = pCopy ? pCopy->m_timeFinish : 0;
+                const qint64 nId = pTask->m_nId;
+                const bool bChanged =
+                    bDragging && (tShownStart != pTask->GetStartTime() || tShownFinish != pTask->GetFinishTime());
+                const int nUndo = int(p.Base()->m_pCommandHistory->m_listUndo.GetCount());
+                QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
                 CShownGantt::Settle();
+                if (!bDragging)
+                    continue;
+                ++nTried;
+                nMoved += bChanged ? 1 : 0;
+                pTask = p.Base()->m_pMainPack->GetTaskById(nId);
+                const std::string strCase = Text(timeToday) + ", case " + std::to_string(nCase) + ", gesture " +
+                                            std::to_string(nGesture) + ", dx " + std::to_string(dx) + ": shown " +
+                                            Text(tShownStart) + " - " + Text(tShownFinish) + ", after the release " +
+                                            Text(pTask->GetStartTime()) + " - " + Text(pTask->GetFinishTime());
+                CPPUNIT_ASSERT_MESSAGE(strCase, pTask->GetStartTime() == tShownStart);
+                CPPUNIT_ASSERT_MESSAGE(strCase, pTask->GetFinishTime() == tShownFinish);
+                // Every other change is taken back, so that the project stays compact.
+                if (nCase % 2 && int(p.Base()->m_pCommandHistory->m_listUndo.GetCount()) > nUndo) {
+                    p.fx.Doc()->OnEditUndo();
+                    CShownGantt::Settle();
+                }
             }
+            CPPUNIT_ASSERT_MESSAGE("enough drags ran", nTried >= 60);
+            CPPUNIT_ASSERT_MESSAGE("enough drags moved a bar", nMoved >= 15);
         }
         g_settings.bTooltips[9] = bTooltips;
-        CPPUNIT_ASSERT_MESSAGE("enough drags ran", nTried >= 60);
-        CPPUNIT_ASSERT_MESSAGE("enough drags moved a bar", nMoved >= 15);
     }
 
     // A command chosen on the ribbon, while a ribbon control holds the keyboard focus, gives
