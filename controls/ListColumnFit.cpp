@@ -3,7 +3,6 @@
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/DC.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyleOptionHeader>
@@ -38,9 +37,7 @@ QFont CListColumnFit::HeaderFont(const CVelmoraxListCtrlExt& list)
 void CListColumnFit::Fit(CVelmoraxListCtrlExt& list, int nRows, int nMaxWidth)
 {
     // The cells' font, as the rows are drawn without a font callback.
-    const QFont fontApp = QApplication::font();
-    const QFontMetrics metricsCell(
-        CDC::ToQFont(CDC::MakeLogFont(fontApp.family(), -qMax(1, fontApp.pixelSize() > 0 ? fontApp.pixelSize() : 12))));
+    const QFontMetrics metricsCell(CVelmoraxListCtrlExt::GetCellFont());
     const QFont fontHeader = HeaderFont(list);
     const int nStretched = list.GetStretchedColumn();
     bool bOthersWidened = false;

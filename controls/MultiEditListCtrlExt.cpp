@@ -4,8 +4,6 @@
 #include "foundation/DC.h"
 #include "foundation/Settings.h"
 
-#include <QApplication>
-
 #include <climits>
 #include <cmath>
 
@@ -254,9 +252,7 @@ void CMultiEditListCtrlExt::DrawItemForPrint(CDC& dc, const QPoint& pointOrigin,
     const int nClipTop = rectClip.top();
     const int nClipBottom = rectClip.top() + rectClip.height() - 1;
     const int nClipRight = rectClip.left() + rectClip.width() - 1;
-    const QFont fontGui = QApplication::font();
-    const LOGFONTW fontDefault =
-        CDC::MakeLogFont(fontGui.family(), -qMax(1, fontGui.pixelSize() > 0 ? fontGui.pixelSize() : 12));
+    const LOGFONTW fontDefault = GetCellLogFont();
     int nLastLine = INT_MIN;
     for (int k = qMax(0, (nClipTop + pointOrigin.y()) / nRowHeight - 1); k < GetRowCount(); ++k) {
         const int nRowTop = k * nRowHeight - pointOrigin.y();

@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -445,6 +446,17 @@ void CVelmoraxListCtrlExt::StretchColumnToClient(int nColumn)
     if (pColumn->m_bVisible)
         SetColumnWidth(nColumn, pColumn->m_nWidth);
     UpdateColumnTooltips();
+}
+
+LOGFONTW CVelmoraxListCtrlExt::GetCellLogFont()
+{
+    const QFont font = QApplication::font();
+    return CDC::MakeLogFont(font.family(), -qMax(1, font.pixelSize() > 0 ? font.pixelSize() : 12));
+}
+
+QFont CVelmoraxListCtrlExt::GetCellFont()
+{
+    return CDC::ToQFont(GetCellLogFont());
 }
 
 int CVelmoraxListCtrlExt::GetScrollBarReserve() const

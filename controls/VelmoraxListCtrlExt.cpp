@@ -1,9 +1,9 @@
 #include "controls/VelmoraxListCtrlExt.h"
 
-#include "foundation/DC.h"
 #include "controls/ImageList.h"
 #include "controls/ListCellImages.h"
 #include "controls/ListTextAdvance.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
 #include "platform/ui/DialogItem.h"
@@ -430,9 +430,7 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
     if (m_pfnTextFormatCallback)
         m_pfnTextFormatCallback(nFormat, dc.IsPrinting(), nRow, nColumn, m_pTextFormatContext);
 
-    LOGFONTW font =
-        CDC::MakeLogFont(QApplication::font().family(),
-                         -qMax(1, QApplication::font().pixelSize() > 0 ? QApplication::font().pixelSize() : 12));
+    LOGFONTW font = GetCellLogFont();
     if (m_pfnFontCallback)
         m_pfnFontCallback(font, dc.IsPrinting(), nRow, nColumn, m_pFontContext);
 
@@ -486,8 +484,7 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
         key.colourText = colourText;
         key.size = rectCell.size();
         key.rectText = rectText.translated(-rectCell.topLeft());
-        if (m_pCellImages->Draw(dc, key, rectCell,
-                                [&](CDC& dcCell) { fnPaint(dcCell, -rectCell.topLeft()); }))
+        if (m_pCellImages->Draw(dc, key, rectCell, [&](CDC& dcCell) { fnPaint(dcCell, -rectCell.topLeft()); }))
             return;
     }
     fnPaint(dc, QPoint());

@@ -20,8 +20,8 @@
 // index and the display order; the column menu (commands 32200 + column index) shows and
 // hides optional columns. Every existing list is in one program-wide registry, which the
 // column-width diagnostics walk.
-#include "foundation/DC.h"
 #include "controls/VelmoraxHeaderCtrl.h"
+#include "foundation/DC.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageWnd.h"
 
@@ -108,8 +108,8 @@ public:
         // over the cell rectangle (list coordinates) with the cell's text and edit mode;
         // GetEditText checks the input: false after a message to the user, else the text
         // to store. A column without an editor builds nothing.
-        virtual void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode,
-                                  int nFormat, const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+        virtual void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode, int nFormat,
+                                  const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
                                   const QRect& rectCell);
         virtual bool IsEditing() const;
         virtual bool GetEditText(QString& strText);
@@ -371,6 +371,11 @@ public:
     // style draws, at least the program's scroll bar width (so the style's bar grown with a
     // larger font still finds its room).
     int GetScrollBarReserve() const;
+    // The font the rows draw their cells in where no font callback changes it (the program's
+    // font at its pixel size, 12 pixels for a font in points, fully hinted as the drawing
+    // context makes it): what a column's texts are measured with.
+    static LOGFONTW GetCellLogFont();
+    static QFont GetCellFont();
     // The column last stretched to the client width, -1 when none (or the columns were
     // defined anew since).
     int GetStretchedColumn() const { return m_nStretchedColumn; }

@@ -11,7 +11,6 @@
 #include "foundation/TraceScope.h"
 #include "foundation/WeekNumber.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -21,14 +20,7 @@
 
 namespace
 {
-// The font the list draws its cells in, and the room a cell's text leaves to its borders.
-QFont CellFont()
-{
-    QFont font = QApplication::font();
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(12);
-    return font;
-}
+// The room a cell's text leaves to its borders.
 constexpr int nCellPadding = 10;
 // The header's sort mark beside a title.
 constexpr int nTitleExtra = 24;
@@ -52,7 +44,7 @@ void FitColumnsToContents(CVelmoraxListCtrlExt& list, int nFillColumn)
     int nAvailable = list.viewport()->width() - nHidden;
     if (!list.verticalScrollBar()->isVisible())
         nAvailable -= list.GetScrollBarReserve();
-    const QFontMetrics metricsCell(CellFont());
+    const QFontMetrics metricsCell(CVelmoraxListCtrlExt::GetCellFont());
     const QFontMetrics metricsTitle(list.horizontalHeader()->font());
     QList<int> arrWidths(list.GetColumnCountExt(), 0);
     int nOthers = 0;

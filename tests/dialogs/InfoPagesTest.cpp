@@ -14,6 +14,7 @@
 #include "dialogs/InfoGeneralPage.h"
 #include "dialogs/InfoPortfolioPage.h"
 #include "foundation/ColorHls.h"
+#include "foundation/DC.h"
 #include "foundation/NumberText.h"
 #include "foundation/Settings.h"
 #include "tests/AssignmentFixture.h"
@@ -138,11 +139,10 @@ public:
             auto* pList = p.Control<CVelmoraxListCtrlExt>(CBaseInfoConflictPage::IDC_LIST);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pList && pList->isVisible());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nRows, pList->GetRowCount());
-            // The cells are drawn in the program's font at 12 pixels, 4 pixels in from each border.
-            QFont font = QApplication::font();
-            if (font.pixelSize() <= 0)
-                font.setPixelSize(12);
-            const QFontMetrics metrics(font);
+            // The cells are drawn in the program's font at 12 pixels as the drawing context makes
+            // it (fully hinted, a few pixels wider than the plain font), 4 pixels in from each border.
+            const QFont fontApp = QApplication::font();
+            const QFontMetrics metrics(CDC::ToQFont(CDC::MakeLogFont(fontApp.family(), -12)));
             const QFont fontTitle = CListColumnFit::HeaderFont(*pList);
             int nNeeded = 0;
             for (int nColumn = 0; nColumn < pList->GetColumnCountExt(); ++nColumn) {
