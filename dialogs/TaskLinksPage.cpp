@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "controls/ListColumnFit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/NumberText.h"
@@ -11,6 +12,10 @@
 namespace
 {
 constexpr unsigned arrLinkTypeIds[] = {23790, 23800, 23810, 23820, 23830};
+// The unit of the duration column, shown with its title in the header's tip.
+constexpr unsigned nIdsHours = 24950;
+// The widest a column grows to show its title and texts whole.
+constexpr int nFitMaxWidth = 320;
 
 QString LinkTypeText(int nType)
 {
@@ -24,6 +29,15 @@ void FillTask(CVelmoraxListCtrlExt& list, int nRow, int nFirst, const CTask& tas
     list.SetItemString(nRow, nFirst, task.GetNumberText());
     list.SetItemString(nRow, nFirst + 1, task.m_strName);
     list.SetItemString(nRow, nFirst + 2, DoubleToText(RoundDouble(double(task.GetDuration()) / 3600.0, 2)));
+}
+
+// The name column takes the list's width; a column narrower than its title or its texts
+// grows to show them whole, and the name column gives that room back.
+void FitColumns(CVelmoraxListCtrlExt& list, int nNameColumn)
+{
+    list.StretchColumnToClient(nNameColumn);
+    CListColumnFit::Fit(list, list.GetRowCount(), nFitMaxWidth);
+    list.Resort();
 }
 
 void Clear(CVelmoraxListCtrlExt* pList)
@@ -51,8 +65,10 @@ bool CTaskLinksPage::OnInitDialog()
             pList->AddColumnStringId(24043, nPosition++, 0, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
         pList->AddColumnStringId(24160, nPosition++, 0, 60, CVelmoraxListCtrlExt::kindId, 0, true, false, 255);
         pList->AddColumnStringId(24217, nPosition++, 0, 60, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
-        pList->AddColumnDoubleId(24090, nPosition++, 1, 40, CVelmoraxListCtrlExt::kindDecimal2, 0, true, false, -1e18,
+        pList->AddColumnDoubleId(24090, nPosition, 1, 40, CVelmoraxListCtrlExt::kindDecimal2, 0, true, false, -1e18,
                                  1e18);
+        pList->GetColumn(nPosition)->m_strMetric = LoadResourceString(nIdsHours);
+        pList->UpdateColumnTooltips();
     }
     // The lists share the width 30 / 30 / 40 and take the whole height change.
     SetAnchor(IDC_PREVIOUS, 0.0f, 0.0f, 0.3f, 1.0f);
@@ -86,8 +102,7 @@ void CTaskLinksPage::Load()
             pList->SetItemString(nRow, 0, LinkTypeText(pSerial->m_nTypeLink));
             FillTask(*pList, nRow, 1, *pOther);
         }
-        pList->StretchColumnToClient(2);
-        pList->Resort();
+        FitColumns(*pList, 2);
     }
     if (pIncompatible && pTask->m_pIncompatibl) {
         for (const CTask* pOther : pTask->m_pIncompatibl->m_tasks) {
@@ -95,9 +110,9 @@ void CTaskLinksPage::Load()
                 continue;
             FillTask(*pIncompatible, pIncompatible->AppendItem(), 0, *pOther);
         }
-        pIncompatible->StretchColumnToClient(1);
-        pIncompatible->Resort();
     }
+    if (pIncompatible)
+        FitColumns(*pIncompatible, 1);
 }
 
 bool CTaskLinksPage::OnListNotify(int nCtrlId, int nCode)

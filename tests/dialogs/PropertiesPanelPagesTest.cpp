@@ -1,5 +1,6 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
+#include "controls/ListColumnFit.h"
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/PackGeneralPage.h"
@@ -13,8 +14,25 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <vector>
+
 namespace
 {
+// The panel on the links page of task 1 (index), the tasks of group (indexes) made an
+// incompatibility group first.
+void ShowLinksPage(CPanelProject& p, const std::vector<int>& group)
+{
+    if (!group.empty()) {
+        auto* pGroup = new CIncompatibl;
+        for (const int n : group)
+            pGroup->AddTask(p.Task(n));
+        p.Root()->m_incompatibls.AddTail(pGroup);
+    }
+    p.fx.RetakePanel();
+    p.pDoc->DialogTask(p.Task(1));
+    p.Panel()->SetActivePage(p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetTaskLinksPage()));
+}
+
 // A finish-start link held by the root, as the link tool leaves it.
 CSerial* AddLink(CPack* pRoot, CTask* pStart, CTask* pFinish, int nType = 0)
 {
@@ -48,6 +66,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkOkEmptiesTheUndoHistory);
     CPPUNIT_TEST(testLinksPageSortsNumbersByValue);
     CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
+    CPPUNIT_TEST(testLinksPageShowsItsTitlesWhole);
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
     CPPUNIT_TEST(testSubprojectStartOnTheStep);
@@ -226,6 +245,43 @@ public:
         }
     }
 
+    // Every title of the three lists shows whole (the duration's too, which its width alone
+    // cuts), with rows and without; the name columns still fill the lists; the duration's tip
+    // names its unit.
+    void testLinksPageShowsItsTitlesWhole()
+    {
+        for (const bool bLinks : {true, false}) {
+            CPanelProject p(3);
+            if (bLinks) {
+                AddLink(p.Root(), p.Task(0), p.Task(1), 0);
+                AddLink(p.Root(), p.Task(1), p.Task(2), 0);
+            }
+            ShowLinksPage(p, bLinks ? std::vector<int>{1, 2} : std::vector<int>{});
+            p.Settle();
+            for (const int nId : {int(CTaskLinksPage::IDC_PREVIOUS), int(CTaskLinksPage::IDC_NEXT),
+                                  int(CTaskLinksPage::IDC_INCOMPATIBLE)}) {
+                auto* pList = p.Control<CVelmoraxListCtrlExt>(nId);
+                CPPUNIT_ASSERT(pList && pList->isVisible());
+                const std::string strList = std::to_string(nId) + (bLinks ? " with rows" : " empty");
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strList, bLinks ? 1 : 0, pList->GetRowCount());
+                const QFont font = CListColumnFit::HeaderFont(*pList);
+                int nTotal = 0;
+                for (int nColumn = 0; nColumn < pList->GetColumnCountExt(); ++nColumn) {
+                    const int nTitle = CListColumnFit::TitleWidth(pList->GetHeader(), nColumn, font);
+                    CPPUNIT_ASSERT_MESSAGE(strList + ": \"" + pList->GetColumn(nColumn)->m_strTitle.toStdString() +
+                                               "\" needs " + std::to_string(nTitle) + " px, has " +
+                                               std::to_string(pList->GetColumnWidth(nColumn)),
+                                           nTitle <= pList->GetColumnWidth(nColumn));
+                    nTotal += pList->GetColumnWidth(nColumn);
+                }
+                CPPUNIT_ASSERT_MESSAGE(strList, nTotal >= pList->viewport()->width() - pList->GetScrollBarReserve());
+                const int nDuration = pList->GetColumnCountExt() - 1;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strList, QStringLiteral("Duration [hours]"),
+                                             pList->GetHeaderToolText(nDuration + 1));
+            }
+        }
+    }
+
     // Predecessors twice when linked twice, never the task itself among the incompatible
     // tasks; a double click on a successor shows that task.
     void testLinksPageListsAndGoesToATask()
@@ -234,13 +290,7 @@ public:
         AddLink(p.Root(), p.Task(0), p.Task(1), 0);
         AddLink(p.Root(), p.Task(0), p.Task(1), 2);
         AddLink(p.Root(), p.Task(1), p.Task(3), 0);
-        auto* pGroup = new CIncompatibl;
-        pGroup->AddTask(p.Task(1));
-        pGroup->AddTask(p.Task(2));
-        p.Root()->m_incompatibls.AddTail(pGroup);
-        p.fx.RetakePanel();
-        p.pDoc->DialogTask(p.Task(1));
-        p.Panel()->SetActivePage(p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetTaskLinksPage()));
+        ShowLinksPage(p, {1, 2});
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), p.Panel()->GetActivePageKey());
         auto* pPrevious = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_PREVIOUS);
         auto* pNext = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_NEXT);
