@@ -199,14 +199,13 @@ public:
     // with an ellipsis, and what the page paints in the place lies within one line's height.
     void testTitlesStayInOneLine()
     {
-        // The subtitle's place keeps its width; the right title's place grows and shrinks with
-        // the page.
+        // The subtitle's place keeps its width, which holds its text whole; the right title's
+        // place grows and shrinks with the page.
         const struct {
             const char* name;
             int nWidth;
             QList<int> cut;
-        } cases[] = {{"wide page", 1400, {CStartPageDialog::IDC_SUBTITLE}},
-                     {"narrow page", 330, {CStartPageDialog::IDC_SUBTITLE, CStartPageDialog::IDC_TITLE_RIGHT}}};
+        } cases[] = {{"wide page", 1400, {}}, {"narrow page", 330, {CStartPageDialog::IDC_TITLE_RIGHT}}};
         CPPUNIT_ASSERT(LoadResourceModule().IsOk());
         for (const auto& c : cases) {
             CStartPageDialog page;
