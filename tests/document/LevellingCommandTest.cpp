@@ -277,6 +277,13 @@ public:
         fx.doc.BuildOptimization(fx.Main());
         const QString strText = fx.boxes.m_requests.front().strText;
         CPPUNIT_ASSERT(strText.contains(QStringLiteral("48.00 hours (2.00 calendar days)")));
+        // The figure is how far the first forward pass already ends after the project's
+        // finish (the chain ends Friday 17:00 instead of Wednesday 17:00), not what levelling
+        // will add, and the question says so.
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(),
+                               strText.contains(QStringLiteral("already ends 48.00 hours (2.00 calendar days) after "
+                                                               "the project's finish")));
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(QStringLiteral("may move its end further")));
     }
 
     void testStatusTextSaysWhatLevellingCameTo()
