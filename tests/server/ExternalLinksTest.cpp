@@ -1,5 +1,7 @@
 #include "server/ExternalLinks.h"
 
+#include "foundation/StaticTables.h"
+
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <random>
@@ -17,6 +19,44 @@ std::string Describe(CExternalLinks& links)
     }
     return strText;
 }
+
+// The links of a text found the plain way: word by word, each caption searched back from its
+// link to the line feed before it.
+std::string ReferenceLinks(const QString& strText)
+{
+    const auto fnSeparator = [](QChar ch) { return ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u' '; };
+    std::string strLinks;
+    const qsizetype nLength = strText.size();
+    qsizetype i = 0;
+    while (i < nLength) {
+        if (fnSeparator(strText[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype nStart = i;
+        while (i < nLength && !fnSeparator(strText[i]))
+            ++i;
+        QString strWord = strText.mid(nStart, i - nStart);
+        for (const QStringView scheme : g_strUrlPrefixes) {
+            if (!strWord.startsWith(scheme))
+                continue;
+            const qsizetype nQuote = nStart + scheme.size();
+            if (strWord.size() > scheme.size() && strText[nQuote] == u'"') {
+                const qsizetype nClose = strText.indexOf(u'"', nQuote + 1);
+                const qsizetype nEnd = nClose < 0 ? nLength : nClose + 1;
+                strWord = strText.mid(nStart, nEnd - nStart);
+                i = std::max(i, nEnd);
+                while (i < nLength && !fnSeparator(strText[i]))
+                    ++i;
+            }
+            const qsizetype nLine = nStart == 0 ? 0 : strText.lastIndexOf(u'\n', nStart - 1) + 1;
+            const QString strCaption = strText.mid(nLine, nStart - nLine);
+            strLinks += strCaption.toStdString() + "|" + strWord.toStdString() + "|" + std::to_string(nStart) + ";";
+            break;
+        }
+    }
+    return strLinks;
+}
 } // namespace
 
 // Links to outside documents and addresses found in element texts.
@@ -25,6 +65,7 @@ class CExternalLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CExternalLinksTest);
     CPPUNIT_TEST(testParseText);
     CPPUNIT_TEST(testGeneratedTexts);
+    CPPUNIT_TEST(testLongNoteMatchesThePlainReading);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -98,6 +139,29 @@ public:
                 CPPUNIT_ASSERT(!pLink->m_strCaption.contains(QLatin1Char('\n')));
             }
         }
+    }
+
+    // A long note of many lines, links on most, captions before them, quoted links across
+    // line feeds, lines without links and blank lines: the links, captions and positions are
+    // those of the plain reading.
+    void testLongNoteMatchesThePlainReading()
+    {
+        static const char16_t* const pieces[] = {
+            u"http://a",  u"see",      u"mailto:x@y.z", u"file://\"a b\nc d\"", u"plain",    u"ftp://f/g",
+            u"Http://no", u"news://n", u"\u00e4\u00df", u"https://b\"q",        u"wais://w", u"file://\"open"};
+        static const char16_t* const separators[] = {u" ", u"\n", u"\t", u"\r\n", u"\n\n", u"  "};
+        std::mt19937 generator(7);
+        QString strNote;
+        while (strNote.size() < 200000) {
+            strNote += QString::fromUtf16(pieces[generator() % 11]);
+            strNote += QString::fromUtf16(separators[generator() % 6]);
+        }
+        // An unclosed quoted link at the end runs to the end of the note.
+        strNote += QString::fromUtf16(pieces[11]) + QStringLiteral(" rest\nhttp://z");
+        CExternalLinks links;
+        links.ParseText(strNote);
+        CPPUNIT_ASSERT(links.GetCount() > 10000);
+        CPPUNIT_ASSERT_EQUAL(ReferenceLinks(strNote), Describe(links));
     }
 };
 
