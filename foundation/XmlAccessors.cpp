@@ -5,6 +5,8 @@
 #include "foundation/Format.h"
 #include "foundation/XmlPrivate.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -76,7 +78,17 @@ QString XmlTrimmedText(const char* psz, size_t n)
         static const QString s_strEmpty = QString::fromUtf8("", 0);
         return s_strEmpty;
     }
-    return QString::fromUtf8(psz, qsizetype(n));
+    return XmlUtf8Text(psz, qsizetype(n));
+}
+
+QString XmlUtf8Text(const char* psz, qsizetype n)
+{
+    // The decoder that keeps a leading U+FEFF costs more than the plain conversion: only for
+    // the values that begin with its bytes.
+    if (n < 3 || std::memcmp(psz, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(psz, n);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(psz, n));
 }
 
 namespace
@@ -91,7 +103,7 @@ QString ComposedText(const xmlNode* pNode)
         return XmlTrimmedText(psz, std::strlen(psz));
     }
     if (!pNode->children)
-        return QString::fromUtf8(CXmlNodeText(pNode).Get());
+        return XmlUtf8Text(CXmlNodeText(pNode).Get());
     QString strText;
     for (const xmlNode* pChild = pNode->children; pChild; pChild = pChild->next) {
         if (!strText.isEmpty())

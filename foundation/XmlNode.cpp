@@ -337,7 +337,7 @@ bool CXmlNode::HasLocalName(QStringView strName) const
 
 QString CXmlNode::GetText() const
 {
-    return QString::fromUtf8(CXmlNodeText(Required()).Get());
+    return XmlUtf8Text(CXmlNodeText(Required()).Get());
 }
 
 void CXmlNode::SetText(QStringView strText) const
@@ -380,7 +380,7 @@ QString CXmlNode::GetNodeValue() const
 {
     const xmlNode* pNode = Required();
     if (pNode->type == XML_ATTRIBUTE_NODE || HoldsContent(pNode))
-        return QString::fromUtf8(CXmlNodeText(pNode).Get());
+        return XmlUtf8Text(CXmlNodeText(pNode).Get());
     return QString();
 }
 
@@ -627,9 +627,9 @@ QString CXmlNode::GetAttribute(QStringView strName) const
     xmlNode* pElement = RequiredElement();
     const SAttributeRead read = ReadAttribute(pElement, strName);
     if (read.pHeld)
-        return QString::fromUtf8(read.pHeld->Value(), qsizetype(read.pHeld->nSize));
+        return XmlUtf8Text(read.pHeld->Value(), qsizetype(read.pHeld->nSize));
     if (read.pAttr)
-        return QString::fromUtf8(CXmlNodeText(reinterpret_cast<const xmlNode*>(read.pAttr)).Get());
+        return XmlUtf8Text(CXmlNodeText(reinterpret_cast<const xmlNode*>(read.pAttr)).Get());
     if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName))
         return XmlToQString(pNs->href);
     return QString();

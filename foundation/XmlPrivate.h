@@ -15,6 +15,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -212,6 +213,13 @@ int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax);
 int XmlReadInt32(const char* psz);
 double XmlReadDouble(const char* psz);
 QString XmlTrimmedText(const char* psz, size_t n);
+// A value's UTF-8 bytes as text, every character kept: U+FEFF at its start is a character of
+// the value, not a byte-order mark to drop (as QString::fromUtf8 drops it).
+QString XmlUtf8Text(const char* psz, qsizetype n);
+inline QString XmlUtf8Text(const char* psz)
+{
+    return XmlUtf8Text(psz, psz ? qsizetype(std::strlen(psz)) : 0);
+}
 // The size of the value that XmlTrimmedText keeps.
 inline size_t XmlTrimmedSize(const char* psz, size_t n)
 {

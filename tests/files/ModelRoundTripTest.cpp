@@ -8,9 +8,9 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/XmlHelpers.h"
-#include "tests/ModelFixture.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -160,9 +160,77 @@ class CModelRoundTripTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CModelRoundTripTest);
     CPPUNIT_TEST(testGeneratedProjectsRoundTrip);
     CPPUNIT_TEST(testLookupsAgreeWithWalkAfterEdits);
+    CPPUNIT_TEST(testTextsWithSpecialCharactersReadBackAsStored);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // Names, codes and notes built from the characters decoders treat specially (U+FEFF first
+    // and inside, U+FFFE, NUL, lone surrogates) and plain letters: read back from the project
+    // XML they are what the writer stored (the characters XML cannot carry left out, a lone
+    // surrogate as "?"), and the XML written again is the same text.
+    void testTextsWithSpecialCharactersReadBackAsStored()
+    {
+        static const char16_t arrPieces[] = {0xFEFF, 0xFFFE, 0x0000, 0xD800, 0xDC00, u'a', u'\u00e9', u' '};
+        std::mt19937 generator(5);
+        CModelFixture fx;
+        CPack* pRoot = fx.Root();
+        std::vector<QString> texts = {QString(QChar(0xFEFF)) + QStringLiteral("Plan"),
+                                      QStringLiteral("Pl") + QChar(0xFEFF) + QStringLiteral("an"),
+                                      QString(QChar(0xFEFF)), QString(2, QChar(0xFEFF)) + QStringLiteral("x")};
+        for (int n = 0; n < 60; ++n) {
+            QString strText;
+            for (int i = 0, nLength = 1 + int(generator() % 6); i < nLength; ++i)
+                strText += QChar(arrPieces[generator() % 8]);
+            // A letter last: trailing blanks of a value are not read back.
+            texts.push_back(strText + QLatin1Char('z'));
+        }
+        // The text as the writer stores it: left out what XML cannot carry, then a lone
+        // surrogate as "?".
+        const auto fnStored = [](const QString& strText) {
+            QString strKept;
+            for (const QChar ch : strText) {
+                const char16_t c = ch.unicode();
+                if (!((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF))
+                    strKept += ch;
+            }
+            QString strStored;
+            for (qsizetype i = 0; i < strKept.size(); ++i) {
+                const char16_t c = strKept[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < strKept.size() &&
+                    QChar::isLowSurrogate(strKept[i + 1].unicode())) {
+                    strStored += strKept.mid(i++, 2);
+                    continue;
+                }
+                strStored += QChar::isSurrogate(c) ? QChar(u'?') : QChar(c);
+            }
+            return strStored;
+        };
+        std::vector<CTask*> tasks;
+        for (size_t n = 0; n < texts.size(); ++n) {
+            CTask* pTask = fx.AddTask(pRoot, qint64(n) + 2, pRoot->m_timeStart, 8 * 3600);
+            pTask->m_strName = texts[n];
+            pTask->m_strCode = texts[(n + 1) % texts.size()];
+            pTask->m_strNotes = texts[(n + 2) % texts.size()] + QStringLiteral("!");
+            tasks.push_back(pTask);
+        }
+        const QString strXml = WriteXml(pRoot);
+        std::unique_ptr<CPack> pRead = ReadXml(strXml);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(texts.size()), pRead->m_tasks.GetCount());
+        size_t n = 0;
+        for (const CTask* pTask : pRead->m_tasks) {
+            const std::string strCase = "text " + std::to_string(n);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " name", fnStored(texts[n]).toStdString(),
+                                         pTask->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " code", fnStored(texts[(n + 1) % texts.size()]).toStdString(),
+                                         pTask->m_strCode.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " notes",
+                                         fnStored(texts[(n + 2) % texts.size()] + QStringLiteral("!")).toStdString(),
+                                         pTask->m_strNotes.toStdString());
+            ++n;
+        }
+        CPPUNIT_ASSERT_MESSAGE("XML, read, XML gives the same text", strXml == WriteXml(pRead.get()));
+    }
+
     void testGeneratedProjectsRoundTrip()
     {
         for (unsigned nSeed = 1; nSeed <= 30; ++nSeed) {
@@ -234,8 +302,8 @@ private:
                 CShape* pExpected = bInside ? pShape : nullptr;
                 CTask* pExpectedTask = pShape->IsPack() ? nullptr : static_cast<CTask*>(pExpected);
                 CPack* pExpectedPack = pShape->IsPack() ? static_cast<CPack*>(pExpected) : nullptr;
-                const std::string strWhat = strCase + " from " + std::to_string(pPack->m_nId) + " shape " +
-                                            std::to_string(pShape->m_nId);
+                const std::string strWhat =
+                    strCase + " from " + std::to_string(pPack->m_nId) + " shape " + std::to_string(pShape->m_nId);
                 CPPUNIT_ASSERT_MESSAGE(strWhat + " by id", pPack->GetShapeById(pShape->m_nId) == pExpected);
                 CPPUNIT_ASSERT_MESSAGE(strWhat + " task by id", pPack->GetTaskById(pShape->m_nId) == pExpectedTask);
                 CPPUNIT_ASSERT_MESSAGE(strWhat + " pack by id", pPack->GetPackById(pShape->m_nId) == pExpectedPack);

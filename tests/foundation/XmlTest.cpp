@@ -74,6 +74,7 @@ class CXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testComposedNodeText);
     CPPUNIT_TEST(testAttributeWriters);
     CPPUNIT_TEST(testChildWriters);
+    CPPUNIT_TEST(testSpecialCharactersReadBackAsWritten);
     CPPUNIT_TEST(testPointerErrors);
     CPPUNIT_TEST(testStructureHelpers);
     CPPUNIT_TEST(testCDataWithTerminator);
@@ -149,12 +150,12 @@ public:
     void testSavedInDeclaredEncodingLoadsAgain()
     {
         const QString strOdd = QStringLiteral("\u03a9 \u20ac \U0001F600 ]]> & < \u00d6");
-        static const char* const encodings[] = {"ISO-8859-1", "US-ASCII", "windows-1252", "ISO-8859-2", "UTF-8",
-                                                "UTF-16"};
+        static const char* const encodings[] = {"ISO-8859-1", "US-ASCII", "windows-1252",
+                                                "ISO-8859-2", "UTF-8",    "UTF-16"};
         for (const char* pszEncoding : encodings) {
             CXmlDocument document = Prepared();
-            CPPUNIT_ASSERT(document.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a/>")
-                                                .arg(QString::fromLatin1(pszEncoding))));
+            CPPUNIT_ASSERT(document.LoadXml(
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a/>").arg(QString::fromLatin1(pszEncoding))));
             const CXmlNode root = document.GetDocumentElement();
             SetAttributStringXML(root, u"name", strOdd);
             root.AppendChild(document.CreateTextNode(strOdd));
@@ -186,8 +187,8 @@ public:
         // An encoding whose text a reader cannot find its way into is refused.
         for (const char* pszEncoding : {"UTF-7", "utf-7"}) {
             CXmlDocument document = Prepared();
-            CPPUNIT_ASSERT(document.LoadXml(
-                QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a>x</a>").arg(QString::fromLatin1(pszEncoding))));
+            CPPUNIT_ASSERT(document.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a>x</a>")
+                                                .arg(QString::fromLatin1(pszEncoding))));
             CPPUNIT_ASSERT_THROW_MESSAGE(pszEncoding, document.SaveToBytes(), CXmlError);
         }
     }
@@ -422,6 +423,56 @@ public:
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(e.GetAttribute(c.pszAttribute)),
                                          Std(copy.GetAttribute(c.pszAttribute)));
+    }
+
+    // The characters decoders treat specially, in attributes and element texts: every reader
+    // gives back what the writer stored, before and after a save and a load, and a second
+    // save gives the same bytes.
+    void testSpecialCharactersReadBackAsWritten()
+    {
+        const QChar bom(0xFEFF);
+        const struct {
+            const char* pszName;
+            QString strWritten;
+            QString strStored;
+        } cases[] = {
+            {"U+FEFF first", bom + QStringLiteral("Plan"), bom + QStringLiteral("Plan")},
+            {"U+FEFF inside", QStringLiteral("Pl") + bom + QStringLiteral("an"),
+             QStringLiteral("Pl") + bom + QStringLiteral("an")},
+            {"U+FEFF alone", QString(bom), QString(bom)},
+            {"U+FEFF twice first", QString(2, bom) + QStringLiteral("x"), QString(2, bom) + QStringLiteral("x")},
+            {"U+FFFE left out", QString(QChar(0xFFFE)) + QStringLiteral("a"), QStringLiteral("a")},
+            {"NUL left out", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("ab")},
+            {"lone high surrogate as ?", QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("?x")},
+            {"lone low surrogate as ?", QStringLiteral("x") + QChar(0xDC00), QStringLiteral("x?")},
+            {"pair kept", QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F600")},
+        };
+        CXmlDocument document = Prepared(u"pool");
+        CXmlNode root = document.GetDocumentElement();
+        for (size_t n = 0; n < std::size(cases); ++n) {
+            CXmlNode e = root.AppendChild(document.CreateElement(u"record"));
+            SetAttributStringXML(e, u"name", cases[n].strWritten);
+            e.SetText(cases[n].strWritten);
+        }
+        const auto fnCheck = [&](const CXmlDocument& doc, const std::string& strWhen) {
+            const CXmlNodeList records = doc.SelectNodes(u"pool/record");
+            CPPUNIT_ASSERT_EQUAL(int(std::size(cases)), records.GetLength());
+            for (size_t n = 0; n < std::size(cases); ++n) {
+                const std::string strCase = strWhen + ": " + cases[n].pszName;
+                const CXmlNode e = records.GetItem(int(n));
+                const std::string strStored = Std(cases[n].strStored);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strStored, Std(e.GetAttribute(u"name")));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strStored, Std(GetAttributStringXML(e, u"name")));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strStored, Std(e.GetText()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strStored, Std(GetNodeStringXML(e)));
+            }
+        };
+        fnCheck(document, "written");
+        const QByteArray bytes = document.SaveToBytes();
+        CXmlDocument reloaded = Prepared();
+        CPPUNIT_ASSERT(reloaded.LoadBytes(bytes));
+        fnCheck(reloaded, "read back");
+        CPPUNIT_ASSERT(bytes == reloaded.SaveToBytes());
     }
 
     void testChildWriters()
