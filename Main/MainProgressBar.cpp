@@ -184,13 +184,21 @@ void CMainProgressBar::UpdateCancelButton()
     pButton->setFixedHeight(nBarHeight);
     QObject::connect(pButton, &QPushButton::clicked, &CMainProgressBar::CancelShown);
     pBar->AddDynamicElement(nIdCancelButton, pButton, QString());
+    // The bar took the free width: it gives up what the button needs, so that the button is
+    // not the element the status bar leaves out.
+    if (auto* pProgress = qobject_cast<QProgressBar*>(pBar->GetElement(nIdProgressBar))) {
+        const int nMissing = -pBar->GetMainAreaSurplus();
+        if (nMissing > 0)
+            pProgress->setFixedWidth(std::max(nMinFreeWidth, pProgress->minimumWidth() - nMissing));
+    }
     RedrawNow(pBar);
     s_pGuard = std::make_unique<CProgressInputGuard>(pButton, &CMainProgressBar::CancelShown);
 }
 
 void CMainProgressBar::PumpEvents()
 {
-    if (!s_pGuard || !m_bCancellable || !m_bPanesShown || m_bPumping ||
+    // Also for work nested in a run that can stop: the shared panes show its Cancel button.
+    if (!s_pGuard || !m_bPanesShown || m_bPumping ||
         (m_pumped.isValid() && m_pumped.elapsed() < nPumpIntervalMs))
         return;
     m_bPumping = true;

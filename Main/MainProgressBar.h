@@ -12,8 +12,9 @@
 // among them; there is no nested event loop. While any display is open the frame's
 // auto-save tick does nothing (IsLongOperationOpen).
 //
-// An owner whose work can stop (AllowCancel) gets a Cancel button (32898) beside the bar.
-// While such a display is shown, its reports and cancel checks let the event loop run every
+// An owner whose work can stop (AllowCancel) gets a Cancel button (32898) beside the bar,
+// which narrows to leave the button its room. While the button shows, the reports and cancel
+// checks of every shown display (work nested in the run too) let the event loop run every
 // 50 ms, so the window repaints and the button (or Esc) is seen; every other input is
 // dropped meanwhile (CProgressInputGuard), and network sockets wait.
 //

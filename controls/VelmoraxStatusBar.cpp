@@ -380,15 +380,10 @@ void CVelmoraxStatusBar::RequestFit()
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
-void CVelmoraxStatusBar::FitElements()
+int CVelmoraxStatusBar::MainAreaRoom(int& nSpacing) const
 {
-    // While a message shows, the bar hides the main area itself and shows it again after; a
-    // bar not shown has no width to fit yet.
-    if (m_bFitting || !currentMessage().isEmpty() || !isVisible())
-        return;
-    m_bFitting = true;
     // The row of elements: the spacing between shown elements and the fixed spaces at its ends.
-    int nSpacing = 0;
+    nSpacing = 0;
     int nFixed = 0;
     if (QLayout* pTop = layout()) {
         const QBoxLayout* pRow = nullptr;
@@ -416,10 +411,36 @@ void CVelmoraxStatusBar::FitElements()
         pPrevious = element.pWidget;
         nRoom -= NeededWidth(element.pWidget) + nSpacing;
     }
+    return nRoom;
+}
+
+int CVelmoraxStatusBar::GetMainAreaSurplus() const
+{
+    int nSpacing = 0;
+    int nRoom = MainAreaRoom(nSpacing);
+    QWidget* pPrevious = nullptr;
+    for (const SElement& element : m_elements) {
+        if (element.bExtended || element.bHidden || element.pWidget == pPrevious)
+            continue;
+        pPrevious = element.pWidget;
+        nRoom -= NeededWidth(element.pWidget) + nSpacing;
+    }
+    return nRoom;
+}
+
+void CVelmoraxStatusBar::FitElements()
+{
+    // While a message shows, the bar hides the main area itself and shows it again after; a
+    // bar not shown has no width to fit yet.
+    if (m_bFitting || !currentMessage().isEmpty() || !isVisible())
+        return;
+    m_bFitting = true;
+    int nSpacing = 0;
+    int nRoom = MainAreaRoom(nSpacing);
     // The main area from its left end: from the first element that does not fit, the rest
     // is left out, so that what shows keeps its order.
     bool bFull = false;
-    pPrevious = nullptr;
+    QWidget* pPrevious = nullptr;
     bool bLeftOut = false;
     for (SElement& element : m_elements) {
         if (element.bExtended)

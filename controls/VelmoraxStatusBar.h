@@ -70,6 +70,10 @@ public:
     std::vector<unsigned> GetElementIds() const;
     // The width left free in the main area when every shown element takes its size hint.
     int GetFreeWidth() const;
+    // The room the fit leaves in the main area when every element the user has not hidden
+    // shows at the width it needs; negative: that much is missing, and the last elements
+    // are left out.
+    int GetMainAreaSurplus() const;
 
     // The context menu that lists the labels; its actions hide and show the elements.
     QMenu* CreateElementsMenu(QWidget* pParent);
@@ -101,6 +105,8 @@ private:
     const SElement* Find(unsigned nId) const;
     // Leaves out the main area's elements that do not fit and shows those that do again.
     void FitElements();
+    // The room of the main area beside the extended area, and the spacing of the row.
+    int MainAreaRoom(int& nSpacing) const;
     // Asks for FitElements once the events in hand are done.
     void RequestFit();
 

@@ -20,10 +20,13 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -117,6 +120,29 @@ int Colours(const QImage& image)
     return int(colours.size());
 }
 
+// Whether the Cancel button of the status bar can be seen and hit: shown by the bar, wholly
+// inside it, and the widget under its centre. With the bar's posted layout run first, as the
+// window runs it while the work lets the event loop in.
+std::string CancelProblem(CMainFrame* pFrame)
+{
+    CVelmoraxStatusBar* pBar = pFrame->GetStatusBar();
+    QCoreApplication::sendPostedEvents(pBar, QEvent::LayoutRequest);
+    if (QLayout* pLayout = pBar->layout())
+        pLayout->activate();
+    QWidget* pCancel = pBar->GetElement(CMainProgressBar::nIdCancelButton);
+    if (!pCancel)
+        return "no Cancel button";
+    if (!pCancel->isVisible() || !pBar->IsElementShown(CMainProgressBar::nIdCancelButton))
+        return "Cancel button hidden";
+    const QRect rectButton(pCancel->mapTo(pFrame, QPoint(0, 0)), pCancel->size());
+    const QRect rectBar(pBar->mapTo(pFrame, QPoint(0, 0)), pBar->size());
+    if (!rectBar.contains(rectButton))
+        return "Cancel button outside the status bar";
+    if (pFrame->childAt(rectButton.center()) != pCancel)
+        return "Cancel button covered";
+    return std::string();
+}
+
 // A generated programme of nTasks tasks of one to three days in packs of 100, each worked by
 // Bob or Alice, a link from one of the 20 tasks before to every other task: levelling it runs
 // for seconds. With bOverrun the packs are fixed and a day long, as a new pack is left, so
@@ -163,6 +189,7 @@ class CLevellingWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CLevellingWindowTest);
     CPPUNIT_TEST(testViewStaysPaintedBehindQuestion);
     CPPUNIT_TEST(testCancelLeavesProjectAsItWas);
+    CPPUNIT_TEST(testCancelShowsThroughTheRun);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -205,6 +232,103 @@ public:
         CPPUNIT_ASSERT(bytes == ProjectBytes(pDoc->m_pBase->m_pMainPack));
         Settle();
         CPPUNIT_ASSERT(fx.View()->GetViewWindow() && fx.View()->GetViewWindow()->isVisible());
+    }
+
+    void testCancelShowsThroughTheRun()
+    {
+        // Levelling a programme: the status bar's Cancel button can be seen and hit at every
+        // step of the run, after the bar has laid itself out again, also while a display
+        // opened inside the run shares the panes, whatever room the bar had before (the bar
+        // would take 300 pixels); a click on it while the inner display runs is taken, and
+        // the run stops.
+        const struct {
+            const char* pszName;
+            int nFree; // the status bar's free width before the run
+        } cases[] = {{"much room", 1000}, {"room for the bar and a little", 320}, {"little room", 150}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            CPack* pMain = pDoc->m_pBase->m_pMainPack;
+            pMain->m_timeStart = Monday();
+            pMain->m_timeStatus = Monday();
+            pMain->m_timeFinish = Monday() + 3 * 365 * nDay;
+            FillProgramme(pMain, 2000);
+            pDoc->BuildLeftTime(pMain);
+            fx.RetakePanel();
+            fx.Frame()->resize(1200, 800);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            Settle();
+            CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
+            fx.Frame()->resize(fx.Frame()->width() - pStatus->GetFreeWidth() + c.nFree, 800);
+            Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nFree, pStatus->GetFreeWidth());
+            const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
+
+            // The steps looked at, and the one at which a display opens inside the run.
+            const int steps[] = {0, 2, 5, 10, 20};
+            constexpr int nNestAt = 20;
+            size_t nNext = 0;
+            bool bInner = false;
+            bool bClickedInside = false;
+            bool bTakenInside = false;
+            QStringList problems;
+            CActionPresenter boxes([](const SMessageBoxRequest&) -> qint64 { return IDOK; });
+            {
+                SReportScope hook([&](CMainProgressBar* pProgress, int nPercent) {
+                    if (bInner || nNext >= std::size(steps) || nPercent < steps[nNext])
+                        return;
+                    const int nStep = steps[nNext++];
+                    // As after the show delay.
+                    pProgress->ShowPanes();
+                    if (const std::string strProblem = CancelProblem(fx.Frame()); !strProblem.empty())
+                        problems.append(
+                            QStringLiteral("at %1 %: %2").arg(nStep).arg(QString::fromStdString(strProblem)));
+                    if (nStep != nNestAt)
+                        return;
+                    // Work nested in the run (a pass it calls) reports on a display of its own.
+                    bInner = true;
+                    CMainProgressBar inner(QString(), QString(), 0);
+                    for (int nInner : {0, 30, 60}) {
+                        inner.SetProgress(nInner);
+                        if (const std::string strProblem = CancelProblem(fx.Frame()); !strProblem.empty())
+                            problems.append(QStringLiteral("nested at %1 %: %2")
+                                                .arg(nInner)
+                                                .arg(QString::fromStdString(strProblem)));
+                    }
+                    if (auto* pCancel = qobject_cast<QPushButton*>(
+                            fx.Frame()->GetStatusBar()->GetElement(CMainProgressBar::nIdCancelButton))) {
+                        QObject::connect(pCancel, &QPushButton::clicked, [&bClickedInside] { bClickedInside = true; });
+                        const QPointF point(pCancel->width() / 2.0, pCancel->height() / 2.0);
+                        const QPointF global = pCancel->mapToGlobal(point);
+                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonPress, point, global,
+                                                                             Qt::LeftButton, Qt::LeftButton,
+                                                                             Qt::NoModifier));
+                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonRelease, point,
+                                                                             global, Qt::LeftButton, Qt::NoButton,
+                                                                             Qt::NoModifier));
+                        // The inner work goes on past the display's pump interval.
+                        for (int nInner : {70, 80, 90}) {
+                            QThread::msleep(CMainProgressBar::nPumpIntervalMs + 10);
+                            inner.SetProgress(nInner);
+                        }
+                        bTakenInside = bClickedInside;
+                    }
+                    bInner = false;
+                });
+                CPPUNIT_ASSERT(fx.View()->ExecuteCommand(CKalmoroViewCommands::nIdBuildOptimization));
+            }
+            const std::string strCase = c.pszName;
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + problems.join(QStringLiteral("; ")).toStdString(),
+                                   problems.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::size(steps), nNext);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the click during the nested display is taken", bTakenInside);
+            // Cancelled: the project as it was.
+            CPPUNIT_ASSERT_MESSAGE(strCase, bytes == ProjectBytes(pDoc->m_pBase->m_pMainPack));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strCase, LoadResourceString(nIdsLevelCancelled).toStdString(),
+                fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo).toStdString());
+        }
     }
 
     void testCancelLeavesProjectAsItWas()
