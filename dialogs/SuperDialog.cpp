@@ -30,6 +30,7 @@
 #include "dialogs/DBDocumentPage.h"
 #include "dialogs/EnabledListCache.h"
 #include "dialogs/FormatPage.h"
+#include "dialogs/GlobalPortfolioNotice.h"
 #include "dialogs/IncompatiblPage.h"
 #include "dialogs/InfoConflictBalancePage.h"
 #include "dialogs/InfoConflictConsictecyPage.h"
@@ -1894,7 +1895,7 @@ void CSuperDialog::OnPortfolioAdd()
         CFileDialog dialog(true, QStringLiteral(".kpp"), QString(), CFileDialog::OFN_OVERWRITEPROMPT,
                            QStringLiteral("Velmorax Project Portfolio (*.kpp)|*.kpp||"), this);
         dialog.SetInitialFolder(g_strPathPortfolios);
-        if (dialog.DoModal() != IDOK)
+        if (dialog.DoModal() != IDOK || !CGlobalPortfolioNotice::AcceptChoice(dialog.GetPathName()))
             return;
         g_globalPortfolio.strFile = dialog.GetPathName();
     }
@@ -1909,6 +1910,7 @@ void CSuperDialog::OnPortfolioAdd()
         pFrame->ReloadGlobalPortfolio(false);
     ReloadPortfolioPage();
     SendToMainView(nMsgReloadCtrl);
+    CGlobalPortfolioNotice::ReportLoad();
 }
 
 void CSuperDialog::OnPortfolioReload()
@@ -1917,6 +1919,7 @@ void CSuperDialog::OnPortfolioReload()
         pFrame->ReloadGlobalPortfolio(true);
     ReloadPortfolioPage();
     SendToMainView(nMsgReloadCtrl);
+    CGlobalPortfolioNotice::ReportLoad();
 }
 
 void CSuperDialog::OnPortfolioRemove()

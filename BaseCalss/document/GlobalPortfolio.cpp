@@ -14,10 +14,12 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace
 {
@@ -92,6 +94,28 @@ bool CGlobalPortfolio::CheckPortfolio(const QStringList& listProjects)
 qint64 CGlobalPortfolio::GetLoadedFileTime(const QString& strPath)
 {
     return LoadedTimes().value(strPath, -1);
+}
+
+CGlobalPortfolio::SFileReport CGlobalPortfolio::ReportFile(const QString& strPath)
+{
+    SFileReport report;
+    QByteArray bytes;
+    report.bRead = !strPath.isEmpty() && CRegularFile::ReadAll(strPath, bytes);
+    report.bList = report.bRead && CPortfolioFile::IsListText(bytes);
+    if (!report.bList)
+        return report;
+    QStringList listProjects;
+    CPortfolioFile::LoadFileName(strPath, &listProjects, nullptr, &report.listSkipped);
+    QSet<QString> setLoaded;
+    for (const CPack* pPack : g_loadedPortfolioPacks)
+        setLoaded.insert(pPack->m_strPath);
+    for (const QString& strProject : listProjects) {
+        if (setLoaded.contains(strProject))
+            ++report.nLoaded;
+        else
+            report.listNotLoaded.append(strProject);
+    }
+    return report;
 }
 
 // --- a server portfolio ---------------------------------------------------------------------

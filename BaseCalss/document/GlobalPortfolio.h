@@ -24,6 +24,17 @@ public:
     static bool CheckPortfolio(const QStringList& listProjects);
     // The recorded file time of a loaded path; -1 when it is not loaded.
     static qint64 GetLoadedFileTime(const QString& strPath);
+    // What a portfolio file came to: whether it could be read and holds text lines at all
+    // (a project file does not), its lines that name nothing, the listed files that are not
+    // loaded (no readable project) and the number of listed projects that are.
+    struct SFileReport {
+        bool bRead = false;
+        bool bList = false;
+        QStringList listSkipped;
+        QStringList listNotLoaded;
+        qsizetype nLoaded = 0;
+    };
+    static SFileReport ReportFile(const QString& strPath);
 
     // --- a server portfolio ---
     // The name of the shared block through which the instance that chose a server portfolio

@@ -82,6 +82,12 @@ bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects
             strLine.chop(1);
         if (strLine.isEmpty())
             continue;
+        // A line of a file that is no text (a project file chosen as a portfolio) names no
+        // file: the file system is not asked about it.
+        if (strLine.contains(QChar(0))) {
+            AppendOnce(pSkipped, strLine);
+            continue;
+        }
         const QString strEntry = ResolveEntry(strLine, strBase);
         const QFileInfo info(strEntry);
         if (info.isDir()) {
@@ -94,6 +100,11 @@ bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects
         }
     }
     return true;
+}
+
+bool CPortfolioFile::IsListText(const QByteArray& bytes)
+{
+    return !bytes.contains('\0');
 }
 
 bool CPortfolioFile::SaveFileName(const QString& strPath, const QStringList* pProjects, const QStringList* pFolders)

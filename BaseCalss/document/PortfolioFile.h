@@ -7,6 +7,7 @@
 // folder's entries by name, hidden subfolders visited too); a line naming a file brings
 // that file; a line naming nothing is skipped. Lists keep the order of first appearance
 // and drop repeats (paths compare case-sensitively, as the file system does).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ public:
     // receive the projects, the folder lines and the skipped lines.
     static bool LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
                              QStringList* pSkipped);
+    // Whether a file's bytes can be a portfolio file's lines: a text holds no NUL byte (a
+    // project file, stored as UTF-16, holds many).
+    static bool IsListText(const QByteArray& bytes);
     // Writes the portfolio file: the folder entries (when given), then the project entries,
     // one per line as UTF-8 without byte-order mark, CR LF on disk. An absolute entry on the
     // base folder's file system is written relative to the base folder (a subfolder "a", a

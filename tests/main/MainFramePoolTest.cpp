@@ -5,6 +5,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/MainFrmPool.h"
 #include "controls/UnattendedAnswers.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/KeyState.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/document/RecordingResourceSheetRunner.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -180,6 +183,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExpectedKinds);
     CPPUNIT_TEST(testPaneChangeMarksModified);
     CPPUNIT_TEST(testGlobalPortfolioReloadsOnlyWhenChanged);
+    CPPUNIT_TEST(testPortfolioButtonsSayWhatDidNotLoad);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -650,6 +654,82 @@ public:
         CPPUNIT_ASSERT(loaded() == QList<CPack*>{&other});
         g_loadedPortfolioPacks.RemoveAll();
         g_globalPortfolio = saved;
+    }
+
+    // The panel's portfolio Add and Reload on the window: a project file chosen (or kept from
+    // an older setting) as the portfolio is refused with the reason and never read as a list
+    // of paths (no broken names reach the file system); of a portfolio file, what did not load
+    // is named; one that lists nothing says so. What loads, loads.
+    void testPortfolioButtonsSayWhatDidNotLoad()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszFile;   // the portfolio file, in the fixture's folder
+            const char* pszStored; // an older setting's portfolio file; empty: chosen with Add
+            int nMessage;          // the box's text; 0 none
+            const char* pszNamed;  // a text the box names
+            const char* pszSet;    // the portfolio file afterwards
+            int nLoaded;
+        };
+        const SCase cases[] = {
+            {"a project file chosen", "b.kpj", "", 26566, "b.kpj", "", 0},
+            {"a project file kept from before, reloaded", "b.kpj", "b.kpj", 26566, "b.kpj", "b.kpj", 0},
+            {"a portfolio with a missing entry", "global.kpp", "", 26569, "gone.kpj", "global.kpp", 1},
+            {"a portfolio of one project", "one.kpp", "", 0, "", "one.kpp", 1},
+            {"an empty portfolio", "empty.kpp", "", 26568, "empty.kpp", "empty.kpp", 0},
+        };
+        static int s_nBroken = 0;
+        for (const SCase& c : cases) {
+            CPoolFrameFixture pool;
+            const QString strA = pool.Copy(QStringLiteral("views/small.kpj"), QStringLiteral("a.kpj"));
+            pool.Copy(QStringLiteral("views/small.kpj"), QStringLiteral("b.kpj"));
+            WriteAll(pool.dir.filePath(QStringLiteral("global.kpp")),
+                     (strA + u'\n' + pool.dir.filePath(QStringLiteral("gone.kpj")) + u'\n').toUtf8());
+            WriteAll(pool.dir.filePath(QStringLiteral("one.kpp")), (strA + u'\n').toUtf8());
+            WriteAll(pool.dir.filePath(QStringLiteral("empty.kpp")), QByteArray());
+            const QString strFile = pool.dir.filePath(QString::fromUtf8(c.pszFile));
+            const SGlobalPortfolio saved = g_globalPortfolio;
+            g_globalPortfolio = SGlobalPortfolio();
+            if (*c.pszStored)
+                g_globalPortfolio.strFile = pool.dir.filePath(QString::fromUtf8(c.pszStored));
+            pool.fx.Doc()->DialogInfo(0);
+            auto* pPanel = dynamic_cast<CSuperDialog*>(GetPropertiesPanel());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pPanel != nullptr);
+            CRecordingMessageBoxPresenter boxes(IDOK);
+            s_nBroken = 0;
+            const QtMessageHandler pPrevious = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& strMessage) {
+                    if (strMessage.contains(QStringLiteral("filename passed to function")))
+                        ++s_nBroken;
+                });
+            const int nButton = *c.pszStored ? CSuperDialog::IDC_PORTFOLIO_RELOAD : CSuperDialog::IDC_PORTFOLIO_ADD;
+            auto* pButton = qobject_cast<QAbstractButton*>(pPanel->Control(nButton));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pButton != nullptr);
+            if (!*c.pszStored)
+                CUnattendedAnswers::PushPath(strFile);
+            pButton->setEnabled(true);
+            pButton->click();
+            QCoreApplication::processEvents();
+            qInstallMessageHandler(pPrevious);
+
+            const std::string strCase = c.pszName;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, s_nBroken);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nMessage == 0 ? 0 : 1, int(boxes.m_requests.size()));
+            if (c.nMessage != 0) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nMessage, int(boxes.m_requests.front().nMessageId));
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + boxes.m_requests.front().strText.toStdString(),
+                                       boxes.m_requests.front().strText.contains(QString::fromUtf8(c.pszNamed)));
+            }
+            const QString strSet = *c.pszSet ? pool.dir.filePath(QString::fromUtf8(c.pszSet)) : QString();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strSet.toStdString(), g_globalPortfolio.strFile.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nLoaded, int(g_loadedPortfolioPacks.GetCount()));
+            if (c.nLoaded > 0)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strA.toStdString(),
+                                             g_loadedPortfolioPacks.GetHead()->m_strPath.toStdString());
+            g_globalPortfolio = SGlobalPortfolio();
+            RemoveGlobalPortfolio();
+            g_globalPortfolio = saved;
+        }
     }
 
     // The list panes post 1110 after a column change: the project counts as changed.
