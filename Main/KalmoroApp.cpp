@@ -362,7 +362,10 @@ bool CKalmoroApp::ProcessShellCommand(CVelmCommandLineInfo& commandLine)
         start.bScreen = CStartProgressWindow::HasScreen();
         if (!m_pStartWindow && CStartProgressWindow::IsWanted(start))
             m_pStartWindow = std::make_unique<CStartProgressWindow>(strPath);
-        const bool bOpened = m_docManager.OpenDocumentFile(strPath) != nullptr;
+        // The document stays after a failed open (empty, as a new one): whether the file
+        // opened decides.
+        bool bOpened = false;
+        m_docManager.OpenDocumentFile(strPath, &bOpened);
         // A failed open has no first picture: its window goes with it.
         if (!bOpened)
             m_pStartWindow.reset();

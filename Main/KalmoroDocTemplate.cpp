@@ -66,8 +66,9 @@ CKalmoroDoc* CKalmoroDocTemplate::OpenDocumentFile(const QString& strPath, bool 
     }
     m_pFrame->OnUpdateFrameTitle(true);
     // The remembered placement and bars are for the first showing: a window already on
-    // the screen keeps its size and state (a maximised window stays laid out as such).
-    if (bMakeVisible && !m_pFrame->isVisible())
+    // the screen keeps its size and state (a maximised window stays laid out as such). A
+    // file that did not open shows no window of its own: the start ends with the message.
+    if (bMakeVisible && !m_pFrame->isVisible() && (bOpened || strPath.isEmpty()))
         m_pFrame->RestoreWorkspace();
     return m_pDocument.get();
 }

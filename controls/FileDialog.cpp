@@ -1,10 +1,34 @@
 #include "controls/FileDialog.h"
 
 #include "controls/UnattendedAnswers.h"
+#include "foundation/LockFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+
+namespace
+{
+// Leaves the lock records of open documents ("~$plan.kpj") out of the dialog's lists: they
+// hold the name of whoever has the document open, and open as no document.
+class CLockRecordFilter : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int nRow, const QModelIndex& parent) const override
+    {
+        const QModelIndex index = sourceModel()->index(nRow, 0, parent);
+        const auto* pFiles = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!pFiles || pFiles->isDir(index))
+            return true;
+        return !IsLockFileName(pFiles->fileName(index));
+    }
+};
+} // namespace
 
 CFileDialog::CFileDialog(bool bOpenFileDialog, const QString& strDefExt, const QString& strFileName, unsigned nFlags,
                          const QString& strFilter, QWidget* pParent)
@@ -69,6 +93,7 @@ QDialog* CFileDialog::MakeDialog(QWidget* pParent)
     // nearest existing parent; Qt would type the missing name into the file name instead.
     auto* pDialog = new QFileDialog(pParent, m_strTitle, ExistingFolder(m_strFolder));
     pDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    pDialog->setProxyModel(new CLockRecordFilter(pDialog));
     pDialog->setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpen)
         pDialog->setFileMode((m_nFlags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles

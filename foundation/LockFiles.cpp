@@ -19,6 +19,11 @@ QString GetLockFilePath(const QString& strPath)
     return strPath.left(nSlash + 1) + QStringLiteral("~$") + strPath.mid(nSlash + 1);
 }
 
+bool IsLockFileName(const QString& strFileName)
+{
+    return strFileName.startsWith(QStringLiteral("~$"));
+}
+
 QString ReadFirstLineOfFile(const QString& strPath)
 {
     QByteArray line = CFileLock::ReadStart(strPath, g_nMaxLineBytes);

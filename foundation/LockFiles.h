@@ -5,6 +5,9 @@
 // The lock file of a document: the same folder, the document's file name with "~$" in
 // front ("/data/plans/plan.kpj" gives "/data/plans/~$plan.kpj").
 QString GetLockFilePath(const QString& strPath);
+// Whether a file name (without its folder) is one that GetLockFilePath makes: a lock
+// record, never a document of its own.
+bool IsLockFileName(const QString& strFileName);
 
 // The first line of a text file without its line end (UTF-8), for example the holder's
 // line of a lock file another instance holds; the empty text when the file cannot be

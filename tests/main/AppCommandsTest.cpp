@@ -39,10 +39,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +113,49 @@ public:
     QString m_strFileName;
 };
 
+// Notes the names the first file dialog that shows lists once its folder is read (the one
+// named is among them), then leaves it with Cancel.
+class CFileDialogListing : public QObject
+{
+public:
+    explicit CFileDialogListing(const QString& strExpected) : m_strExpected(strExpected)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~CFileDialogListing() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        auto* pDialog = pEvent->type() == QEvent::Show ? qobject_cast<QFileDialog*>(pObject) : nullptr;
+        if (!pDialog || m_nShown++ > 0)
+            return false;
+        m_clock.start();
+        auto* pPoll = new QTimer(pDialog);
+        QObject::connect(pPoll, &QTimer::timeout, pDialog, [this, pDialog] {
+            auto* pList = pDialog->findChild<QListView*>(QStringLiteral("listView"));
+            QStringList names;
+            if (pList && pList->model()) {
+                const QModelIndex root = pList->rootIndex();
+                for (int nRow = 0; nRow < pList->model()->rowCount(root); ++nRow)
+                    names << pList->model()->index(nRow, 0, root).data().toString();
+            }
+            // The folder is read by a thread of the dialog; a minute is for a busy machine.
+            if (names.contains(m_strExpected) || m_clock.elapsed() > 60000) {
+                m_names = names;
+                pDialog->reject();
+            }
+        });
+        pPoll->start(20);
+        return false;
+    }
+
+    int m_nShown = 0;
+    QStringList m_names;
+
+private:
+    QString m_strExpected;
+    QElapsedTimer m_clock;
+};
+
 void CollectUUIDs(const CPack* pPack, std::set<QString>& uuids)
 {
     uuids.insert(pPack->GetUUID());
@@ -142,6 +187,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFileKeysAndQuickSave);
     CPPUNIT_TEST(testFileDialogsStartBesideTheProject);
     CPPUNIT_TEST(testOpenKeepsTheMaximisedWindow);
+    CPPUNIT_TEST(testOpenDialogLeavesLockRecordsOut);
     CPPUNIT_TEST_SUITE_END();
 
     // Two project files "First" and "Second" in the folder.
@@ -803,6 +849,38 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszFileName), watch.m_strFileName);
             app.Doc()->SetModifiedFlag(false);
         }
+    }
+
+    // Ctrl+O beside an open project: the dialog lists the folder's projects but not the
+    // open project's lock record ("~$first.kpj"), which opens as no document.
+    void testOpenDialogLeavesLockRecordsOut()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        CAppFixture app;
+        app.Commands().OpenHereOrNew(strFirst);
+        const QString strLock = keep.filePath(QStringLiteral("~$first.kpj"));
+        CPPUNIT_ASSERT_MESSAGE("the open project's lock record is there", QFileInfo::exists(strLock));
+        CMainFrame* pFrame = app.fx.Frame();
+        pFrame->resize(1400, 900);
+        pFrame->show();
+        QApplication::setActiveWindow(pFrame);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+        app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const bool bDialogs = g_bTestModeDialogs;
+        g_bTestModeDialogs = false;
+        CFileDialogListing listing(QStringLiteral("second.kpj"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        g_bTestModeDialogs = bDialogs;
+        CPPUNIT_ASSERT_EQUAL(1, listing.m_nShown);
+        const std::string strNames = listing.m_names.join(u'|').toStdString();
+        CPPUNIT_ASSERT_MESSAGE(strNames, listing.m_names.contains(QStringLiteral("first.kpj")));
+        CPPUNIT_ASSERT_MESSAGE(strNames, listing.m_names.contains(QStringLiteral("second.kpj")));
+        CPPUNIT_ASSERT_MESSAGE(strNames, !listing.m_names.contains(QStringLiteral("~$first.kpj")));
+        CPPUNIT_ASSERT_EQUAL(SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
     }
 
     // Ctrl+S, Ctrl+O, Ctrl+N and F1 pressed in the window, and the quick-access toolbar's

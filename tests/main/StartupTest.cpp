@@ -64,7 +64,7 @@ class CStartupTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CStartupTest);
     CPPUNIT_TEST(testShellCommandOpensTheFile);
     CPPUNIT_TEST(testPanelShowsInformationPagesAfterStart);
-    CPPUNIT_TEST(testBadFileGivesMessageAndEmptyProject);
+    CPPUNIT_TEST(testBadFileGivesMessageAndNoWindow);
     CPPUNIT_TEST(testSecondStartReadsTheHandOver);
     CPPUNIT_TEST(testDocumentManagerNames);
     CPPUNIT_TEST(testEndOfSessionGivesLocksBack);
@@ -140,9 +140,10 @@ public:
         app.GetTemplate().CloseAll();
     }
 
-    // A file that is missing, is no project or is a folder: the document says so and the
-    // program goes on with a new, empty project in its window.
-    void testBadFileGivesMessageAndEmptyProject()
+    // A start handed a file that is missing, is no project, is a folder or is a lock record:
+    // the document says so, no document opened and the start stops without showing a window
+    // (the document is left as a new, empty project until the program ends).
+    void testBadFileGivesMessageAndNoWindow()
     {
         CApplicationPoolScope pool;
         QTemporaryDir folder;
@@ -154,6 +155,12 @@ public:
         CPPUNIT_ASSERT(empty.open(QIODevice::WriteOnly));
         empty.close();
         QDir(folder.path()).mkdir(QStringLiteral("folder.kpj"));
+        // The lock record of a project another instance has open, as an open in a new
+        // process hands it over.
+        QFile lock(folder.filePath(QStringLiteral("~$plan12c.kpj")));
+        CPPUNIT_ASSERT(lock.open(QIODevice::WriteOnly));
+        lock.write("someone@elsewhere\n");
+        lock.close();
         const struct {
             const char* name;
             QString strPath;
@@ -162,13 +169,15 @@ public:
             {"not a project", garbage.fileName()},
             {"empty file", empty.fileName()},
             {"a folder", folder.filePath(QStringLiteral("folder.kpj"))},
+            {"a lock record", lock.fileName()},
         };
         for (const auto& c : cases) {
             CKalmoroApp app;
             CVelmCommandLineInfo commandLine;
             commandLine.ParseCommandLine({c.strPath});
             CRecordingMessageBoxPresenter boxes(IDOK);
-            CPPUNIT_ASSERT_MESSAGE(c.name, app.ProcessShellCommand(commandLine));
+            // No document opened: the start stops after the message, and no window shows.
+            CPPUNIT_ASSERT_MESSAGE(c.name, !app.ProcessShellCommand(commandLine));
             CPPUNIT_ASSERT_MESSAGE(c.name, !boxes.m_requests.isEmpty());
             CPPUNIT_ASSERT_MESSAGE(c.name, boxes.m_requests.first().strText.contains(QFileInfo(c.strPath).fileName()));
             CKalmoroDoc* pDoc = app.GetTemplate().GetDocument();
@@ -176,7 +185,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, CountShapes(pDoc->m_pBase->m_pMainPack));
             CPPUNIT_ASSERT_MESSAGE(c.name, pDoc->GetPathName().isEmpty());
             CPPUNIT_ASSERT_MESSAGE(c.name, !pDoc->IsModified());
-            CPPUNIT_ASSERT_MESSAGE(c.name, app.GetMainFrame() != nullptr);
+            CPPUNIT_ASSERT_MESSAGE(c.name, !app.GetMainFrame() || !app.GetMainFrame()->isVisible());
             app.GetTemplate().CloseAll();
         }
     }
