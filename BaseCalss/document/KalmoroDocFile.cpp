@@ -363,6 +363,12 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
 
     if (bOpened) {
         CPack* pLoaded = m_pBase->m_pMainPack;
+        // A Microsoft Project file brings no project name (the import keeps the empty or
+        // placeholder name the document had), a GAEB file may bring an empty one: the project
+        // is named after its file, as the window's title is.
+        const int nSource = m_pBase->m_typeSource;
+        if (nSource == nTypeSourceMsp || (nSource == nTypeSourceGaeb && pLoaded->m_strName.trimmed().isEmpty()))
+            pLoaded->m_strName = QFileInfo(strPath).completeBaseName();
         pLoaded->m_timeUpdate = bServerReference ? 0 : FileModelTime(strPath);
         pLoaded->EnsureUUIDs();
         if (pLoaded->m_config.Peek().CheckColumnWarning1() || pLoaded->m_config.Peek().CheckColumnWarning2())

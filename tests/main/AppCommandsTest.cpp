@@ -188,6 +188,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFileDialogsStartBesideTheProject);
     CPPUNIT_TEST(testOpenKeepsTheMaximisedWindow);
     CPPUNIT_TEST(testOpenDialogLeavesLockRecordsOut);
+    CPPUNIT_TEST(testImportedFileNamesItsProject);
     CPPUNIT_TEST_SUITE_END();
 
     // Two project files "First" and "Second" in the folder.
@@ -881,6 +882,31 @@ public:
         CPPUNIT_ASSERT_MESSAGE(strNames, listing.m_names.contains(QStringLiteral("second.kpj")));
         CPPUNIT_ASSERT_MESSAGE(strNames, !listing.m_names.contains(QStringLiteral("~$first.kpj")));
         CPPUNIT_ASSERT_EQUAL(SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
+    }
+
+    // A Microsoft Project file brings no project name: the project takes its file's name,
+    // and the window's title shows it in the brackets; a project file keeps its own name.
+    void testImportedFileNamesItsProject()
+    {
+        const struct {
+            const char* pszData;
+            const char* pszFile;
+            const char* pszTitle; // the window title, modification mark aside
+        } cases[] = {{"formats/msp/outline.xml", "move-nowork.xml", "move-nowork - [move-nowork]"},
+                     {"views/small.kpj", "plan12c.kpj", "plan12c.kpj - [small]"}};
+        for (const auto& c : cases) {
+            QTemporaryDir keep;
+            const QString strPath = keep.filePath(QString::fromUtf8(c.pszFile));
+            CPPUNIT_ASSERT(QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + u'/' + QString::fromUtf8(c.pszData),
+                                       strPath));
+            CAppFixture app;
+            app.Commands().OpenHereOrNew(strPath);
+            QString strTitle = app.fx.Frame()->windowTitle().trimmed();
+            if (strTitle.startsWith(u'*'))
+                strTitle.remove(0, 1);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszFile, std::string(c.pszTitle), strTitle.toStdString());
+            app.Doc()->SetModifiedFlag(false);
+        }
     }
 
     // Ctrl+S, Ctrl+O, Ctrl+N and F1 pressed in the window, and the quick-access toolbar's
