@@ -14,6 +14,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpHandOff.h"
 #include "BaseMcp/McpServer.h"
+#include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroAppCommandsFile.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrmServerCommands.h"
@@ -257,6 +258,9 @@ bool CMainFrame::OnCreate()
             return view;
         view.pBase = pFrame->m_pDocument->m_pBase;
         view.pClient = pView;
+        // A PDF goes beside the project, named after it, as the Excel export does.
+        view.strFileName = CKalmoroAppCommands::GetExportName(pFrame->m_pDocument);
+        view.strFolder = CKalmoroAppCommands::GetInitialFolder(0, false, pFrame->m_pDocument);
         view.fnLayout = [pView = QPointer<CKalmoroView>(pView)] {
             const CBaseWnd* pWnd = pView ? pView->GetViewWindow() : nullptr;
             return pWnd ? QSize(pWnd->m_nPrintPagesX, pWnd->m_nPrintPagesY) : QSize(1, 1);

@@ -160,6 +160,8 @@ CRibbonBackstagePagePrint::STarget CBackStagePagePrint::GetTarget() const
 {
     STarget target;
     target.pClient = m_view.pBase ? m_view.pClient : nullptr;
+    target.strFileName = m_view.strFileName;
+    target.strFolder = m_view.strFolder;
     // The printer printed on is kept with its paper for the next run, as the print dialog
     // keeps it; then what follows the view's printouts.
     target.fnAfterPrint = [this, fnAfter = m_view.fnAfterPrint] {

@@ -51,12 +51,15 @@ public:
     static constexpr unsigned nDelaySettings = 500;
 
     // The active view's side of printing: its shared state, its print side, the pages
-    // across and down its last print layout came to, and what follows a printout.
+    // across and down its last print layout came to, what follows a printout, and the name
+    // and folder a PDF file gets proposed (the project's, as its exports).
     struct SPrintView {
         CBase* pBase = nullptr;
         CPrintClient* pClient = nullptr;
         std::function<QSize()> fnLayout;
         std::function<void()> fnAfterPrint;
+        QString strFileName;
+        QString strFolder;
     };
     // Set by the main frame; tests set their own.
     static std::function<SPrintView()> s_fnActiveView;

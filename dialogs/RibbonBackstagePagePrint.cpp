@@ -554,8 +554,9 @@ unsigned CRibbonBackstagePagePrint::Print()
     if (m_pPrinter->outputFormat() == QPrinter::PdfFormat) {
         QString strPath = m_strOutputFile;
         if (strPath.isEmpty()) {
-            CFileDialog dialog(false, QStringLiteral("pdf"), QString(), CFileDialog::OFN_OVERWRITEPROMPT,
+            CFileDialog dialog(false, QStringLiteral("pdf"), target.strFileName, CFileDialog::OFN_OVERWRITEPROMPT,
                                LoadResourceString(IDS_PDF_FILTER), this);
+            dialog.SetInitialFolder(target.strFolder);
             if (dialog.DoModal() != nIdOk)
                 return 0;
             strPath = dialog.GetPathName();

@@ -59,10 +59,13 @@ public:
     static int CodeOfPageSize(const QPageSize& size);
 
     // What the page prints: the print side of the active view, and what runs after a
-    // printout (whether or not it printed).
+    // printout (whether or not it printed); the name and folder the PDF file's dialog
+    // proposes.
     struct STarget {
         CPrintClient* pClient = nullptr;
         std::function<void()> fnAfterPrint;
+        QString strFileName;
+        QString strFolder;
     };
 
     explicit CRibbonBackstagePagePrint(QWidget* pParent = nullptr, int nTemplate = nTemplateId);

@@ -312,6 +312,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBordersCountFromThePrintableArea);
     CPPUNIT_TEST(testLowerPanesCloseTheirEdges);
     CPPUNIT_TEST(testSecondGanttListPrintsNoLowerPane);
+    CPPUNIT_TEST(testPdfDialogProposesProjectName);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -876,6 +877,38 @@ public:
             for (const int y : rows)
                 bLoadLine = bLoadLine || !rowsWithout.contains(y);
         CPPUNIT_ASSERT(bLoadLine);
+    }
+
+    // File > Print on the PDF printer asks for the file as the Excel export does: the dialog
+    // opens in the project's folder with the project's name proposed, so OK alone writes
+    // small.pdf beside small.kpj.
+    void testPdfDialogProposesProjectName()
+    {
+        CPrintFixture f;
+        g_settings.Print.strDeviceName.clear();
+        CRibbonBackstageView* pBackstage = f.fx.Frame()->GetRibbonBar()->GetBackstageView();
+        CBackStagePagePrint* pPrint = nullptr;
+        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
+            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
+                pBackstage->Open(i);
+        CPPUNIT_ASSERT(pPrint);
+        CPrintFixture::Settle();
+        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        const bool bSavedDialogs = g_bTestModeDialogs;
+        const int nSavedOk = g_nTestModeDialogOk;
+        const int nSavedDelay = g_nTestModeDialogDelayMs;
+        // The file dialog closes itself with OK and keeps what it was opened with.
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogOk = 1;
+        g_nTestModeDialogDelayMs = 0;
+        QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
+        CPrintFixture::Settle();
+        g_bTestModeDialogs = bSavedDialogs;
+        g_nTestModeDialogOk = nSavedOk;
+        g_nTestModeDialogDelayMs = nSavedDelay;
+        const QString strPdf = f.m_dir.filePath(QStringLiteral("small.pdf"));
+        CPPUNIT_ASSERT_MESSAGE(strPdf.toStdString(), QFile::exists(strPdf));
+        CPPUNIT_ASSERT(!PdfText::Pages(strPdf).isEmpty());
     }
 
     // File > Print on the PDF printer (the backstage page's high-resolution printer) prints
