@@ -207,6 +207,19 @@ class CAppCommandsTest : public CppUnit::TestFixture
 
     static QString SamePath(const QString& strPath) { return QFileInfo(strPath).canonicalFilePath(); }
 
+    // The window shown and active, its view window holding the focus, as the user finds it.
+    static CMainFrame* ShowActive(CAppFixture& app)
+    {
+        CMainFrame* pFrame = app.fx.Frame();
+        pFrame->resize(1400, 900);
+        pFrame->show();
+        QApplication::setActiveWindow(pFrame);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+        app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        return pFrame;
+    }
+
     static QStringList ProjectNames(const CKalmoroDoc* pDoc)
     {
         QStringList listNames;
@@ -864,13 +877,7 @@ public:
         app.Commands().OpenHereOrNew(strFirst);
         const QString strLock = keep.filePath(QStringLiteral("~$first.kpj"));
         CPPUNIT_ASSERT_MESSAGE("the open project's lock record is there", QFileInfo::exists(strLock));
-        CMainFrame* pFrame = app.fx.Frame();
-        pFrame->resize(1400, 900);
-        pFrame->show();
-        QApplication::setActiveWindow(pFrame);
-        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-        app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
+        ShowActive(app);
         const bool bDialogs = g_bTestModeDialogs;
         g_bTestModeDialogs = false;
         CFileDialogListing listing(QStringLiteral("second.kpj"));
@@ -930,13 +937,7 @@ public:
             CAppFixture app;
             CDocumentJournal journal;
             CRecordingMainFrame desktop(journal);
-            CMainFrame* pFrame = app.fx.Frame();
-            pFrame->resize(1400, 900);
-            pFrame->show();
-            QApplication::setActiveWindow(pFrame);
-            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-            app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
-            QApplication::processEvents();
+            CMainFrame* pFrame = ShowActive(app);
             const QString strSaved = app.dir.filePath(QStringLiteral("typed.kpj"));
             switch (c.input) {
             case keySave:

@@ -90,6 +90,29 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
+// Schedules the plan and shows it in the window as a user sees it.
+void ShowPlan(CMainFixture& fx, CPack* pMain)
+{
+    fx.Doc()->BuildLeftTime(pMain);
+    fx.RetakePanel();
+    fx.Frame()->resize(1200, 800);
+    fx.Frame()->show();
+    CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+    Settle();
+}
+
+// A click of the left button on the widget's centre, put in the queue as the window system
+// puts the user's input there while the work goes on.
+void PostClick(QWidget* pWidget)
+{
+    const QPointF point(pWidget->width() / 2.0, pWidget->height() / 2.0);
+    const QPointF global = pWidget->mapToGlobal(point);
+    QCoreApplication::postEvent(pWidget, new QMouseEvent(QEvent::MouseButtonPress, point, global, Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(pWidget, new QMouseEvent(QEvent::MouseButtonRelease, point, global, Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+}
+
 // The share of pixels two pictures of the same size have alike.
 double Alike(const QImage& a, const QImage& b)
 {
@@ -203,12 +226,7 @@ public:
         pMain->m_timeStart = Monday();
         pMain->m_timeStatus = Monday();
         newuserplan::Fill(pMain, 8 * nHour);
-        pDoc->BuildLeftTime(pMain);
-        fx.RetakePanel();
-        fx.Frame()->resize(1200, 800);
-        fx.Frame()->show();
-        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
-        Settle();
+        ShowPlan(fx, pMain);
         QWidget* pViewWindow = fx.View()->GetViewWindow();
         const QRect rectView(pViewWindow->mapTo(fx.Frame(), QPoint(0, 0)), pViewWindow->size());
         const QImage before = fx.Frame()->grab(rectView).toImage();
@@ -253,12 +271,7 @@ public:
             pMain->m_timeStatus = Monday();
             pMain->m_timeFinish = Monday() + 3 * 365 * nDay;
             FillProgramme(pMain, 2000);
-            pDoc->BuildLeftTime(pMain);
-            fx.RetakePanel();
-            fx.Frame()->resize(1200, 800);
-            fx.Frame()->show();
-            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
-            Settle();
+            ShowPlan(fx, pMain);
             CVelmoraxStatusBar* pStatus = fx.Frame()->GetStatusBar();
             fx.Frame()->resize(fx.Frame()->width() - pStatus->GetFreeWidth() + c.nFree, 800);
             Settle();
@@ -299,14 +312,7 @@ public:
                     if (auto* pCancel = qobject_cast<QPushButton*>(
                             fx.Frame()->GetStatusBar()->GetElement(CMainProgressBar::nIdCancelButton))) {
                         QObject::connect(pCancel, &QPushButton::clicked, [&bClickedInside] { bClickedInside = true; });
-                        const QPointF point(pCancel->width() / 2.0, pCancel->height() / 2.0);
-                        const QPointF global = pCancel->mapToGlobal(point);
-                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonPress, point, global,
-                                                                             Qt::LeftButton, Qt::LeftButton,
-                                                                             Qt::NoModifier));
-                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonRelease, point,
-                                                                             global, Qt::LeftButton, Qt::NoButton,
-                                                                             Qt::NoModifier));
+                        PostClick(pCancel);
                         // The inner work goes on past the display's pump interval.
                         for (int nInner : {70, 80, 90}) {
                             QThread::msleep(CMainProgressBar::nPumpIntervalMs + 10);
@@ -356,12 +362,7 @@ public:
             // Overrun: the project ends a week after its start, long before its tasks.
             pMain->m_timeFinish = Monday() + (c.bOverrun ? 7 : 3 * 365) * nDay;
             FillProgramme(pMain, 2000, c.bOverrun);
-            pDoc->BuildLeftTime(pMain);
-            fx.RetakePanel();
-            fx.Frame()->resize(1200, 800);
-            fx.Frame()->show();
-            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
-            Settle();
+            ShowPlan(fx, pMain);
             const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
             const qsizetype nUndo = pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount();
 
@@ -391,14 +392,7 @@ public:
                         QCoreApplication::postEvent(fx.Frame(),
                                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                     } else {
-                        const QPointF point(pCancel->width() / 2.0, pCancel->height() / 2.0);
-                        const QPointF global = pCancel->mapToGlobal(point);
-                        QCoreApplication::postEvent(pCancel,
-                                                    new QMouseEvent(QEvent::MouseButtonPress, point, global,
-                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-                        QCoreApplication::postEvent(pCancel,
-                                                    new QMouseEvent(QEvent::MouseButtonRelease, point, global,
-                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                        PostClick(pCancel);
                     }
                     nPosted = nReports;
                     nPercentPosted = nPercent;

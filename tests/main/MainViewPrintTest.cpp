@@ -169,6 +169,19 @@ public:
         s_nBeeps = 0;
     }
     ~CPrintFixture() { g_pfnPrintBeep = nullptr; }
+    // File > Print: the backstage's print page, the PDF printer chosen.
+    CBackStagePagePrint* OpenPdfPrintPage() const
+    {
+        CRibbonBackstageView* pBackstage = fx.Frame()->GetRibbonBar()->GetBackstageView();
+        CBackStagePagePrint* pPrint = nullptr;
+        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
+            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
+                pBackstage->Open(i);
+        CPPUNIT_ASSERT(pPrint);
+        Settle();
+        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        return pPrint;
+    }
     // Lowers the print scale until the view needs at least two pages across and down.
     void SpreadOverPages()
     {
@@ -886,14 +899,7 @@ public:
     {
         CPrintFixture f;
         g_settings.Print.strDeviceName.clear();
-        CRibbonBackstageView* pBackstage = f.fx.Frame()->GetRibbonBar()->GetBackstageView();
-        CBackStagePagePrint* pPrint = nullptr;
-        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
-            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
-                pBackstage->Open(i);
-        CPPUNIT_ASSERT(pPrint);
-        CPrintFixture::Settle();
-        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        CBackStagePagePrint* pPrint = f.OpenPdfPrintPage();
         const bool bSavedDialogs = g_bTestModeDialogs;
         const int nSavedOk = g_nTestModeDialogOk;
         const int nSavedDelay = g_nTestModeDialogDelayMs;
@@ -943,14 +949,7 @@ public:
         CPPUNIT_ASSERT(dHeaderPreview > 0 && dFooterPreview > 0);
 
         // File > Print with the PDF printer, by a click on Print.
-        CRibbonBackstageView* pBackstage = f.fx.Frame()->GetRibbonBar()->GetBackstageView();
-        CBackStagePagePrint* pPrint = nullptr;
-        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
-            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
-                pBackstage->Open(i);
-        CPPUNIT_ASSERT(pPrint);
-        CPrintFixture::Settle();
-        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        CBackStagePagePrint* pPrint = f.OpenPdfPrintPage();
         const QString strPdf = f.m_dir.filePath(QStringLiteral("printed.pdf"));
         pPrint->SetOutputFile(strPdf);
         QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
