@@ -7,10 +7,13 @@
 #include "foundation/WeekNumber.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/MessageWnd.h"
+#include "platform/ui/ThemeMetrics.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace
 {
@@ -34,7 +37,10 @@ QString Replaced(QString strText, const QList<std::pair<const char16_t*, const c
 }
 } // namespace
 
-CVelmoraxDateTimeCtrl::CVelmoraxDateTimeCtrl(QWidget* pParent) : CDateTimeCtrl(pParent) {}
+CVelmoraxDateTimeCtrl::CVelmoraxDateTimeCtrl(QWidget* pParent) : CDateTimeCtrl(pParent)
+{
+    setMouseTracking(true);
+}
 
 CVelmoraxDateTimeCtrl::~CVelmoraxDateTimeCtrl() = default;
 
@@ -276,10 +282,54 @@ bool CVelmoraxDateTimeCtrl::PreTranslateKey(QKeyEvent* pEvent)
 
 // --- painting: a combo-box look, a frame in the shadow colour ---
 
+QRect CVelmoraxDateTimeCtrl::GetButtonRect() const
+{
+    const int nWidth = CThemeMetrics::GetSystemMetrics(SM_CXVSCROLL) + 4;
+    return QRect(width() - nWidth, 0, nWidth, height()).adjusted(2, 2, -2, -2);
+}
+
+void CVelmoraxDateTimeCtrl::SetButtonHot(bool bHot)
+{
+    if (bHot == m_bButtonHot)
+        return;
+    m_bButtonHot = bHot;
+    update();
+}
+
+// Hot tracking without the left button. Qt reports the pointer leaving the window, so the
+// mouse is not captured on entering the button (a capture would take the clicks meant for
+// the other windows).
+void CVelmoraxDateTimeCtrl::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (!(pEvent->buttons() & Qt::LeftButton))
+        SetButtonHot(GetButtonRect().contains(pEvent->position().toPoint()));
+    CDateTimeCtrl::mouseMoveEvent(pEvent);
+}
+
+void CVelmoraxDateTimeCtrl::leaveEvent(QEvent* pEvent)
+{
+    SetButtonHot(false);
+    CDateTimeCtrl::leaveEvent(pEvent);
+}
+
 void CVelmoraxDateTimeCtrl::paintEvent(QPaintEvent* pEvent)
 {
     CDateTimeCtrl::paintEvent(pEvent);
     QPainter painter(this);
+    // The combo box's drop-down button over the picker's own arrow.
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = GetButtonRect();
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (IsDroppedDown())
+        option.state |= QStyle::State_Sunken | QStyle::State_On;
+    else
+        option.state |= QStyle::State_Raised;
+    if (m_bButtonHot && isEnabled())
+        option.state |= QStyle::State_MouseOver;
+    style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
+    option.rect = option.rect.adjusted(3, 3, -3, -3);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
     painter.setPen(palette().shadow().color());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(palette().base().color());

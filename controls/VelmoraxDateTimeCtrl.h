@@ -10,6 +10,10 @@
 // last week of the week-based year; typed digits choose the week (a third digit, or a
 // number above the year's weeks, restarts with the digit alone; 0 goes to week 1). In the
 // year field Up/Down move a year and four typed digits within 1971-2069 set it.
+//
+// Its drop-down button (a scroll bar's width plus 4 at the right, inset by 2) is drawn as a
+// combo box's button: disabled with the window, pushed while the calendar is down and hot
+// while the pointer is over it.
 #include "platform/ui/DateTimeCtrl.h"
 
 class CVelmoraxDateTimeCtrl : public CDateTimeCtrl
@@ -40,6 +44,8 @@ public:
     // The week and the week-based year the week fields show.
     int GetShownWeek() const;
     int GetShownWeekYear() const;
+    QRect GetButtonRect() const override;
+    bool IsButtonHot() const { return m_bButtonHot; }
 
     int m_nMode = modeDateTime;
 
@@ -53,13 +59,17 @@ protected:
     bool PreTranslateKey(QKeyEvent* pEvent) override;
     void NotifyChange();
     void paintEvent(QPaintEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
 
     bool m_bDroppedDown = false;
     bool m_bEmptyShown = false;
+    bool m_bButtonHot = false;
     QString m_strTypedWeek;
     QString m_strTypedYear;
 
 private:
+    void SetButtonHot(bool bHot);
     void KeyInWeekField(int nKey, QDateTime& value);
     void KeyInYearField(int nKey, QDateTime& value);
 };

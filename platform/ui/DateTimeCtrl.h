@@ -60,7 +60,7 @@ public:
     // Closes the calendar; with bTake its selected date becomes the value's date.
     void CloseUp(bool bTake);
     // The drop-down button's rectangle (client coordinates).
-    QRect GetButtonRect() const;
+    virtual QRect GetButtonRect() const;
 
     std::function<void(int nCode)> m_fnNotify;
 

@@ -3,6 +3,8 @@
 #include "foundation/DateTimeText.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/MessageWnd.h"
+#include "platform/ui/ThemeMetrics.h"
+#include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
 #include <QCalendarWidget>
@@ -94,6 +96,7 @@ class CDateTimePickerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTextsByMode);
     CPPUNIT_TEST(testTypingAgainstPlainModel);
     CPPUNIT_TEST(testCalendarDropDown);
+    CPPUNIT_TEST(testDropDownButtonStates);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -351,6 +354,53 @@ public:
         Q_EMIT pCalendar->clicked(date);
         CPPUNIT_ASSERT(!picker.IsDroppedDown());
         CPPUNIT_ASSERT_EQUAL(Day(2025, 12, 29), picker.GetTime());
+    }
+
+    // The drop-down button takes a scroll bar's width plus 4 at the right, inset by 2, and
+    // shows its states: hot while the pointer is over it (and not after it left), pushed
+    // while the calendar is down, disabled with the window. The fields beside it stay as
+    // they are; the picker keeps its frame.
+    void testDropDownButtonStates()
+    {
+        QWidget parent;
+        auto* pPicker = new CVelmoraxDateTimeCtrl(&parent);
+        pPicker->m_nMode = 0;
+        pPicker->SetTime(Day(2026, 3, 9));
+        pPicker->setGeometry(10, 10, 160, 24);
+        parent.resize(200, 60);
+        parent.show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+        const QRect rectButton = pPicker->GetButtonRect();
+        const int nWidth = CThemeMetrics::GetSystemMetrics(SM_CXVSCROLL) + 4;
+        CPPUNIT_ASSERT_EQUAL(QRect(160 - nWidth + 2, 2, nWidth - 4, 20), rectButton);
+        const QRect rectFields(2, 2, rectButton.left() - 4, 20);
+        const auto shot = [pPicker]() { return pPicker->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const QImage normal = shot();
+        QTest::mouseMove(pPicker, rectButton.center());
+        CPPUNIT_ASSERT(pPicker->IsButtonHot());
+        const QImage hot = shot();
+        QTest::mouseMove(pPicker, QPoint(10, 12));
+        CPPUNIT_ASSERT(!pPicker->IsButtonHot());
+        CPPUNIT_ASSERT(shot() == normal);
+        pPicker->DropDown();
+        const QImage pushed = shot();
+        pPicker->CloseUp(false);
+        pPicker->setEnabled(false);
+        const QImage disabled = shot();
+        const struct {
+            const char* pszName;
+            const QImage& image;
+        } states[] = {{"hot", hot}, {"pushed", pushed}, {"disabled", disabled}};
+        for (const auto& c : states) {
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, c.image.copy(rectButton) != normal.copy(rectButton));
+            if (&c.image == &disabled)
+                continue;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, c.image.copy(rectFields) == normal.copy(rectFields));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, normal.pixel(0, 12), c.image.pixel(0, 12));
+        }
+        CPPUNIT_ASSERT(hot.copy(rectButton) != pushed.copy(rectButton));
+        SavePaintArtefact(hot, QStringLiteral("date-picker-button-hot"));
+        SavePaintArtefact(pushed, QStringLiteral("date-picker-button-pushed"));
     }
 };
 
