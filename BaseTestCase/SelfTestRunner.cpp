@@ -5,10 +5,13 @@
 // the end), a fixed time zone and locale and the offscreen Qt platform; the suites find their
 // data as the program does (SelfTestData.h). The exit code is the run function's: 0 passed,
 // 1 a test failed, 2 a harness problem (bad command line, unknown or empty registry, report
-// not writable, test data not found).
+// not writable, test data not found). SIGTERM or SIGHUP ends the run at the current test's next
+// step: the report is still written, noting that the run was ended, the run folder removed,
+// and the exit code says failure.
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseTestCase/RunRegistry.h"
 #include "foundation/VelmCommandLineInfo.h"
+#include "platform/TerminationSignal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +84,8 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(strRoot + "/xdg"));
 
+    // The run sees the signal itself (CSelfTestEnd); nothing else has to happen on it.
+    const CTerminationSignal termination([](int) {});
     g_strTestRegistry = commandLine.m_strTestRegistry;
     g_strTestReport = commandLine.m_strReportPath;
     g_nPerformanceLimit = int(commandLine.m_nPerformanceLimit);

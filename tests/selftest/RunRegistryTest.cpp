@@ -219,6 +219,7 @@ class CRunRegistryTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnknownRegistry);
     CPPUNIT_TEST(testUnwritableReport);
     CPPUNIT_TEST(testRunnerProcess);
+    CPPUNIT_TEST(testRunnerEndedBySignal);
     CPPUNIT_TEST(testDataFolderLookup);
     CPPUNIT_TEST(testDataFolderMissing);
     CPPUNIT_TEST_SUITE_END();
@@ -323,6 +324,41 @@ public:
                                          c.nExit, process.exitCode());
         }
         CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+    }
+
+    // SIGTERM to the headless runner during a sweep ends the run at the sweep's next point: the
+    // process ends by itself, with the failure exit code, its report saying that the run was
+    // ended, and its run folder removed.
+    void testRunnerEndedBySignal()
+    {
+        const QString strReport = m_folder.filePath(QStringLiteral("ended.xml"));
+        const QString strTemp = m_folder.filePath(QStringLiteral("ended-tmp"));
+        CPPUNIT_ASSERT(QDir().mkpath(strTemp));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), strTemp);
+        environment.insert(QStringLiteral("VELM_SELFTEST_SWEEP"), QStringLiteral("full"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELM_SELFTEST_RUNNER), {QStringLiteral("-t:Calendar"), QStringLiteral("-r:") + strReport});
+        // The progress listener names a test as it starts; the full sweep is the suite's last
+        // and longest test.
+        QByteArray output;
+        while (!output.contains("CCalendarTestCase::testGetResourceQuantity") && process.waitForReadyRead(120000))
+            output += process.readAllStandardOutput();
+        CPPUNIT_ASSERT_MESSAGE(output.toStdString(), output.contains("CCalendarTestCase::testGetResourceQuantity"));
+        process.terminate();
+        CPPUNIT_ASSERT(process.waitForFinished(120000));
+        const std::string strErr = process.readAllStandardError().toStdString();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strErr, int(QProcess::NormalExit), int(process.exitStatus()));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strErr, 1, process.exitCode());
+        CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+        const QString strXml = ReadText(strReport);
+        CPPUNIT_ASSERT_MESSAGE(strXml.toStdString(),
+                               strXml.contains(u"<Note name=\"ended\">the run was ended by SIGTERM</Note>"));
+        static const QRegularExpression reEnded(
+            QStringLiteral("<FailedTest id=\"\\d+\">\\s*<Name>CCalendarTestCase::testGetResourceQuantity</Name>"));
+        CPPUNIT_ASSERT_MESSAGE(strXml.toStdString(), reEnded.match(strXml).hasMatch());
+        CPPUNIT_ASSERT(QDir(strTemp).isEmpty());
     }
 
     // Without a variable the data lie beside the program (a build tree copies them there),
