@@ -48,6 +48,17 @@ CRibbonBackstageView::CRibbonBackstageView(CRibbonBar* pBar)
     hide();
 }
 
+QFont CRibbonBackstageView::GetHeadingFont(const QFont& fontPage)
+{
+    QFont fontHeading = fontPage;
+    if (fontHeading.pointSizeF() > 0)
+        fontHeading.setPointSizeF(fontHeading.pointSizeF() * 1.25);
+    else
+        fontHeading.setPixelSize(qRound(fontHeading.pixelSize() * 1.25));
+    fontHeading.setBold(true);
+    return fontHeading;
+}
+
 CRibbonBackstageView::~CRibbonBackstageView()
 {
     if (QWidget* pWindow = parentWidget())

@@ -2,6 +2,8 @@
 
 #include "controls/RibbonElement.h"
 
+#include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +33,12 @@ public:
 
     explicit CRibbonBackstageView(CRibbonBar* pBar);
     ~CRibbonBackstageView() override;
+
+    // The backstage heading font, made from a page's font: the one font of the headings the
+    // pages put over their groups of controls and texts.
+    static QFont GetHeadingFont(const QFont& fontPage);
+    // The palette role of the heading text colour.
+    static constexpr QPalette::ColorRole kHeadingTextRole = QPalette::Highlight;
 
     void SetCaption(const QString& strCaption) { m_strCaption = strCaption; }
     QString GetCaption() const { return m_strCaption; }

@@ -1,6 +1,7 @@
 #include "dialogs/BackStagePageInfo.h"
 
 #include "controls/IconTable.h"
+#include "controls/RibbonBackstageView.h"
 #include "dialogs/BackStageListBox.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/ResourceData.h"
@@ -49,11 +50,8 @@ bool CBackStagePageInfo::OnInitDialog()
     if (auto* pVersion = dynamic_cast<QLabel*>(::GetDlgItem(this, IDC_VERSION)))
         pVersion->setText(VersionLine(version.nFileVersion));
     if (auto* pHeading = dynamic_cast<QLabel*>(::GetDlgItem(this, IDC_HEADING))) {
-        QFont font = pHeading->font();
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-        font.setBold(false);
-        pHeading->setFont(font);
-        pHeading->setForegroundRole(QPalette::Highlight);
+        pHeading->setFont(CRibbonBackstageView::GetHeadingFont(font()));
+        pHeading->setForegroundRole(CRibbonBackstageView::kHeadingTextRole);
     }
     return true;
 }

@@ -584,10 +584,7 @@ unsigned CRibbonBackstagePagePrint::Print()
 
 QFont CRibbonBackstagePagePrint::GetHeadingFont() const
 {
-    QFont fontHeading = font();
-    fontHeading.setPointSizeF(fontHeading.pointSizeF() * 1.25);
-    fontHeading.setBold(true);
-    return fontHeading;
+    return CRibbonBackstageView::GetHeadingFont(font());
 }
 
 void CRibbonBackstagePagePrint::CloseBackstage()

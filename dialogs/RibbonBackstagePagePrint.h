@@ -130,7 +130,7 @@ protected:
     bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
-    // The kit's backstage heading font.
+    // The backstage heading font for this page.
     QFont GetHeadingFont() const;
     // Closes the backstage view the page sits in.
     void CloseBackstage();

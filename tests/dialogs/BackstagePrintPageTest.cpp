@@ -6,6 +6,7 @@
 #include "BaseCalss/document/Base.h"
 #include "controls/PrintPreviewWnd.h"
 #include "controls/SpinButtonCtrl.h"
+#include "dialogs/BackStagePageInfo.h"
 #include "dialogs/BackStagePagePrint.h"
 #include "dialogs/OptionPageFields.h"
 #include "foundation/Settings.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
@@ -188,6 +190,7 @@ class CBackstagePrintPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPageListTable);
     CPPUNIT_TEST(testPageListsAgainstPlainParser);
     CPPUNIT_TEST(testProjectPageCountMatchesTheView);
+    CPPUNIT_TEST(testHeadingsShareOneBackstageFont);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -706,6 +709,62 @@ public:
         }
         CRibbonBackstagePagePrint::s_bSessionPrinter = false;
         g_settings = saved;
+    }
+    // The information page's title and the print page's headings (the program's and the
+    // kit's) are painted in one font, larger and heavier than the page's text; each holds its
+    // text whole; only the title takes the heading text colour.
+    void testHeadingsShareOneBackstageFont()
+    {
+        SFixture fx;
+        auto pPrint = fx.MakePage();
+        CBackStagePageInfo info;
+        CPPUNIT_ASSERT(info.Create());
+        pPrint->show();
+        info.show();
+        struct SHeading {
+            QWidget* pPage;
+            int nId;
+            bool bHeadingColour;
+        };
+        const SHeading headings[] = {{&info, CBackStagePageInfo::IDC_HEADING, true},
+                                     {pPrint.get(), 19620, false},
+                                     {pPrint.get(), 19621, false},
+                                     {pPrint.get(), 19622, false},
+                                     {pPrint.get(), 19714, false},
+                                     {pPrint.get(), 19715, false}};
+        const QFontInfo first(qobject_cast<QLabel*>(GetDlgItem(&info, CBackStagePageInfo::IDC_HEADING))->font());
+        const QFontInfo page(pPrint->font());
+        CPPUNIT_ASSERT(first.pixelSize() > page.pixelSize());
+        CPPUNIT_ASSERT(first.weight() > page.weight());
+        for (const SHeading& heading : headings) {
+            auto* pLabel = qobject_cast<QLabel*>(GetDlgItem(heading.pPage, heading.nId));
+            const std::string name = std::to_string(heading.nId);
+            CPPUNIT_ASSERT_MESSAGE(name, pLabel != nullptr);
+            const QFontInfo font(pLabel->font());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, first.family().toStdString(), font.family().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, first.pixelSize(), font.pixelSize());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, first.weight(), font.weight());
+            const QRect rectText = QFontMetrics(pLabel->font()).boundingRect(pLabel->text());
+            CPPUNIT_ASSERT_MESSAGE(name, !pLabel->text().isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(name, rectText.width() <= pLabel->contentsRect().width());
+            CPPUNIT_ASSERT_MESSAGE(name, QFontMetrics(pLabel->font()).height() <= pLabel->contentsRect().height());
+            // The text's ink: the heading text colour on the title, the page's text colour
+            // on the others.
+            const QImage image = pLabel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor colourHeading = pLabel->palette().color(QPalette::Highlight);
+            const QColor colourText = pLabel->palette().color(QPalette::WindowText);
+            int nHeadingInk = 0;
+            int nTextInk = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb rgb = image.pixel(x, y);
+                    nHeadingInk += rgb == colourHeading.rgb() ? 1 : 0;
+                    nTextInk += rgb == colourText.rgb() ? 1 : 0;
+                }
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, heading.bHeadingColour, nHeadingInk > 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, !heading.bHeadingColour, nTextInk > 0);
+        }
     }
 };
 
