@@ -186,7 +186,7 @@ double CBaseCtrl::GetValueRange() const
     return 1.0;
 }
 void CBaseCtrl::CollectExportData(ExcelWorksheet&, std::span<ExcelCellFormat* const>, int) {}
-void CBaseCtrl::DrawHeader(CDC&) {}
+void CBaseCtrl::DrawHeader(CDC&, const QPoint&, const QRect&) {}
 void CBaseCtrl::Draw(CDC&, const QPoint&, const QRect&) {}
 bool CBaseCtrl::IsFolded() const
 {

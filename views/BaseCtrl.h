@@ -117,7 +117,7 @@ public:
     // export's eight fixed cell formats in their order (header date, normal, bold, red, red
     // bold, blue, fill).
     virtual void CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn);
-    virtual void DrawHeader(CDC& dc);
+    virtual void DrawHeader(CDC& dc, const QPoint& pointScroll, const QRect& rectClip);
     virtual void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip);
     virtual QString GetShapeText(const CShape* pShape) const;
     virtual QString GetTimeText(qint64 t, int nRow) const;

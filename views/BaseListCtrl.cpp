@@ -232,9 +232,9 @@ void CBaseListCtrl::FitColumnWidth()
     list.SetColumnWidth(nColumn, qMax(0, list.GetColumnWidth(nColumn) + L - (a + 1)));
 }
 
-void CBaseListCtrl::DrawHeader(CDC& dc)
+void CBaseListCtrl::DrawHeader(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
 {
-    m_pList->DrawHeaderForPrint(dc, QPoint(), dc.GetClipBox());
+    m_pList->DrawHeaderForPrint(dc, pointScroll, rectClip);
 }
 
 void CBaseListCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)

@@ -40,7 +40,7 @@ public:
     void Update() override;
     int SyncVerticalScroll(int dy) override;
     void FitColumnWidth() override;
-    void DrawHeader(CDC& dc) override;
+    void DrawHeader(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
     void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
     bool IsFolded() const override;
 

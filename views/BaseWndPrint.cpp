@@ -236,10 +236,12 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
             }
             if (r <= R) {
                 if (CBaseCtrl* pList = GetLeftCtrl()) {
+                    // Scrolled by the page's list origin, as the rows below it.
+                    const QRect rectHeader(0, 0, nListWidth, nTimescale - nListTop);
                     const int nSaved = dc.SaveDC();
-                    dc.SetWindowOrg(-QPoint(x0 - nListOriginX, yBand + nListTop));
-                    dc.IntersectClipRect(QRect(nListOriginX, 0, nListWidth, nTimescale - nListTop));
-                    pList->DrawHeader(dc);
+                    dc.SetWindowOrg(-QPoint(x0, yBand + nListTop));
+                    dc.IntersectClipRect(rectHeader);
+                    pList->DrawHeader(dc, QPoint(nListOriginX, 0), rectHeader);
                     dc.RestoreDC(nSaved);
                 }
             }

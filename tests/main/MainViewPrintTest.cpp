@@ -326,6 +326,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLowerPanesCloseTheirEdges);
     CPPUNIT_TEST(testSecondGanttListPrintsNoLowerPane);
     CPPUNIT_TEST(testPdfDialogProposesProjectName);
+    CPPUNIT_TEST(testListHeaderLinesFollowThePageColumn);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -890,6 +891,41 @@ public:
             for (const int y : rows)
                 bLoadLine = bLoadLine || !rowsWithout.contains(y);
         CPPUNIT_ASSERT(bLoadLine);
+    }
+
+
+    // A list wider than a page: on every page column of the list the column header carries
+    // its black line between the columns wherever the rows below it carry their grey one.
+    void testListHeaderLinesFollowThePageColumn()
+    {
+        const QSize size(450, 700);
+        CPrintFixture f;
+        f.Base()->GetControlConfig(false)->m_nWidthLeft = 1400;
+        f.SpreadOverPages();
+        CPPUNIT_ASSERT(f.Window()->m_nPrintPagesX >= 2);
+        const int nRowHeight = qMax(1, f.Config()->GetRowHeight(f.Base()->GetControl()));
+        const SPrintGridInput in = f.Window()->GetPrintGridInput(size.width(), size.height(), nRowHeight);
+        const int yContent = 20 + in.nHeader + in.nTimescale;
+        for (const int p : {1, 2}) {
+            const QImage image = f.PrintPageImage(p, size);
+            const std::string strPage = "page " + std::to_string(p);
+            // The rows' column lines: grey down the first five rows.
+            QList<int> columnLines;
+            for (int x = 20; x < 20 + size.width() - 1; ++x) {
+                bool bLine = true;
+                for (int y = yContent; y < yContent + 5 * nRowHeight && bLine; ++y)
+                    bLine = image.pixel(x, y) == qRgb(192, 192, 192);
+                if (bLine)
+                    columnLines << x;
+            }
+            VELM_ASSERT_PAINT(image, "print-list-header-" + std::to_string(p), columnLines.size() >= 2);
+            for (const int x : columnLines) {
+                int nDark = 0;
+                for (int y = yContent - 21; y < yContent - 1; ++y)
+                    nDark += qGray(image.pixel(x, y)) < 80;
+                VELM_ASSERT_PAINT(image, strPage + " header line at x " + std::to_string(x), nDark == 20);
+            }
+        }
     }
 
     // File > Print on the PDF printer asks for the file as the Excel export does: the dialog
