@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
@@ -240,7 +241,8 @@ void CVelmoraxPropertySheet::BuildLayout()
         ::SetDlgCtrlID(m_pTabCtrl, kTabCtrlId);
         for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages)
             m_pTabCtrl->addTab(pPage ? pPage->GetCaption() : QString());
-        m_pTabCtrl->setGeometry(kMargin, nTop, sizePage.width(), kTabHeight);
+        // The strip is as wide as the page frame: a pixel beyond the page on either side.
+        m_pTabCtrl->setGeometry(kMargin - 1, nTop, sizePage.width() + 2, kTabHeight);
         connect(m_pTabCtrl, &QTabBar::currentChanged, this, [this](int nIndex) { OnTabChanged(nIndex); });
         nTop += kTabHeight;
     }
@@ -290,7 +292,7 @@ void CVelmoraxPropertySheet::BuildLayout()
     if (m_pSeparator)
         m_pSeparator->setGeometry(0, m_pSeparator->y(), nWidth, 2);
     if (m_pTabCtrl)
-        m_pTabCtrl->resize(nWidth - 2 * kMargin, kTabHeight);
+        m_pTabCtrl->resize(nWidth - 2 * kMargin + 2, kTabHeight);
     m_rectPage.setWidth(nWidth - nLeft - (m_bWizard ? 0 : kMargin));
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
         if (pPage)
@@ -683,6 +685,27 @@ void CVelmoraxPropertySheet::resizeEvent(QResizeEvent* pEvent)
 {
     QDialog::resizeEvent(pEvent);
     Resize(false);
+}
+
+QRect CVelmoraxPropertySheet::GetPageFrameRect() const
+{
+    if (!m_bCreated || !m_pTabCtrl)
+        return QRect();
+    const QRect rectTabs = m_pTabCtrl->geometry();
+    return QRect(QPoint(rectTabs.left(), rectTabs.bottom()), QPoint(rectTabs.right(), GetPageRect().bottom() + 1));
+}
+
+void CVelmoraxPropertySheet::paintEvent(QPaintEvent* pEvent)
+{
+    QDialog::paintEvent(pEvent);
+    const QRect rectFrame = GetPageFrameRect();
+    if (rectFrame.isEmpty())
+        return;
+    // The tab strip draws the top edge over this one, open under the selected tab.
+    QPainter painter(this);
+    painter.setPen(CVelmoraxTabCtrl::FrameColour());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rectFrame.adjusted(0, 0, -1, -1));
 }
 
 void CVelmoraxPropertySheet::accept()

@@ -86,6 +86,10 @@ public:
     void SetNoButtons() { m_bNoButtons = true; }
     // The page area in the sheet's client pixels.
     QRect GetPageRect() const;
+    // The one-pixel frame around the page area under the tabs, in the tabs' frame colour: its
+    // top edge is the tab strip's bottom row, its sides and bottom lie a pixel outside the
+    // page area. Empty without tabs (a wizard, the list look).
+    QRect GetPageFrameRect() const;
     int GetPageCount() const { return int(m_pages.size()); }
     CVelmoraxPropertyPage* GetPage(int nIndex) const;
     int GetPageIndex(const CVelmoraxPropertyPage* pPage) const;
@@ -144,6 +148,7 @@ protected:
     virtual bool OnInitDialog();
     bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
     friend class CVelmoraxPropertyPage;

@@ -73,6 +73,7 @@ class CSheetChromeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCommandsFollowTheWindowState);
     CPPUNIT_TEST(testTabLook);
     CPPUNIT_TEST(testRoundedTabLook);
+    CPPUNIT_TEST(testPageFrame);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -273,6 +274,89 @@ public:
                            bSelected ? nFrame == 0 : nFrame == rectBottom.width());
             }
         }
+    }
+
+    // The page area under the tabs is framed on all four sides by one pixel in the frame
+    // colour: the tab strip's bottom row is the top edge (open under the selected tab), the
+    // sides and the bottom run a pixel outside the page, which keeps its whole area.
+    void testPageFrame()
+    {
+        const QColor frame = CVelmoraxTabCtrl::FrameColour();
+        struct SCase {
+            const char* name;
+            bool bEmbedded;
+            int nSelected;
+            QSize sizeGrow; // added to the built size
+        };
+        static const SCase cases[] = {
+            {"sheet, first tab", false, 0, QSize()},
+            {"sheet, second tab", false, 1, QSize()},
+            {"sheet enlarged", false, 2, QSize(120, 70)},
+            {"embedded sheet", true, 1, QSize(40, 30)},
+        };
+        for (const SCase& c : cases) {
+            QWidget parent;
+            std::unique_ptr<Sheet> pSheet =
+                c.bEmbedded ? std::make_unique<Sheet>(&parent, true) : std::make_unique<Sheet>(0);
+            std::vector<std::unique_ptr<CVelmoraxPropertyPage>> pages;
+            for (const char* pszCaption : {"General", "View", "Extended"}) {
+                pages.push_back(std::make_unique<CVelmoraxPropertyPage>(0));
+                pages.back()->setWindowTitle(QString::fromLatin1(pszCaption));
+                pages.back()->resize(300, 160);
+                pSheet->AddPage(pages.back().get());
+            }
+            CPPUNIT_ASSERT(pSheet->Create());
+            pSheet->resize(pSheet->size() + c.sizeGrow);
+            if (c.bEmbedded)
+                parent.resize(pSheet->size() + QSize(20, 20));
+            pSheet->SetActivePage(c.nSelected);
+            (c.bEmbedded ? &parent : static_cast<QWidget*>(pSheet.get()))->show();
+            QApplication::processEvents();
+            const std::string strCase = c.name;
+            const CVelmoraxTabCtrl* pTabs = pSheet->GetTabCtrl();
+            const QRect rectPage = pSheet->GetActivePage()->geometry();
+            const QRect rectTabs = pTabs->geometry();
+            // The page fills the inside of the frame; the strip spans the frame's width.
+            const QRect rectFrame(QPoint(rectPage.left() - 1, rectPage.top() - 1),
+                                  QPoint(rectPage.right() + 1, rectPage.bottom() + 1));
+            CPPUNIT_ASSERT_MESSAGE(strCase + ", strip as wide as the frame",
+                       rectTabs.left() == rectFrame.left() && rectTabs.right() == rectFrame.right() &&
+                           rectTabs.bottom() == rectFrame.top());
+            CPPUNIT_ASSERT_MESSAGE(strCase + ", frame rectangle", pSheet->GetPageFrameRect() == rectFrame);
+            const QImage image = pSheet->grab().toImage();
+            const auto column = [](int x, int y0, int y1) { return QRect(x, y0, 1, y1 - y0 + 1); };
+            const auto row = [](int y, int x0, int x1) { return QRect(x0, y, x1 - x0 + 1, 1); };
+            const QRect sides[] = {
+                column(rectFrame.left(), rectFrame.top(), rectFrame.bottom()),
+                column(rectFrame.right(), rectFrame.top(), rectFrame.bottom()),
+                row(rectFrame.bottom(), rectFrame.left(), rectFrame.right()),
+            };
+            for (const QRect& rectSide : sides)
+                CheckPaint(image, strCase + ", frame side",
+                           CountColour(image, rectSide, frame) == rectSide.width() * rectSide.height());
+            // Nothing of it a pixel further out.
+            const QRect outside[] = {
+                column(rectFrame.left() - 1, rectFrame.top() + 1, rectFrame.bottom() + 1),
+                column(rectFrame.right() + 1, rectFrame.top() + 1, rectFrame.bottom() + 1),
+                row(rectFrame.bottom() + 1, rectFrame.left() - 1, rectFrame.right() + 1),
+            };
+            for (const QRect& rectOut : outside)
+                CheckPaint(image, strCase + ", nothing outside the frame", CountColour(image, rectOut, frame) == 0);
+            // The top edge runs except under the selected tab.
+            const QRect rectSelected = pTabs->tabRect(c.nSelected).translated(rectTabs.topLeft());
+            const QRect rectOpen = row(rectFrame.top(), rectSelected.left() + 1, rectSelected.right() - 1);
+            CheckPaint(image, strCase + ", open under the selected tab", CountColour(image, rectOpen, frame) == 0);
+            const QRect rectTopRest = row(rectFrame.top(), rectSelected.right() + 1, rectFrame.right());
+            CheckPaint(image, strCase + ", top edge beside the selected tab",
+                       CountColour(image, rectTopRest, frame) == rectTopRest.width());
+        }
+        // A wizard has no tabs and no frame.
+        Sheet wizard(0);
+        wizard.SetWizardMode();
+        CVelmoraxPropertyPage page(0);
+        wizard.AddPage(&page);
+        CPPUNIT_ASSERT(wizard.Create());
+        CPPUNIT_ASSERT(wizard.GetPageFrameRect().isEmpty());
     }
 };
 
