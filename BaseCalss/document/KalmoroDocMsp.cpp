@@ -4,6 +4,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/SaveErrorText.h"
 #include "BaseCalss/document/SaveProgress.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/MsProjectExport.h"
@@ -26,12 +27,6 @@
 
 namespace
 {
-
-QString SaveErrorText(const QString& strPath, const CXmlError& error)
-{
-    return FormatText(u"Save Error:\nFile = %s\nCode = %08lx\nCode meaning = %s\nSource = %s\nError Description = %s",
-                      strPath, error.GetCode(), error.GetCodeMeaning(), error.GetSource(), error.GetDescription());
-}
 
 // Written to a temporary file renamed over the target: a failure keeps any earlier file.
 void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
@@ -90,11 +85,11 @@ bool CKalmoroDoc::SaveMSP(const QString& strPath)
             pProgress->SetPos(100);
     } catch (const CXmlError& error) {
         closeProgress();
-        McpMessageBoxText(SaveErrorText(strPath, error), MB_ICONERROR);
+        McpMessageBoxText(FormatSaveErrorText(strPath, error), MB_ICONERROR);
         return false;
     } catch (const std::exception&) {
         closeProgress();
-        McpMessageBoxText(FormatText(u"Save Error:\nFile = %s\nUnknown error!", strPath), MB_ICONERROR);
+        McpMessageBoxText(FormatUnknownSaveErrorText(strPath), MB_ICONERROR);
         return false;
     }
     closeProgress();

@@ -11,6 +11,7 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/McpCall.h"
+#include "BaseCalss/document/SaveErrorText.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/ArrFavorit.h"
@@ -21,6 +22,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -424,7 +426,7 @@ bool CKalmoroDoc::SaveDBPortfolio(CProgressPosition* pProgress, const QString& s
         if (pPack->GetMD5() == strMD5 && !m_mapProjectChanged.Lookup(nPackId, nChanged))
             continue;
         CPack* pParent = pPack->m_pParent;
-        bool bWritten = true;
+        QString strError;
         {
             const CDetachedMember detached(pPack, pMain, pParent ? pParent : pMain, nPackId);
             const CXmlNode element = block.AppendChild(document.CreateElement(u"kalmoro"));
@@ -444,12 +446,16 @@ bool CKalmoroDoc::SaveDBPortfolio(CProgressPosition* pProgress, const QString& s
                     for (const CXmlNode node : element.SelectNodes(pszPath))
                         node.GetParentNode().RemoveChild(node);
                 }
-            } catch (const CXmlError&) {
-                bWritten = false;
+            } catch (const CXmlError& error) {
+                theLogger.Log(1000, u"CKalmoroDoc::SaveDBPortfolio: %s", error.GetDescription());
+                strError = FormatSaveErrorText(GetPathName(), error);
             }
         }
-        if (!bWritten)
+        // No project went to the server: the portfolio stays as it is, marked as changed.
+        if (!strError.isEmpty()) {
+            McpMessageBoxText(strError, MB_ICONERROR | MB_OK);
             return false;
+        }
     }
     if (!pClient->SetProjects(m_nClientId, strNotes, &m_strPortfolioName, document))
         return false;

@@ -3,6 +3,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/SaveErrorText.h"
 #include "BaseCalss/document/SaveProgress.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/GaebXml.h"
@@ -119,18 +120,6 @@ void WriteXmlFileReplacing(const QString& strPath, const QByteArray& bytes)
 {
     if (const int nError = WriteFileReplacingErrno(strPath, bytes))
         throw XmlFileWriteError(strPath, nError, QStringLiteral("CXmlDocument::save"));
-}
-
-QString FormatSaveErrorText(const QString& strPath, const CXmlError& error)
-{
-    return FormatText(u"Save Error:\nFile = %s\nCode = %08lx\nCode meaning = %s\nSource = %s\nError Description = %s",
-                      strPath, qulonglong(error.GetCode()), error.GetCodeMeaning(), error.GetSource(),
-                      error.GetDescription());
-}
-
-QString FormatUnknownSaveErrorText(const QString& strPath)
-{
-    return FormatText(u"Save Error:\nFile = %s\nUnknown error!", strPath);
 }
 
 } // namespace

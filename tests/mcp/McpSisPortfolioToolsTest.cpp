@@ -45,6 +45,15 @@ void SaveTwoProjects(CMcpSisFixture& fx, int& nFirst, int& nSecond)
                   .as_integer();
 }
 
+// A portfolio record of the name holding two new server projects (ids in nFirst, nSecond).
+int CreatePortfolioOfTwo(CMcpSisFixture& fx, const char* pszName, int& nFirst, int& nSecond)
+{
+    SaveTwoProjects(fx, nFirst, nSecond);
+    const std::string strArguments =
+        "{\"name\":\"" + std::string(pszName) + "\"," + Fmt(R"("projectIds":[%d,%d]})", nFirst, nSecond);
+    return fx.mcp.Ok("velmorax_portfolio_sis_create", strArguments).at("portfolioId").as_integer();
+}
+
 int ServerLinkCount(int nClientId)
 {
     const CXmlDocument links = CXmlDocument::Create();
@@ -69,6 +78,7 @@ class CMcpSisPortfolioToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMcpSisPortfolioToolsTest);
     CPPUNIT_TEST(testPortfolioRecords);
     CPPUNIT_TEST(testPortfolioOpenLockedMemberAndSave);
+    CPPUNIT_TEST(testUnwritableMemberAnswersWhy);
     CPPUNIT_TEST(testCrossProjectLink);
     CPPUNIT_TEST(testDocuments);
     CPPUNIT_TEST(testPortfolioListLimit);
@@ -143,11 +153,7 @@ public:
         CMcpSisFixture fx;
         int nFirst = -1;
         int nSecond = -1;
-        SaveTwoProjects(fx, nFirst, nSecond);
-        const int nPortfolio =
-            fx.mcp.Ok("velmorax_portfolio_sis_create", Fmt(R"({"name":"Both","projectIds":[%d,%d]})", nFirst, nSecond))
-                .at("portfolioId")
-                .as_integer();
+        const int nPortfolio = CreatePortfolioOfTwo(fx, "Both", nFirst, nSecond);
         fx.Code("velmorax_portfolio_sis_save", "{}", "sis_portfolio_not_open");
         fx.Code("velmorax_portfolio_sis_open", Fmt(R"({"portfolioId":%d,"projectIds":[]})", nPortfolio),
                 "sis_not_found");
@@ -217,6 +223,38 @@ public:
             fx.mcp.Ok("velmorax_project_sis_delete", Fmt(R"({"projectId":%d})", nSecond)).at("deleted").as_bool());
     }
 
+    // A project of the portfolio that cannot be written as XML (a name longer than an XML
+    // value may hold): the save answers sis_request_failed with the reason, uploads nothing
+    // and leaves the portfolio, its undo list and its change mark as they were.
+    void testUnwritableMemberAnswersWhy()
+    {
+        CMcpSisFixture fx;
+        int nFirst = -1;
+        int nSecond = -1;
+        const int nPortfolio = CreatePortfolioOfTwo(fx, "Both", nFirst, nSecond);
+        fx.mcp.Ok("velmorax_portfolio_sis_open", Fmt(R"({"portfolioId":%d,"discardChanges":true})", nPortfolio));
+        CKalmoroDoc& doc = fx.mcp.doc.doc;
+        CPack* pProject = doc.GetPackByProjectId(nSecond);
+        CPPUNIT_ASSERT(pProject);
+        CPPUNIT_ASSERT(fx.mcp.doc.Run(23226, [&] { pProject->m_strName = QString(12000000, u'n'); }));
+        const QByteArray before = fx.mcp.doc.Bytes();
+        const qsizetype nUndo = fx.mcp.doc.UndoCount();
+        fx.Server().ClearLog();
+        fx.mcp.doc.boxes.m_requests.clear();
+
+        const QString strText = fx.Code("velmorax_portfolio_sis_save", "{}", "sis_request_failed");
+        CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                               strText.startsWith(CMcpText::Format(34681, nPortfolio, QStringLiteral("Save Error:"))));
+        CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                               strText.contains(QStringLiteral("12000000 bytes as written")));
+        CPPUNIT_ASSERT_EQUAL(0, fx.Requests("POST", "bulk"));
+        CPPUNIT_ASSERT(fx.mcp.doc.boxes.m_requests.isEmpty());
+        CPPUNIT_ASSERT(fx.mcp.doc.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.mcp.doc.UndoCount());
+        CPPUNIT_ASSERT(doc.IsModified());
+        CPPUNIT_ASSERT(doc.m_strlstMcpHinweise.IsEmpty());
+    }
+
     // A dependency between two projects of a server portfolio goes through the server; when
     // the reload of the links is refused, neither the server nor the document keeps it.
     void testCrossProjectLink()
@@ -224,12 +262,7 @@ public:
         CMcpSisFixture fx;
         int nFirst = -1;
         int nSecond = -1;
-        SaveTwoProjects(fx, nFirst, nSecond);
-        const int nPortfolio =
-            fx.mcp
-                .Ok("velmorax_portfolio_sis_create", Fmt(R"({"name":"Linked","projectIds":[%d,%d]})", nFirst, nSecond))
-                .at("portfolioId")
-                .as_integer();
+        const int nPortfolio = CreatePortfolioOfTwo(fx, "Linked", nFirst, nSecond);
         fx.mcp.Ok("velmorax_portfolio_sis_open", Fmt(R"({"portfolioId":%d})", nPortfolio));
         CKalmoroDoc& doc = fx.mcp.doc.doc;
         // A refused call rolls the project back to its bytes: tasks are found again by UUID.

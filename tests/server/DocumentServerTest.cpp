@@ -204,6 +204,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImplodeLinkDelays);
     CPPUNIT_TEST(testServerProjectWithoutVersion);
     CPPUNIT_TEST(testReadOnlyProjectNeverUploaded);
+    CPPUNIT_TEST(testUnwritableMemberStopsSaveAndTellsWhy);
     CPPUNIT_TEST(testPortfolioUploadTimeSheetFilters);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
     CPPUNIT_TEST(testTestCaseKeptWithServerProject);
@@ -612,9 +613,7 @@ public:
         g_settings.bAdjustReference = true;
         const int nFirst = SaveNewProject(QStringLiteral("First"));
         const int nSecond = SaveNewProject(QStringLiteral("Second"));
-        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
-        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
-                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        const int nPortfolioId = CreatePortfolioOfBoth(nFirst, nSecond);
         // The configuration lists the second project first.
         {
             CDocumentFixture fx;
@@ -922,6 +921,71 @@ public:
         }
     }
 
+    // A project of the portfolio that cannot be written as XML (a name longer than an XML
+    // value may hold): the save uploads no project and says why; the portfolio, its undo
+    // list and its change mark stay as they were, and so do the versions on the server.
+    // Once the name fits again the same save goes through.
+    void testUnwritableMemberStopsSaveAndTellsWhy()
+    {
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = CreatePortfolioOfBoth(nFirst, nSecond);
+        static const struct {
+            const char* pszName;
+            bool bOtherChanged;
+        } cases[] = {{"only the unwritable project changed", false}, {"the other project changed too", true}};
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            CRecordingServerDialogs dialogs;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1,
+                                                                       QStringLiteral("Both"),
+                                                                       {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
+            CPack* pFirst = fx.doc.GetPackByProjectId(nFirst);
+            CPack* pSecond = fx.doc.GetPackByProjectId(nSecond);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pFirst && pSecond);
+            qint32 nFirstVersion = -1;
+            qint32 nSecondVersion = -1;
+            CPPUNIT_ASSERT(fx.doc.m_mapVersionId.Lookup(nFirst, nFirstVersion));
+            CPPUNIT_ASSERT(fx.doc.m_mapVersionId.Lookup(nSecond, nSecondVersion));
+            if (c.bOtherChanged)
+                CPPUNIT_ASSERT(fx.Run(23226, [&] { pSecond->m_strName = QStringLiteral("Second changed"); }));
+            CPPUNIT_ASSERT(fx.Run(23226, [&] { pFirst->m_strName = QString(12000000, u'n'); }));
+            CPPUNIT_ASSERT(fx.doc.IsModified());
+            const QByteArray before = fx.Bytes();
+            const qsizetype nUndo = fx.UndoCount();
+            const QString strPath = fx.doc.GetPathName();
+            m_pServer->ClearLog();
+            fx.boxes.m_requests.clear();
+
+            fx.doc.OnDBSave();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                                   strText.startsWith(QStringLiteral("Save Error:\nFile = ") + strPath + u'\n'));
+            CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                                   strText.contains(QStringLiteral("12000000 bytes as written")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, CountRequests(*m_pServer, "POST", "bulk"));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, fx.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 6, fx.Base()->m_typeSource);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strPath, fx.doc.GetPathName());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !g_apiClient.IsUpdatedProject(g_nClientId, nFirst, nFirstVersion));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !g_apiClient.IsUpdatedProject(g_nClientId, nSecond, nSecondVersion));
+
+            CPPUNIT_ASSERT(fx.Run(23226, [&] { pFirst->m_strName = QString::fromLatin1(c.pszName); }));
+            fx.boxes.m_requests.clear();
+            fx.doc.OnDBSave();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fx.doc.IsModified());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, g_apiClient.IsUpdatedProject(g_nClientId, nFirst, nFirstVersion));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bOtherChanged,
+                                         g_apiClient.IsUpdatedProject(g_nClientId, nSecond, nSecondVersion));
+        }
+    }
+
     // A project of the portfolio opened read-only is not uploaded, even when it changed; the
     // other changed project is.
     void testReadOnlyProjectNeverUploaded()
@@ -929,9 +993,7 @@ public:
         g_settings.bAdjustReference = true;
         const int nFirst = SaveNewProject(QStringLiteral("First"));
         const int nSecond = SaveNewProject(QStringLiteral("Second"));
-        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
-        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
-                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        const int nPortfolioId = CreatePortfolioOfBoth(nFirst, nSecond);
         CDocumentFixture fx;
         CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
                                                 {quint32(nFirst), quint32(nSecond)}, {quint32(nSecond)}, 1, 2, 0));
@@ -985,9 +1047,7 @@ public:
             CPPUNIT_ASSERT(nFirst > 0);
         }
         const int nSecond = SaveNewProject(QStringLiteral("Second"));
-        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
-        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
-                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        const int nPortfolioId = CreatePortfolioOfBoth(nFirst, nSecond);
         CDocumentFixture fx;
         CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
                                                 {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
@@ -1093,6 +1153,15 @@ private:
                 pTaskUuids->append(fx.Task(nId)->m_strUUID.ToText());
         }
         return fx.doc.m_nProjectId;
+    }
+
+    // A server portfolio "Both" of the two projects, in this order.
+    int CreatePortfolioOfBoth(int nFirst, int nSecond)
+    {
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        return nPortfolioId;
     }
 
     void AssertCreatesBeforeDeletes()
