@@ -66,7 +66,7 @@ long long NowMs()
 class CConnectionReader
 {
 public:
-    CConnectionReader(tcp::socket& socket, CSisHttpServer::SConnectionState& state, int nIdleMs)
+    CConnectionReader(tcp::socket& socket, CSisConnectionTable::SState& state, int nIdleMs)
         : m_socket(socket), m_state(state), m_nIdleMs(nIdleMs)
     {
     }
@@ -163,7 +163,7 @@ private:
     static constexpr size_t kReadStep = 1024 * 1024;
 
     tcp::socket& m_socket;
-    CSisHttpServer::SConnectionState& m_state;
+    CSisConnectionTable::SState& m_state;
     const int m_nIdleMs;
     std::string m_buffer;
     size_t m_nPos = 0;
@@ -294,7 +294,11 @@ bool SSisHttpRequest::HasHeader(const char* pszName) const
                        [pszName](const auto& header) { return EqualNoCase(header.first, pszName); });
 }
 
-CSisHttpServer::CSisHttpServer(Handler handler) : m_handler(std::move(handler)), m_acceptor(m_context) {}
+CSisHttpServer::CSisHttpServer(Handler handler)
+    : m_handler(std::move(handler)), m_acceptor(m_context),
+      m_connections(kMaxConnections, {HasUnreadBytes, [](int nSocket) { ::shutdown(nSocket, SHUT_RDWR); }})
+{
+}
 
 void CSisHttpServer::SetIdleSeconds(int nSeconds)
 {
@@ -334,41 +338,13 @@ void CSisHttpServer::Close()
     m_thread.join();
     waker.close(error);
     m_acceptor.close(error);
-    std::map<unsigned long long, SConnection> connections;
-    {
-        std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        for (const auto& [nConnection, connection] : m_connections) {
-            if (std::find(m_ended.begin(), m_ended.end(), nConnection) == m_ended.end())
-                ::shutdown(connection.pState->nSocket, SHUT_RDWR);
-        }
-        connections.swap(m_connections);
-        m_ended.clear();
-        m_nDropped = 0;
-    }
-    for (auto& connection : connections)
-        connection.second.thread.join();
+    for (auto& [nConnection, thread] : m_connections.TakeAll())
+        thread.join();
 }
 
 size_t CSisHttpServer::OpenConnections()
 {
-    std::lock_guard<std::mutex> lock(m_connectionsMutex);
-    return m_connections.size() - m_ended.size() - m_nDropped;
-}
-
-void CSisHttpServer::JoinEnded()
-{
-    std::vector<std::thread> ended;
-    {
-        std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        for (const unsigned long long nConnection : m_ended) {
-            const auto it = m_connections.find(nConnection);
-            ended.push_back(std::move(it->second.thread));
-            m_connections.erase(it);
-        }
-        m_ended.clear();
-    }
-    for (std::thread& thread : ended)
-        thread.join();
+    return m_connections.Open();
 }
 
 void CSisHttpServer::Serve()
@@ -379,7 +355,8 @@ void CSisHttpServer::Serve()
         m_acceptor.accept(*pSocket, error);
         if (m_bStop)
             return;
-        JoinEnded();
+        for (auto& [nConnection, thread] : m_connections.TakeEnded())
+            thread.join();
         if (error) {
             // Out of descriptors, for instance: wait for connections to end instead of spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -392,50 +369,17 @@ void CSisHttpServer::Serve()
 
 void CSisHttpServer::Admit(const std::shared_ptr<tcp::socket>& pSocket)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        if (MakeRoom()) {
-            const unsigned long long nConnection = ++m_nLastConnection;
-            auto pState = std::make_shared<SConnectionState>();
-            pState->nSocket = pSocket->native_handle();
-            pState->nWaitingSinceMs = NowMs();
-            try {
-                std::thread thread([this, pSocket, pState, nConnection]() { Converse(pSocket, pState, nConnection); });
-                m_connections.emplace(nConnection, SConnection{std::move(thread), pState});
-                return;
-            } catch (const std::system_error&) {
-                // No thread to be had: refused like a connection beyond the limit.
-            }
-        }
-    }
-    Refuse(*pSocket);
-}
-
-bool CSisHttpServer::MakeRoom()
-{
-    if (m_connections.size() - m_ended.size() - m_nDropped < kMaxConnections)
-        return true;
-    std::shared_ptr<SConnectionState> pLongest;
-    for (const auto& [nConnection, connection] : m_connections) {
-        const long long nSince = connection.pState->nWaitingSinceMs;
-        if (connection.pState->bDropped || nSince == 0 ||
-            std::find(m_ended.begin(), m_ended.end(), nConnection) != m_ended.end() ||
-            HasUnreadBytes(connection.pState->nSocket))
-            continue;
-        if (!pLongest || nSince < pLongest->nWaitingSinceMs)
-            pLongest = connection.pState;
-    }
-    if (!pLongest)
-        return false;
-    pLongest->bDropped = true;
-    ++m_nDropped;
-    // Wakes its thread, which ends the connection.
-    ::shutdown(pLongest->nSocket, SHUT_RDWR);
-    return true;
+    const auto start = [this, pSocket](const std::shared_ptr<CSisConnectionTable::SState>& pState,
+                                       unsigned long long nConnection) {
+        return std::thread([this, pSocket, pState, nConnection]() { Converse(pSocket, pState, nConnection); });
+    };
+    if (m_connections.Admit(pSocket->native_handle(), NowMs(), start) == 0)
+        Refuse(*pSocket);
 }
 
 void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket,
-                              const std::shared_ptr<SConnectionState>& pState, unsigned long long nConnection)
+                              const std::shared_ptr<CSisConnectionTable::SState>& pState,
+                              unsigned long long nConnection)
 {
     CConnectionReader reader(*pSocket, *pState, m_nIdleSeconds * 1000);
     bool bKeepAlive = true;
@@ -460,13 +404,11 @@ void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket,
         if (!WriteAnswer(*pSocket, answer, bKeepAlive))
             break;
     }
-    std::lock_guard<std::mutex> lock(m_connectionsMutex);
-    if (pState->bDropped)
-        --m_nDropped;
-    boost::system::error_code error;
-    pSocket->shutdown(tcp::socket::shutdown_both, error);
-    pSocket->close(error);
-    m_ended.push_back(nConnection);
+    m_connections.End(nConnection, [&pSocket]() {
+        boost::system::error_code error;
+        pSocket->shutdown(tcp::socket::shutdown_both, error);
+        pSocket->close(error);
+    });
 }
 
 const char* CSisHttpServer::ReasonPhrase(int nStatus)

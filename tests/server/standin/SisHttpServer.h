@@ -3,11 +3,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include "SisConnectionTable.h"
+
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -81,29 +81,13 @@ public:
     // The connections served now.
     size_t OpenConnections();
 
-    // What the listener knows of one connection: its socket, and since when it has waited
-    // for the first byte of its next request (0 once a byte of it has come; bytes still in
-    // the socket count as well).
-    struct SConnectionState {
-        int nSocket = -1;
-        std::atomic<long long> nWaitingSinceMs{0};
-        // Shut down to make room; no longer counted (guarded by the connections' mutex).
-        bool bDropped = false;
-    };
-
 private:
     void Serve();
     // Starts the connection's thread, after making room when the listener is full; answers
     // 503 and closes it when no room can be made or no thread can be had.
     void Admit(const std::shared_ptr<boost::asio::ip::tcp::socket>& pSocket);
-    // Shuts down the connection that has waited longest for its next request, when the
-    // listener is full; false when it is full and every connection is inside a request.
-    // The connections' mutex is held.
-    bool MakeRoom();
     void Converse(const std::shared_ptr<boost::asio::ip::tcp::socket>& pSocket,
-                  const std::shared_ptr<SConnectionState>& pState, unsigned long long nConnection);
-    // Joins the threads of the connections that have ended.
-    void JoinEnded();
+                  const std::shared_ptr<CSisConnectionTable::SState>& pState, unsigned long long nConnection);
 
     Handler m_handler;
     boost::asio::io_context m_context;
@@ -111,16 +95,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
     int m_nIdleSeconds = kDefaultIdleSeconds;
-    std::mutex m_connectionsMutex;
-    struct SConnection {
-        std::thread thread;
-        std::shared_ptr<SConnectionState> pState;
-    };
-    // The connections by number, and the numbers of those that have ended; those not ended
-    // are shut down by Close to wake their threads.
-    std::map<unsigned long long, SConnection> m_connections;
-    std::vector<unsigned long long> m_ended;
-    unsigned long long m_nLastConnection = 0;
-    // The connections shut down to make room that have not ended yet.
-    size_t m_nDropped = 0;
+    // Those not ended are shut down by Close to wake their threads.
+    CSisConnectionTable m_connections;
 };
