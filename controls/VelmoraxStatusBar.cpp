@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -87,7 +88,10 @@ protected:
     bool event(QEvent* pEvent) override
     {
         if (pEvent->type() == QEvent::ToolTip && IsCut()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), text(), this);
+            // A text that looks like markup still shows as it stands.
+            const QString strTip =
+                Qt::mightBeRichText(text()) ? Qt::convertFromPlainText(text(), Qt::WhiteSpacePre) : text();
+            QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), strTip, this);
             return true;
         }
         return QLabel::event(pEvent);
@@ -191,6 +195,8 @@ void CVelmoraxStatusBar::Insert(SElement element, unsigned nBeforeId)
 QLabel* CVelmoraxStatusBar::AddTextPane(unsigned nId, const QString& strLabel, bool bExtended)
 {
     auto* pLabel = new CElidingLabel(this);
+    // Pane texts carry names as the user typed them: never read as markup.
+    pLabel->setTextFormat(Qt::PlainText);
     pLabel->setProperty("ctrlId", nId);
     Insert({nId, pLabel, pLabel, strLabel, bExtended}, 0);
     return pLabel;
@@ -274,6 +280,7 @@ QLabel* CVelmoraxStatusBar::AddDynamicPane(unsigned nId, const QString& strLabel
     if (GetElement(nId))
         return qobject_cast<QLabel*>(GetElement(nId));
     auto* pLabel = new QLabel(this);
+    pLabel->setTextFormat(Qt::PlainText);
     pLabel->setProperty("ctrlId", nId);
     if (nWidth > 0)
         pLabel->setFixedWidth(nWidth);

@@ -7,6 +7,7 @@
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,7 +16,9 @@
 #include <QSettings>
 #include <QSlider>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 #include <random>
@@ -116,6 +119,7 @@ class CStatusDockTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDynamicPaneComesAndGoes);
     CPPUNIT_TEST(testPaneTextsStayWholeInALargeFont);
     CPPUNIT_TEST(testGeneratedPaneTextsStayWhole);
+    CPPUNIT_TEST(testGeneratedCutPaneShowsTheBeginning);
     CPPUNIT_TEST(testSliderStepsOncePerClick);
     CPPUNIT_TEST(testElementsMenuHidesByLabel);
     CPPUNIT_TEST(testDockStateSurvivesRestart);
@@ -287,6 +291,98 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strCase + ": left out although it fits",
                                    CVelmoraxStatusBar::NeededWidth(pLeftOut) > nExtendedLeft - nMainEnd - 2 * 6);
         }
+    }
+
+    // The information pane set to cut its text, under generated texts, fonts and window
+    // widths: when it shows, it shows the whole text when that fits in the pane, else the
+    // text's beginning and an ellipsis; what it shows fits its width and ends before the
+    // extended area; the tooltip of a cut text is the whole text. It is left out only when
+    // the room left is too small for a few characters.
+    void testGeneratedCutPaneShowsTheBeginning()
+    {
+        std::mt19937 random(2026);
+        QMainWindow frame;
+        frame.setCentralWidget(new QWidget);
+        auto* pBar = new CVelmoraxStatusBar(&frame);
+        BuildFrameBar(*pBar);
+        pBar->SetTextPaneCut(32892, true);
+        frame.setStatusBar(pBar);
+        frame.show();
+        static const char* const words[] = {"Tasks", "Überlauf", "not", "linked:", "\"Design\"", "and", "Größe",
+                                            "(12)", "—", "Wartung", "<b>bold</b>", "a&b", "x", "10.05.2026",
+                                            "Lieferung", "Prüfung", "W", "iii", "  ", "→"};
+        auto* pPane = qobject_cast<QLabel*>(pBar->GetElement(32892));
+        CPPUNIT_ASSERT(pPane);
+        int nCut = 0;
+        int nWhole = 0;
+        for (int nRound = 0; nRound < 150; ++nRound) {
+            QFont font = QApplication::font();
+            font.setPixelSize(int(9 + random() % 16));
+            pBar->setFont(font);
+            for (unsigned nId : arrMainPanes) {
+                QStringList listWords;
+                for (unsigned n = random() % (nId == 32892 ? 40 : 4); n > 0; --n)
+                    listWords << QString::fromUtf8(words[random() % std::size(words)]);
+                pBar->SetPaneText(nId, listWords.join(QLatin1Char(' ')));
+            }
+            frame.resize(int(400 + random() % 1400), 300);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QString strText = pBar->GetPaneText(32892);
+            const std::string strCase = "round " + std::to_string(nRound) + ", \"" + strText.toStdString() + "\"";
+            const int nExtendedLeft = pBar->GetElement(11142)->parentWidget()->geometry().left();
+            if (!pBar->IsElementShown(32892)) {
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": left out but shows", !pPane->isVisible());
+                CPPUNIT_ASSERT(pBar->GetShownPaneText(32892).isEmpty());
+                // The main area's other panes take the room; the fit leaves out only what
+                // cannot show a few characters.
+                int nMainEnd = 0;
+                for (unsigned nId : arrMainPanes) {
+                    if (nId != 32892 && pBar->IsElementShown(nId))
+                        nMainEnd = std::max(nMainEnd, pBar->GetElement(nId)->geometry().right() + 1);
+                }
+                if (pBar->IsElementShown(11416))
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": left out beside room",
+                                           nExtendedLeft - nMainEnd <
+                                               pPane->fontMetrics().horizontalAdvance(QStringLiteral("WWW\u2026")) +
+                                                   3 * 6);
+                continue;
+            }
+            const QString strShown = pBar->GetShownPaneText(32892);
+            const int nWidth = pPane->contentsRect().width();
+            const QFontMetrics metrics = pPane->fontMetrics();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": pane shown", pPane->isVisible());
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": pane before the extended area",
+                                   pPane->geometry().right() < nExtendedLeft);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": \"" + strShown.toStdString() + "\" fits " + std::to_string(nWidth),
+                                   metrics.horizontalAdvance(strShown) <= nWidth);
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), pPane->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(pPane, &help);
+            if (metrics.horizontalAdvance(strText) <= nWidth) {
+                ++nWhole;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": whole text", strText.toStdString(), strShown.toStdString());
+                continue;
+            }
+            ++nCut;
+            // Cut only for want of room: the pane takes the room up to the extended area.
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": cut with " + std::to_string(nExtendedLeft - pPane->geometry().right()) +
+                                       " pixels to spare",
+                                   nExtendedLeft - pPane->geometry().right() <= 3 * 6);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": \"" + strShown.toStdString() + "\" is a beginning and an ellipsis",
+                                   strShown.endsWith(QChar(0x2026)) && strShown.size() < strText.size() + 1 &&
+                                       strText.startsWith(strShown.chopped(1)));
+            // The tooltip as it reads.
+            QTextDocument tip;
+            if (Qt::mightBeRichText(QToolTip::text()))
+                tip.setHtml(QToolTip::text());
+            else
+                tip.setPlainText(QToolTip::text());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": tooltip", strText.toStdString(), tip.toPlainText().toStdString());
+        }
+        QToolTip::hideText();
+        // Both kinds came up.
+        CPPUNIT_ASSERT(nCut > 10 && nWhole > 10);
     }
 
     void testSliderStepsOncePerClick()
