@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -511,6 +512,16 @@ public:
     {
         const QString strKey = QString::fromUtf16(VELM_REGISTRY_KEY) + QStringLiteral("\\Settings");
         const QString strBuildKey = QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild);
+        // The tests of one run share its settings file: a test that saved the window layout
+        // left it in a subkey of the build's key, and a key with subkeys is not deleted.
+        {
+            QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                            QStringLiteral("Velmorax Project 10.0"));
+            store.remove(QStringLiteral("Settings"));
+            store.remove(QStringLiteral("Settings.%1").arg(g_wVersionBuild));
+            store.sync();
+            CPPUNIT_ASSERT_EQUAL(int(QSettings::NoError), int(store.status()));
+        }
         for (const QString& strPath : {strKey, strBuildKey}) {
             CRegistryKey key;
             CPPUNIT_ASSERT(key.SetKey(strPath, true));
