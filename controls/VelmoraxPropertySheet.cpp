@@ -791,6 +791,10 @@ void CVelmoraxPropertySheet::InitSystemMenu()
             }
         }
     });
+    // An embedded sheet is no window of its own: the key belongs to the window it sits in,
+    // and the menu's commands would act on the sheet inside it (Close took the sheet away).
+    if (m_bEmbedded)
+        return;
     auto* pShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(pShortcut, &QShortcut::activated, this, [this] { m_pSystemMenu->popup(mapToGlobal(QPoint(0, 0))); });
 }

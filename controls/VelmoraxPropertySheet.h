@@ -60,8 +60,9 @@ public:
     static constexpr unsigned SC_MAXIMIZE = 0xF030;
     static constexpr unsigned SC_CLOSE = 0xF060;
     static constexpr unsigned SC_RESTORE = 0xF120;
-    // A window's system menu is the QMenu it keeps in this property (the frame sets its own;
-    // every sheet sets its), its actions carrying the SC_ command ids.
+    // A window's system menu is the QMenu it keeps in this property (every stand-alone
+    // sheet sets its own; the main frame's is the window manager's), its actions carrying
+    // the SC_ command ids.
     static constexpr const char* kSystemMenuProperty = "systemMenu";
     static constexpr unsigned IDS_SYSTEM_MOVE = 62030;
     static constexpr unsigned IDS_SYSTEM_CLOSE = 62031;
@@ -135,9 +136,9 @@ public:
     // A kit button by its id (standard id + 10000), or nullptr.
     CVelmoraxButton* GetButton(int nKitId) const;
     CVelmoraxTabCtrl* GetTabCtrl() const { return m_pTabCtrl; }
-    // The sheet's system menu (Alt+Space shows it): Restore, Move, Size, Minimize, Maximize,
-    // a separator and Close; the size commands take the texts of the top window's system
-    // menu, or the English defaults.
+    // The sheet's system menu (Alt+Space shows it; not in an embedded sheet): Restore, Move,
+    // Size, Minimize, Maximize, a separator and Close; the size commands take the texts of
+    // the top window's system menu, or the English defaults.
     QMenu* GetSystemMenu() const { return m_pSystemMenu; }
     void OnSysCommand(unsigned nCommand);
 

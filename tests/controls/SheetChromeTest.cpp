@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -71,6 +72,7 @@ class CSheetChromeTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CSheetChromeTest);
     CPPUNIT_TEST(testTextsFromTheTopWindow);
     CPPUNIT_TEST(testCommandsFollowTheWindowState);
+    CPPUNIT_TEST(testAltSpaceOpensOnlyAWindowsOwnMenu);
     CPPUNIT_TEST(testTabLook);
     CPPUNIT_TEST(testRoundedTabLook);
     CPPUNIT_TEST(testPageFrame);
@@ -82,9 +84,10 @@ public:
         // The top window's system menu: German texts, no Size command.
         QWidget frame;
         QMenu menuFrame;
-        for (const auto& [nCommand, pszText] : {std::pair<unsigned, const char*>{Sheet::SC_RESTORE, "&Wiederherstellen"},
-                                                {Sheet::SC_MINIMIZE, "Mi&nimieren"},
-                                                {Sheet::SC_MAXIMIZE, "Ma&ximieren"}})
+        for (const auto& [nCommand, pszText] :
+             {std::pair<unsigned, const char*>{Sheet::SC_RESTORE, "&Wiederherstellen"},
+              {Sheet::SC_MINIMIZE, "Mi&nimieren"},
+              {Sheet::SC_MAXIMIZE, "Ma&ximieren"}})
             menuFrame.addAction(QString::fromUtf8(pszText))->setProperty(kCmdIdProperty, nCommand);
         frame.setProperty(Sheet::kSystemMenuProperty, QVariant::fromValue<QObject*>(&menuFrame));
         QWidget* pChild = new QWidget(&frame);
@@ -152,6 +155,45 @@ public:
         CPPUNIT_ASSERT(!sheet.isVisible());
     }
 
+    // Alt+Space opens the menu of a sheet that is a window of its own. In a sheet embedded in
+    // a dialog (the properties panel) the key is the dialog's window's: no sheet menu opens,
+    // and nothing in it can take the sheet away.
+    void testAltSpaceOpensOnlyAWindowsOwnMenu()
+    {
+        struct SCase {
+            const char* name;
+            bool bEmbedded;
+        };
+        for (const SCase& c : {SCase{"stand-alone", false}, SCase{"embedded in a dialog", true}}) {
+            QWidget dialog;
+            dialog.resize(600, 400);
+            CVelmoraxPropertyPage page(0);
+            std::unique_ptr<Sheet> pOwned;
+            Sheet* pSheet = nullptr;
+            if (c.bEmbedded) {
+                pSheet = new Sheet(&dialog, true);
+                pSheet->SetNoButtons();
+            } else {
+                pOwned = std::make_unique<Sheet>(0);
+                pSheet = pOwned.get();
+            }
+            pSheet->AddPage(&page);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pSheet->Create());
+            QWidget* pWindow = c.bEmbedded ? &dialog : pSheet;
+            pWindow->show();
+            pSheet->show();
+            pWindow->activateWindow();
+            CPPUNIT_ASSERT_MESSAGE(c.name, QTest::qWaitForWindowActive(pWindow));
+            QTest::keyClick(pWindow, Qt::Key_Space, Qt::AltModifier);
+            QWidget* pPopup = QApplication::activePopupWidget();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, !c.bEmbedded, pPopup != nullptr && pPopup == pSheet->GetSystemMenu());
+            if (pPopup)
+                pPopup->close();
+            CPPUNIT_ASSERT_MESSAGE(c.name, pSheet->isVisible());
+            pSheet->RemovePage(0);
+        }
+    }
+
     void testTabLook()
     {
         CVelmoraxTabCtrl tabs;
@@ -194,10 +236,12 @@ public:
                 // Under the selected tab the frame line is open; under the others it runs.
                 const QRect rectBottom(rectTab.left() + 2, tabs.height() - 1, rectTab.width() - 4, 1);
                 const int nFrame = CountColour(image, rectBottom, frame);
-                CheckPaint(image, std::string(c.name) + ", frame line", bSelected ? nFrame == 0 : nFrame == rectBottom.width());
+                CheckPaint(image, std::string(c.name) + ", frame line",
+                           bSelected ? nFrame == 0 : nFrame == rectBottom.width());
                 // The selected tab stands higher: its outline is in the top row.
                 const QRect rectTop(rectTab.left() + 2, rectTab.top(), rectTab.width() - 4, 1);
-                CheckPaint(image, std::string(c.name) + ", raised tab", (CountColour(image, rectTop, frame) > 0) == bSelected);
+                CheckPaint(image, std::string(c.name) + ", raised tab",
+                           (CountColour(image, rectTop, frame) > 0) == bSelected);
             }
         }
     }
