@@ -4,6 +4,7 @@
 #include "foundation/Settings.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -79,6 +80,7 @@ class CMultiEditListPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSpacerRowPrintsBlank);
     CPPUNIT_TEST(testHeaderBandFollowsThePrintFactor);
     CPPUNIT_TEST(testPrintedRowsFollowTheOrigin);
+    CPPUNIT_TEST(testTwoLineCellsPrinted);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -253,6 +255,79 @@ public:
         const QStringList texts = CallsStartingWith(dc, QStringLiteral("DrawText(\" r"));
         CPPUNIT_ASSERT_EQUAL(qsizetype(3), texts.size());
         CPPUNIT_ASSERT(texts[0].startsWith(QLatin1String("DrawText(\" r5\"")));
+    }
+
+
+    // Printed cells of 40 pixel rows: a cell whose two lines differ is filled in the
+    // difference colour (darker on the selected row), one with equal lines is not; both
+    // lines are printed, one above the other; the first column's text is indented by the
+    // row's level.
+    void testTwoLineCellsPrinted()
+    {
+        g_settings.colorrefDifferenz = RGB(250, 200, 120);
+        SPrintList l;
+        l.pList->SetRowHeight(40);
+        l.AddRow(QStringLiteral("1"), QStringLiteral("5\n7"));
+        l.AddRow(QStringLiteral("2"), QStringLiteral("5\n5"));
+        l.AddRow(QStringLiteral(" 1"), QStringLiteral("abc\ndef"));
+        l.pList->SetSelectedItem(2);
+        QImage image(300, 120, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            CDC dc(&painter, true);
+            l.pList->DrawItemForPrint(dc, QPoint(0, 0), QRect(0, 0, 300, 120));
+        }
+        const auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+        quint8 h = 0, lum = 0, s = 0;
+        RgbToHls(g_settings.colorrefDifferenz, h, lum, s);
+        const QRgb dark = rgb(HlsToRgb(h, qBound(0, int(lum) - 26, 180), s));
+        const QRgb window = rgb(CDC::FromQColor(l.pList->palette().color(QPalette::Base)));
+        // Ink (neither the fill nor the grey lines) in the rows of a band of a cell.
+        const auto ink = [&image](int x1, int x2, int y1, int y2, QRgb fill) {
+            int n = 0;
+            for (int y = y1; y < y2; ++y)
+                for (int x = x1; x < x2; ++x)
+                    n += image.pixel(x, y) != fill && image.pixel(x, y) != qRgb(192, 192, 192);
+            return n;
+        };
+        const struct {
+            int nRow;
+            QRgb fill;
+        } cases[] = {{0, rgb(g_settings.colorrefDifferenz)}, {1, window}, {2, dark}};
+        for (const auto& c : cases) {
+            const int y = c.nRow * 40;
+            const std::string strRow = "row " + std::to_string(c.nRow);
+            // The fill: the cell's corners inside its lines.
+            VELM_ASSERT_PAINT(image, strRow.c_str(), image.pixel(61, y + 1) == c.fill);
+            VELM_ASSERT_PAINT(image, strRow.c_str(), image.pixel(290, y + 37) == c.fill);
+            // Two lines of text: ink in the upper and in the lower half, none at the middle
+            // gap's edges of the cell's right part.
+            VELM_ASSERT_PAINT(image, strRow.c_str(), ink(60, 200, y + 1, y + 19, c.fill) > 0);
+            VELM_ASSERT_PAINT(image, strRow.c_str(), ink(60, 200, y + 20, y + 38, c.fill) > 0);
+            VELM_ASSERT_PAINT(image, strRow.c_str(), ink(200, 290, y + 1, y + 38, c.fill) == 0);
+        }
+        // Two lines stand from the top of their cell (a line feed makes the text multi-line,
+        // where vertical centring does not apply); one line is centred.
+        const auto firstInkRow = [&](int x1, int x2, int nRow, QRgb fill) {
+            for (int y = nRow * 40 + 1; y < nRow * 40 + 38; ++y)
+                if (ink(x1, x2, y, y + 1, fill) > 0)
+                    return y - nRow * 40;
+            return -1;
+        };
+        for (const auto& c : cases) {
+            CPPUNIT_ASSERT(firstInkRow(60, 200, c.nRow, c.fill) <= 4);
+            CPPUNIT_ASSERT(firstInkRow(2, 58, c.nRow, window) >= 10);
+        }
+        // The first column: the same text on level 1 starts 16 pixels right of level 0.
+        const auto firstInk = [&](int nRow) {
+            for (int x = 0; x < 58; ++x)
+                if (ink(x, x + 1, nRow * 40 + 1, nRow * 40 + 38, window) > 0)
+                    return x;
+            return -1;
+        };
+        CPPUNIT_ASSERT(firstInk(0) > 2);
+        CPPUNIT_ASSERT_EQUAL(firstInk(0) + 16, firstInk(2));
     }
 
 private:
