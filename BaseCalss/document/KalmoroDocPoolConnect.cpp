@@ -23,6 +23,7 @@ namespace
 constexpr int nKindBuildResourceGlobal = 23263;
 constexpr int nKindBuildResourceLocal = 23264;
 constexpr int nIdsNoCompareDialog = 62091;
+constexpr unsigned nIdsCommandUndone = 31651;
 constexpr int nMsgChangeResource = 1027;
 constexpr int nMsgDialogInfo = 1039;
 constexpr int nMsgResetSelectShape = 1070;
@@ -181,9 +182,11 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
 void CDocumentPoolCommands::OnBuildResourceLocal()
 {
     CTraceScope trace(u"CKalmoroDoc::OnBuildResourceLocal");
+    const bool bWasModified = m_doc.IsModified();
     if (!m_doc.BeginCommand(nKindBuildResourceLocal))
         return;
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
+    QString strError;
     try {
         if (g_settings.Builder.bResourceKeep && !IsKeyDown(VK_CONTROL)) {
             CResourceFilter filter;
@@ -196,10 +199,19 @@ void CDocumentPoolCommands::OnBuildResourceLocal()
             pMain->SetReference(0, &g_reference);
         }
         pMain->m_nTypeReference = 0;
-    } catch (const CXmlError&) {
-        // SetReference copies before it lets go: the project stays on the program's pool.
+    } catch (const CXmlError& error) {
+        strError = error.GetDescription().isEmpty() ? error.GetCodeMeaning() : error.GetDescription();
     }
-    m_doc.EndCommand(nKindBuildResourceLocal, false);
-    m_doc.m_pBase->m_pCommandHistory->ClearUndo();
-    m_doc.m_pBase->m_pCommandHistory->ClearRedo();
+    if (strError.isEmpty()) {
+        m_doc.EndCommand(nKindBuildResourceLocal, false);
+        m_doc.m_pBase->m_pCommandHistory->ClearUndo();
+        m_doc.m_pBase->m_pCommandHistory->ClearRedo();
+        return;
+    }
+    // SetReference copies before it lets go: the project stays on the program's pool, so
+    // there is no switch to keep from being undone. The bracket drops its step, the change
+    // mark stays as it was, and the user learns why.
+    m_doc.EndCommand(nKindBuildResourceLocal, true);
+    m_doc.SetModifiedFlag(bWasModified);
+    m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
 }

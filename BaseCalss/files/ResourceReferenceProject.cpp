@@ -3,6 +3,8 @@
 // of its own and swapped in only when it is complete.
 #include "BaseCalss/pool/ResourceReference.h"
 
+#include "BaseCalss/pool/PoolCopy.h"
+
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
@@ -37,12 +39,7 @@ void CResourceReference::CopyFrom(const CResourceReference& other)
     CTraceScope scope(u"CResourceReference::CopyFrom");
     if (&other == this)
         return;
-    CXmlDocument document = CXmlDocument::Create();
-    InitDocumentXML(document);
-    if (!document.LoadXml(other.m_pXmlDocument.GetXml()))
-        throw CXmlError(Com::E_FAIL, document.GetParseError().strReason,
-                        QStringLiteral("CResourceReference::CopyFrom"));
-    m_pXmlDocument = document;
+    m_pXmlDocument = CPoolCopy::Read(other.m_pXmlDocument.GetXml(), QStringLiteral("CResourceReference::CopyFrom"));
     m_strFileName = other.m_strFileName;
     m_timeFile = other.m_timeFile;
     m_nClientId = other.m_nClientId;

@@ -1,5 +1,6 @@
 #include "BaseCalss/pool/ResourceReference.h"
 
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/FileSecurity.h"
 #include "foundation/FileUtil.h"
@@ -244,11 +245,8 @@ int CResourceReference::BackupFile()
 CResourceReference& CResourceReference::LoadFilteredCopy(const CXmlNode& source, const CResourceFilter& filter)
 {
     CTraceScope scope(u"CResourceReference::LoadFilteredCopy");
-    CXmlDocument document = CXmlDocument::Create();
-    InitDocumentXML(document);
-    if (!document.LoadXml(source.GetXml()))
-        throw CXmlError(Com::E_FAIL, document.GetParseError().strReason,
-                        QStringLiteral("CResourceReference::LoadFilteredCopy"));
+    const CXmlDocument document =
+        CPoolCopy::Read(source.GetXml(), QStringLiteral("CResourceReference::LoadFilteredCopy"));
     const CXmlNode root = document.GetDocumentElement();
     if (root.IsNull())
         ThrowXmlPointerError(QStringLiteral("The pool copy has no document element"));

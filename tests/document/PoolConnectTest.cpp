@@ -5,11 +5,13 @@
 #include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/ResourcePoolCheck.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/FileUtil.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/SilentMode.h"
 #include "platform/ui/KeyState.h"
@@ -95,6 +97,7 @@ class CPoolConnectTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPoolConnectTest);
     CPPUNIT_TEST(testOwnCopyKeepsUsedRecords);
     CPPUNIT_TEST(testOwnCopyWholeWithCtrl);
+    CPPUNIT_TEST(testOwnCopyFailureKeepsProgramPool);
     CPPUNIT_TEST(testConnectAsIs);
     CPPUNIT_TEST(testMapByCodeWithoutDifferencesRewritesNothing);
     CPPUNIT_TEST(testCancelRestoresOwnPool);
@@ -173,6 +176,66 @@ public:
         for (int nKind = 0; nKind <= 5; ++nKind)
             CPPUNIT_ASSERT_EQUAL(g_reference.GetResourceCount(nKind), pMain->GetReference()->GetResourceCount(nKind));
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), m_pFixture->UndoCount());
+    }
+
+    // A copy of the pool that cannot be made (memory runs out while the copy is read): the
+    // project stays on the program's pool, the undo and redo lists and the change mark stay
+    // as they were, and the user reads why. Once the copy fits, the same command takes it.
+    void testOwnCopyFailureKeepsProgramPool()
+    {
+        static const struct {
+            const char* pszName;
+            bool bCtrl;
+            int nUndoLimit;
+            bool bModified;
+        } cases[] = {
+            {"used records", false, 100, false},
+            {"whole pool with Ctrl", true, 100, true},
+            {"used records, undo switched off", false, 0, true},
+        };
+        const QString strProgram = g_reference.m_pXmlDocument.GetXml();
+        g_bSilent = 0;
+        const struct SCopyLimit {
+            SCopyLimit() { CPoolCopy::s_nLimit = 16; }
+            ~SCopyLimit()
+            {
+                CPoolCopy::s_nLimit = 0;
+                g_bSilent = 1;
+            }
+        } limit;
+        for (const auto& c : cases) {
+            CKeyStateOverride ctrl([&c](int nKey) -> std::optional<short> {
+                return c.bCtrl && nKey == VK_CONTROL ? std::optional<short>(short(-128)) : std::nullopt;
+            });
+            g_settings.Editor.nQuantityUndo = c.nUndoLimit;
+            m_pFixture->doc.SetModifiedFlag(c.bModified);
+            const QByteArray bytes = m_pFixture->Bytes();
+            const qsizetype nUndo = m_pFixture->UndoCount();
+            const qsizetype nRedo = m_pFixture->History()->m_listRedo.GetCount();
+            m_pFixture->boxes.m_requests.clear();
+
+            CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceLocal();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !m_pFixture->doc.IsCommandOpen());
+            // A failed bracket rolls back to its snapshot, which may replace the main pack.
+            const CPack* pMain = m_pFixture->Main();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, pMain->GetRootReferenceMode());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pMain->GetReference() == &g_reference);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, pMain->m_nTypeReference);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, m_pFixture->Bytes() == bytes);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, m_pFixture->UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nRedo, m_pFixture->History()->m_listRedo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bModified, m_pFixture->doc.IsModified());
+            CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strProgram);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), m_pFixture->boxes.m_requests.size());
+            const QString strText = m_pFixture->boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, m_pFixture->boxes.m_requests[0].nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(),
+                                   strText == FormatResourceString(31651, QStringLiteral("Out of memory while loading")));
+        }
+        CPoolCopy::s_nLimit = 0;
+        CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceLocal();
+        CPPUNIT_ASSERT_EQUAL(0, m_pFixture->Main()->GetRootReferenceMode());
+        CPPUNIT_ASSERT(m_pFixture->Main()->GetReference() != &g_reference);
     }
 
     void testConnectAsIs()
