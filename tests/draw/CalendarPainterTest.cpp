@@ -2,12 +2,17 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/draw/CycleDraw.h"
+#include "foundation/CivilTime.h"
 #include "foundation/ColorHls.h"
+#include "foundation/RecordingDC.h"
 #include "tests/ModelFixture.h"
 #include "tests/draw/PainterFixture.h"
 
 #include <limits>
+#include <map>
+#include <random>
 
 namespace
 {
@@ -41,6 +46,7 @@ class CCalendarPainterTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAbsenceNamesOnlyAtFineScalesWithTheFlag);
     CPPUNIT_TEST(testLongAbsenceNameIsElided);
     CPPUNIT_TEST(testCycleDaysFillTheRowBandOncePerStep);
+    CPPUNIT_TEST(testGeneratedCyclesFillThePlainWalksColumns);
     CPPUNIT_TEST(testTimeMarkerAtClipEdges);
     CPPUNIT_TEST(testTimeMarkerHitTest);
     CPPUNIT_TEST(testProgressLineSegments);
@@ -264,6 +270,102 @@ public:
             CRecordingDC dc;
             DrawCyclePeriods(map, *fx.Pool(), dc, QPoint(), DaysClip(14), config, 2, July2024(1), c.nRow, c.bDarken);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.listExpected, dc.GetCalls(QStringLiteral("FillSolidRect")));
+        }
+    }
+
+    // Generated cycle days, scales, origins, scrolls, clips and rows: the pixel columns the
+    // painting fills, each with its colour, are those of a plain walk over the time-scale
+    // steps: per step its first day with a cycle, across the step when the step is shorter
+    // than a day, else across that day; one pixel in when the day starts the step; at least one
+    // column. Every fill covers the row's band exactly.
+    void testGeneratedCyclesFillThePlainWalksColumns()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        std::mt19937 random(1912);
+        static const int arrCalendars[] = {1, 2, 3, 7};
+        for (int nCase = 0; nCase < 400; ++nCase) {
+            const int nLevel = int(random() % 22);
+            config.m_nScalePosTime = nLevel;
+            const double dSecondsPerPixel = CConfig::GetSecondsPerPixel(nLevel);
+            // Origins at midnight and within a day.
+            const qint64 tOrigin =
+                July2024(1) + qint64(random() % 900) * nDay + (random() % 2 ? qint64(random() % 4) * 21600 : 0);
+            const CChartGeometry geometry(&config, 2, tOrigin, QPoint());
+            const int nRowHeight = geometry.GetRowHeight();
+            const QPoint scroll(int(random() % 1500), int(random() % (2 * nRowHeight)));
+            const int nRow = int(random() % 6);
+            const bool bDarken = random() % 2;
+            const int nMaxColumns = int(std::min<double>(1500, 3 * 365 * nDay / dSecondsPerPixel));
+            const int nLeftColumn = scroll.x() + int(random() % 200) - 100;
+            const int nColumns = 1 + int(random() % std::max(1, nMaxColumns));
+            const RECT clip{int(nLeftColumn * dSecondsPerPixel), 0,
+                            int((nLeftColumn + nColumns) * dSecondsPerPixel), 10000};
+            const qint64 tLeft = tOrigin + clip.left;
+            const qint64 tRight = tOrigin + clip.right;
+            const std::string strCase = "case " + std::to_string(nCase) + ", level " + std::to_string(nLevel) +
+                                        ", origin " + std::to_string(tOrigin) + ", scroll " +
+                                        std::to_string(scroll.x()) + ", clip " + std::to_string(clip.left) + "-" +
+                                        std::to_string(clip.right);
+            // Cycle days around the clip, sparse to dense, in several calendars.
+            CMapPeriods map;
+            std::map<qint64, COLORREF> cycles;
+            const unsigned nDensity = 1 + random() % 99;
+            const qint64 tFirstDay = tLeft - FloorMod(tLeft, nDay) - 120 * nDay;
+            for (qint64 tDay = tFirstDay; tDay < tRight + 120 * nDay; tDay += nDay) {
+                if (random() % 100 >= nDensity)
+                    continue;
+                const int nCalendar = arrCalendars[random() % std::size(arrCalendars)];
+                map.AddRange(tDay, tDay, QString::number(nCalendar));
+                const COLORREF base = GetCycleColour(*fx.Pool(), nCalendar);
+                cycles[tDay] = bDarken ? LowerLuminance(base, 20) : base;
+            }
+            const auto pixel = [&](qint64 t) {
+                return int(double(t - tOrigin) / dSecondsPerPixel - double(scroll.x()));
+            };
+            const int nFirstColumn = std::max(0, pixel(tLeft));
+            const int nEndColumn = pixel(tRight);
+            if (nEndColumn <= nFirstColumn)
+                continue;
+            // The plain walk, from a few steps left of the clip to its right end.
+            std::vector<QString> expected(size_t(nEndColumn - nFirstColumn));
+            const auto fill = [&](std::vector<QString>& columns, int x1, int x2, const QString& strColour) {
+                for (int x = std::max(x1, nFirstColumn); x < std::min(x2, nEndColumn); ++x)
+                    columns[size_t(x - nFirstColumn)] = strColour;
+            };
+            qint64 tStep = config.GetPrevScaleTime(tLeft, -1);
+            for (int i = 0; i < 2; ++i)
+                tStep = config.GetPrevScaleTime(tStep - 1, -1);
+            while (tStep <= tRight) {
+                const qint64 tNext = config.GetNextScaleTime(tStep + 1, -1);
+                CPPUNIT_ASSERT_MESSAGE(strCase, tNext > tStep);
+                const auto it = cycles.lower_bound(tStep - FloorMod(tStep, nDay));
+                if (it != cycles.end() && it->first < tNext) {
+                    const bool bShort = tNext - tStep < nDay;
+                    const int x1 = pixel(bShort ? tStep : it->first) + (it->first == tStep ? 1 : 0);
+                    const int x2 = pixel(bShort ? tNext : it->first + nDay);
+                    fill(expected, x1, std::max(x2, x1 + 1), CRecordingDC::FormatColour(it->second));
+                }
+                tStep = tNext;
+            }
+            CRecordingDC dc;
+            DrawCyclePeriods(map, *fx.Pool(), dc, scroll, clip, config, 2, tOrigin, nRow, bDarken);
+            std::vector<QString> actual(expected.size());
+            const int nTop = nRow * nRowHeight - scroll.y();
+            for (const QString& strCall : dc.GetCalls(QStringLiteral("FillSolidRect"))) {
+                const QStringList edges = strCall.section(u'[', 1).section(u']', 0, 0).split(u',');
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": " + strCall.toStdString(), qsizetype(4), edges.size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": top of " + strCall.toStdString(), nTop, edges[1].toInt());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": bottom of " + strCall.toStdString(), nTop + nRowHeight,
+                                             edges[3].toInt());
+                fill(actual, edges[0].toInt(), edges[2].toInt(), strCall.section(u']', 1).section(u',', 1).left(7));
+            }
+            for (size_t i = 0; i < expected.size(); ++i) {
+                if (expected[i] != actual[i])
+                    CPPUNIT_FAIL(strCase + ": column " + std::to_string(nFirstColumn + int(i)) + " expected \"" +
+                                 expected[i].toStdString() + "\", painted \"" + actual[i].toStdString() + "\"");
+            }
         }
     }
 
