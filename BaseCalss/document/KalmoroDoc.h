@@ -115,7 +115,9 @@ public:
     // nothing and does not call EndCommand). Brackets never nest: a call while one is open is
     // refused; work that arrives during a bracket goes through RunWhenIdle.
     bool BeginCommand(int nKind);
-    // Closes it; false when the project was rolled back to its state before BeginCommand.
+    // Closes it; false when the project was rolled back to its state before BeginCommand. A
+    // bracket that ends as failed or rolled back leaves the change mark as it was at
+    // BeginCommand, also when no undo step could be restored.
     bool EndCommand(int nKind, bool bFailed);
     bool IsCommandOpen() const { return m_bCommandOpen; }
     // Runs the work now when no bracket is open, else queues it to run (in arrival order)
@@ -684,6 +686,7 @@ private:
     CDocumentView* m_pView = nullptr;
     bool m_bCommandOpen = false;
     bool m_bSnapshotTaken = false;
+    bool m_bModifiedAtBegin = false;
     QList<std::function<void()>> m_listIdleWork;
     // Opening and saving (KalmoroDocFile.cpp).
     bool OpenByLoader(int nLoader, int nTextKind, const QString& strPath);

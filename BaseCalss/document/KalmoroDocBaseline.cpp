@@ -40,7 +40,6 @@ bool CKalmoroDoc::OnBuildAddPlan()
     qint64 nUnused = 0;
     if (!pDialogs->SelectPlan(CDocumentCommandDialogs::nTemplateAddPlan, nHelpAddPlan, *pMain, strName, nUnused))
         return false;
-    const bool bWasModified = IsModified();
     if (!BeginCommand(nKindAddPlan))
         return false;
     {
@@ -49,9 +48,8 @@ bool CKalmoroDoc::OnBuildAddPlan()
         if (pMain->AddPlan(strName))
             return EndCommand(nKindAddPlan, false);
         // The copy failed and left the project as it was: the bracket ends as failed (its
-        // undo step is dropped) and the change mark stays as it was.
+        // undo step is dropped, the change mark stays as it was).
         EndCommand(nKindAddPlan, true);
-        SetModifiedFlag(bWasModified);
     }
     const QString strError = CPlanCopy::s_strLastError;
     McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);

@@ -242,6 +242,7 @@ bool CKalmoroDoc::BeginCommand(int nKind)
 
     m_bCommandOpen = true;
     m_bSnapshotTaken = false;
+    m_bModifiedAtBegin = m_bModified;
     if (Before(nKind, CCommandKinds::nBeforeDialogInfo))
         SendViewMessage(CDocumentView::nMsgDialogInfo);
     if (Before(nKind, CCommandKinds::nBeforeResetSelect)) {
@@ -383,6 +384,10 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
         }
     }
     RunAfterColumns(nKind);
+    // A failed step whose change could not be undone (no step, or one that cannot be read)
+    // still gets the refreshes, but the change mark stays as it was.
+    if (bFailed)
+        SetModifiedFlag(m_bModifiedAtBegin);
     // The caller may keep the pass networks of its change for the passes above; the idle
     // work may change the tree.
     CPassNetworkScope::EndKeeping();
@@ -435,6 +440,8 @@ bool CKalmoroDoc::RollBack(bool bFailed, const QString& strWorkText, const QStri
         if (!strChanged.isEmpty())
             VelmMessageBoxId(int(nIdsReadOnlyChanged), MB_ICONINFORMATION | MB_OK, LimitMessageText(strChanged));
     }
+    // The project is as it was, and so is its change mark.
+    SetModifiedFlag(m_bModifiedAtBegin);
     m_bCommandOpen = false;
     ThawView();
     PostViewMessage(CDocumentView::nMsgChangeControl, quint64(m_pBase->GetControl()));

@@ -38,7 +38,6 @@ void CKalmoroDoc::StepHistory(bool bUndo)
     const int nKind = bUndo ? CCommandHistory::nKindUndo : CCommandHistory::nKindRedo;
     if (!BeginCommand(nKind))
         return;
-    const bool bWasModified = IsModified();
     const qsizetype nFavorit = m_pBase->GetFavoritIndex();
     SCommandState state = m_pBase->GetCommandState();
     bool bUnread = false;
@@ -64,7 +63,6 @@ void CKalmoroDoc::StepHistory(bool bUndo)
     EndCommand(nKind, bUnread);
     if (!bUnread)
         return;
-    // Nothing changed: the change mark stays as it was, and the user learns why.
-    SetModifiedFlag(bWasModified);
+    // Nothing changed (the failed bracket kept the change mark), and the user learns why.
     McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
 }

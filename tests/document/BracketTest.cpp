@@ -70,6 +70,7 @@ class CBracketTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUndoLimit);
     CPPUNIT_TEST(testUndoAndRedoTakeNoStep);
     CPPUNIT_TEST(testUnreadableStepTellsWhy);
+    CPPUNIT_TEST(testFailedBracketKeepsTheChangeMark);
     CPPUNIT_TEST(testNoNesting);
     CPPUNIT_TEST(testNormalizeScroll);
     CPPUNIT_TEST(testGeneratedBrackets);
@@ -407,6 +408,54 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.boxes.m_requests.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 31651, fx.boxes.m_requests[0].nMessageId);
             CPPUNIT_ASSERT_MESSAGE(strCase, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+        }
+    }
+
+    // A bracket that ends as failed leaves the change mark as it was before the command, with
+    // undo steps on, off, or with a step that cannot be restored, also when the failed step
+    // set the mark itself; one that succeeds sets it.
+    void testFailedBracketKeepsTheChangeMark()
+    {
+        enum EUndo { undoOn, undoOff, undoUnreadable };
+        for (const EUndo eUndo : {undoOn, undoOff, undoUnreadable}) {
+            for (const bool bFailed : {false, true}) {
+                for (const bool bMarkedBefore : {false, true}) {
+                    for (const bool bStepMarks : {false, true}) {
+                        const std::string strCase = std::string(eUndo == undoOn    ? "undo on"
+                                                                : eUndo == undoOff ? "undo off"
+                                                                                   : "step unreadable") +
+                                                    (bFailed ? ", failed" : ", succeeded") +
+                                                    (bMarkedBefore ? ", marked before" : ", clear before") +
+                                                    (bStepMarks ? ", the step marks" : "");
+                        CDocumentFixture fx;
+                        fx.BuildProject();
+                        if (eUndo == undoOff)
+                            g_settings.Editor.nQuantityUndo = 0;
+                        fx.doc.SetModifiedFlag(bMarkedBefore);
+                        const QByteArray before = fx.Bytes();
+                        const bool bStands = fx.Run(nKindTaskOk, [&] {
+                            fx.Task(13)->m_strName = QStringLiteral("changed");
+                            if (bStepMarks)
+                                fx.doc.SetModifiedFlag(true);
+                            if (eUndo == undoUnreadable) {
+                                CMemFile& file = fx.History()->m_listUndo.GetTail()->m_file;
+                                QByteArray bytes = file.GetData();
+                                bytes.truncate(bytes.size() / 2);
+                                file.Attach(bytes, CCommandHistory::nFileGrowBytes);
+                            }
+                        }, bFailed);
+                        CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.IsCommandOpen());
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bFailed ? bMarkedBefore : true, fx.doc.IsModified());
+                        CPPUNIT_ASSERT_MESSAGE(strCase, fx.boxes.m_requests.isEmpty());
+                        // Only a step that could be restored rolls the project back.
+                        const bool bRolledBack = bFailed && eUndo == undoOn;
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, !bRolledBack, bStands);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bRolledBack, before == fx.Bytes());
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(eUndo == undoOff || bRolledBack ? 0 : 1),
+                                                     fx.UndoCount());
+                    }
+                }
+            }
         }
     }
 
