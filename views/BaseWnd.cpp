@@ -69,13 +69,14 @@ CBaseWnd::CBaseWnd(QWidget* pParent) : CWndEx(pParent)
     OnMessage(WM_VIEW_MOVESPLITTER,
               [this](quintptr wParam, qintptr lParam) { return OnMoveSplitter(int(qintptr(wParam)), int(lParam)); });
     OnMessage(WM_VIEW_SPLITTERSTART, [this](quintptr, qintptr) -> qintptr {
-        if (m_pDocument)
-            m_pDocument->BeginCommand(nCommandKindSplitter);
+        if (m_pDocument && !m_bSplitterCommand)
+            m_bSplitterCommand = m_pDocument->BeginCommand(nCommandKindSplitter);
         return 0;
     });
     OnMessage(WM_VIEW_SPLITTEREND, [this](quintptr, qintptr) -> qintptr {
-        if (m_pDocument)
+        if (m_pDocument && m_bSplitterCommand)
             m_pDocument->EndCommand(nCommandKindSplitter, false);
+        m_bSplitterCommand = false;
         return 0;
     });
     OnMessage(WM_VIEW_UPDATESCROLLRANGE, [this](quintptr, qintptr) -> qintptr {

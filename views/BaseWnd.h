@@ -201,4 +201,6 @@ private:
     CBaseCtrl* m_pLowerLeft = nullptr;
     CBaseCtrl* m_pLowerChart = nullptr;
     bool m_bCreated = false;
+    // The splitter drag's bracket was opened (a refused one is not closed at the release).
+    bool m_bSplitterCommand = false;
 };

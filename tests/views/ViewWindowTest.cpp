@@ -1,7 +1,9 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
 #include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
@@ -159,6 +161,7 @@ class CViewWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLowerPaneGetsValueRange);
     CPPUNIT_TEST(testSplitterDragToTheEnds);
     CPPUNIT_TEST(testSplitterDragIsOneCommand);
+    CPPUNIT_TEST(testSplitterLeavesAnotherBracketOpen);
     CPPUNIT_TEST(testLowerSplitterBounds);
     CPPUNIT_TEST(testLockedSplitter);
     CPPUNIT_TEST(testWheelAndKeys);
@@ -322,6 +325,57 @@ public:
         CPPUNIT_ASSERT(!doc.IsCommandOpen());
         CPPUNIT_ASSERT(mainView.m_widths == QList<int>{238});
         delete pWindow;
+    }
+
+    // A drag whose bracket was refused, because another command's bracket is open, or a
+    // release without a press, closes no bracket; the next drag has its own again.
+    void testSplitterLeavesAnotherBracketOpen()
+    {
+        constexpr int nKindTaskOk = 23226;
+        constexpr int nKindSplitter = 23270;
+        static const struct {
+            const char* name;
+            bool bPress;
+        } cases[] = {{"drag while another bracket is open", true}, {"release without a press", false}};
+        for (const auto& c : cases) {
+            CKalmoroDoc doc;
+            doc.m_pBase->GetControlConfig(false)->m_nWidthLeft = 200;
+            doc.m_pBase->GetControlConfig(false)->m_typeControlAdd = 20;
+            CMainViewStub mainView(*doc.m_pBase);
+            mainView.resize(700, 400);
+            CTestViewWnd* pWindow = new CTestViewWnd(2, false);
+            pWindow->SetBase(doc.m_pBase);
+            pWindow->SetDocument(&doc);
+            pWindow->Create(&mainView, QRect(0, 0, 700, 400));
+            pWindow->CreatePanes();
+            mainView.show();
+            QCoreApplication::processEvents();
+            CSplitterCtrl* pSplitter = pWindow->GetSplitter();
+            const QPoint point(40, 10);
+            const auto drag = [&](bool bPress) {
+                if (bPress)
+                    QTest::mousePress(pSplitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+                QMouseEvent move(QEvent::MouseMove, QPointF(point), pSplitter->mapToGlobal(QPointF(point)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(pSplitter, &move);
+                QTest::mouseRelease(pSplitter, Qt::LeftButton, Qt::NoModifier, point);
+            };
+            CCommandHistory* pHistory = doc.m_pBase->m_pCommandHistory;
+            CPPUNIT_ASSERT_MESSAGE(c.name, doc.BeginCommand(nKindTaskOk));
+            drag(c.bPress);
+            CPPUNIT_ASSERT_MESSAGE(c.name, doc.IsCommandOpen());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nKindTaskOk - CCommandKinds::nFirst, doc.m_nCommand);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(1), pHistory->m_listUndo.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(c.name, doc.EndCommand(nKindTaskOk, false));
+            // The next drag opens and closes its own bracket, one undo step.
+            QTest::mousePress(pSplitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+            CPPUNIT_ASSERT_MESSAGE(c.name, doc.IsCommandOpen());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nKindSplitter - CCommandKinds::nFirst, doc.m_nCommand);
+            QTest::mouseRelease(pSplitter, Qt::LeftButton, Qt::NoModifier, point);
+            CPPUNIT_ASSERT_MESSAGE(c.name, !doc.IsCommandOpen());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(2), pHistory->m_listUndo.GetCount());
+            delete pWindow;
+        }
     }
 
     void testLowerSplitterBounds()
