@@ -14,6 +14,7 @@
 #include "BaseCalss/document/ServerTestCase.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/document/TestCaseHost.h"
+#include "BaseCalss/document/TestCaseRoom.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/files/Favorit.h"
@@ -47,6 +48,7 @@ namespace
 constexpr qint32 nTestCaseSchema = 127;
 constexpr unsigned nIdsWrongView = 25877;
 constexpr unsigned nIdsRecordCommand = 25348;
+constexpr unsigned nIdsCommandStopped = 31651;
 constexpr int nKindTestCase = 23255;
 constexpr int nViewFavorit = 15;
 constexpr int nFirstViewCommand = 11140;
@@ -163,23 +165,26 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
     pMain->SetSortKeyAll(0);
     QByteArray bytesProject;
     QByteArray bytesCase;
+    // Every file or a message that names the one that failed and why.
+    QString strWriteError;
     try {
         CMemFile project(1 << 20);
+        CTestCaseRoom::Apply(project);
         CArchive arProject(&project, CArchive::store);
         pMain->Serialize(arProject, nullptr, true, true);
         arProject.Close();
         bytesProject = project.GetData();
 
         CMemFile testCase(CCommandHistory::nFileGrowBytes);
+        CTestCaseRoom::Apply(testCase);
         CArchive ar(&testCase, CArchive::store);
         WriteTestCaseArchive(ar, pMain, nView, nFavorit, nCommand, m_pBase->m_pResourceInfos);
         ar.Close();
         bytesCase = testCase.GetData();
     } catch (const CException& error) {
-        theLogger.Log(1000, u"Test case %s not written: %s", strPath, error.GetErrorMessage());
+        // Nothing is written: a project beside no test case would be replayed as a failure.
+        strWriteError = FileWriteErrorText(strPath, error.GetErrorMessage());
     }
-    // Every file or a message that names the one that failed and why.
-    QString strWriteError;
     for (const auto& [strFile, bytes] :
          {std::pair(SideFilePath(strPath, u".kpj"), bytesProject),
           std::pair(SideFilePath(strPath, u".xml"), bytesServerXml), std::pair(strPath, bytesCase)}) {
@@ -202,7 +207,8 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
     UpdateReadOnly();
     AddDBLinks(false);
     AddDBDocuments();
-    EndCommand(nKindTestCase, false);
+    // A test case that was not written leaves the change mark as it was.
+    EndCommand(nKindTestCase, !strWriteError.isEmpty());
     if (!strWriteError.isEmpty()) {
         theLogger.Log(1000, u"%s", strWriteError);
         McpMessageBoxText(strWriteError, MB_ICONERROR);
@@ -223,13 +229,15 @@ bool OnDBTestCaseSave(CKalmoroDoc& doc)
     }
     const int nCommand = ChooseTestCaseCommand();
     CMemFile file(nTestCaseGrowBytes);
+    CTestCaseRoom::Apply(file);
     try {
         CArchive ar(&file, CArchive::store);
         WriteTestCaseArchive(ar, pMain, nView, nFavorit, nCommand, base.m_pResourceInfos);
         ar.Close();
     } catch (const CException& error) {
-        theLogger.Log(1000, u"Test case of server project %d not written: %s", doc.m_nProjectId,
-                      error.GetErrorMessage());
+        const QString strError = error.GetErrorMessage();
+        theLogger.Log(1000, u"Test case of server project %d not written: %s", doc.m_nProjectId, strError);
+        doc.McpMessageBox(nIdsCommandStopped, MB_ICONERROR | MB_OK, &strError);
         return false;
     }
     file.SeekToBegin();

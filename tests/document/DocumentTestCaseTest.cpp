@@ -2,11 +2,13 @@
 // beside them, and replaying them into g_nTestResult.
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/TestCaseHost.h"
+#include "BaseCalss/document/TestCaseRoom.h"
 #include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
@@ -113,6 +115,7 @@ class CDocumentTestCaseTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CDocumentTestCaseTest);
     CPPUNIT_TEST(testSaveWritesArchiveAndProject);
     CPPUNIT_TEST(testWrongViewRefused);
+    CPPUNIT_TEST(testArchiveFailureTellsWhy);
     CPPUNIT_TEST(testReplayEqualGivesZero);
     CPPUNIT_TEST(testAlteredExpectationGivesOne);
     CPPUNIT_TEST(testMissingProjectGivesOne);
@@ -120,7 +123,11 @@ class CDocumentTestCaseTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE_END();
 
 public:
-    void tearDown() override { g_nLastCommandId = 0; }
+    void tearDown() override
+    {
+        g_nLastCommandId = 0;
+        CTestCaseRoom::s_nLimit = 0;
+    }
 
     // The save command writes the archive (schema, view, no saved view, no command after a
     // view switch, the capacity rows) and the project beside it; the document keeps its
@@ -161,6 +168,49 @@ public:
         CPPUNIT_ASSERT(!fx.Doc().SaveTestCase(strPath));
         CPPUNIT_ASSERT(fx.doc.journal.m_entries.contains(QStringLiteral("box 25877")));
         CPPUNIT_ASSERT(!QFileInfo::exists(strPath));
+    }
+
+    // An archive that cannot be written in memory (a full buffer): no file is written, the
+    // project, its undo list and its change mark stay as they were, and the user is told why
+    // in the words of a file that could not be written.
+    void testArchiveFailureTellsWhy()
+    {
+        for (const bool bCommand : {false, true}) {
+            for (const bool bMarked : {false, true}) {
+                const std::string strCase = std::string(bCommand ? "save command" : "save") +
+                                            (bMarked ? ", marked before" : ", clear before");
+                CDocumentFileFixture fx;
+                BuildStaffedCase(fx);
+                const QString strPath = fx.Path("case.tcs");
+                fx.dialogs.m_strSavePath = strPath;
+                fx.Doc().SetModifiedFlag(bMarked);
+                const QByteArray bytesBefore = fx.doc.Bytes();
+                const qsizetype nUndo = fx.doc.UndoCount();
+                fx.doc.boxes.m_requests.clear();
+                CTestCaseRoom::s_nLimit = 64;
+                if (bCommand)
+                    fx.Doc().OnFileSaveTestCase();
+                else
+                    CPPUNIT_ASSERT_MESSAGE(strCase, !fx.Doc().SaveTestCase(strPath));
+                CTestCaseRoom::s_nLimit = 0;
+                CPPUNIT_ASSERT_MESSAGE(strCase, !fx.Doc().IsCommandOpen());
+                CPPUNIT_ASSERT_MESSAGE(strCase, !QFileInfo::exists(strPath));
+                CPPUNIT_ASSERT_MESSAGE(strCase, !QFileInfo::exists(strPath + QStringLiteral(".kpj")));
+                CPPUNIT_ASSERT_MESSAGE(strCase, bytesBefore == fx.doc.Bytes());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, fx.doc.UndoCount());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bMarked, fx.Doc().IsModified());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.doc.boxes.m_requests.size());
+                const SMessageBoxRequest& box = fx.doc.boxes.m_requests[0];
+                CPPUNIT_ASSERT_MESSAGE(strCase, box.nFlags & MB_ICONERROR);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase,
+                                             FileWriteErrorText(strPath, QStringLiteral("disk full")).toStdString(),
+                                             box.strText.toStdString());
+                // With room the same save writes both files.
+                CPPUNIT_ASSERT_MESSAGE(strCase, fx.Doc().SaveTestCase(strPath));
+                CPPUNIT_ASSERT_MESSAGE(strCase, QFileInfo::exists(strPath));
+                CPPUNIT_ASSERT_MESSAGE(strCase, QFileInfo::exists(strPath + QStringLiteral(".kpj")));
+            }
+        }
     }
 
     // Opening the test case loads nothing at once; the view's load replays it, the data

@@ -14,6 +14,7 @@
 #include "BaseCalss/document/ServerTestCase.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/document/TestCaseHost.h"
+#include "BaseCalss/document/TestCaseRoom.h"
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
@@ -1250,6 +1251,18 @@ private:
         fx.Base()->m_typeControl = nEmployeeCapacityView;
         fx.doc.UpdateResourceInfos(true);
         CPPUNIT_ASSERT(fx.Base()->m_pResourceInfos && fx.Base()->m_pResourceInfos->GetSize() > 0);
+
+        // An archive that cannot be written in memory: nothing stored, the user told why.
+        fx.boxes.m_requests.clear();
+        CTestCaseRoom::s_nLimit = 8;
+        fx.doc.OnSaveTestCase();
+        CTestCaseRoom::s_nLimit = 0;
+        CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/attachments/"));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(31651, fx.boxes.m_requests[0].nMessageId);
+        CPPUNIT_ASSERT(fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+        CPPUNIT_ASSERT(fx.boxes.m_requests[0].strText.contains(QStringLiteral("disk full")));
+
         fx.doc.OnSaveTestCase();
         CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "POST", "/attachments/1"));
         CMemFile stored;
