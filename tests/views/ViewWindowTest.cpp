@@ -151,6 +151,29 @@ qint64 Area(const QRect& rect)
 {
     return qint64(rect.width()) * rect.height();
 }
+// A document's view window (Gantt, list 200 pixels wide) in a 700 x 400 main view, shown.
+struct SDocumentWindow {
+    SDocumentWindow() : mainView(*doc.m_pBase)
+    {
+        doc.m_pBase->GetControlConfig(false)->m_nWidthLeft = 200;
+        doc.m_pBase->GetControlConfig(false)->m_typeControlAdd = 20;
+        mainView.resize(700, 400);
+        pWindow = new CTestViewWnd(2, false);
+        pWindow->SetBase(doc.m_pBase);
+        pWindow->SetDocument(&doc);
+        pWindow->Create(&mainView, QRect(0, 0, 700, 400));
+        pWindow->CreatePanes();
+        mainView.show();
+        QCoreApplication::processEvents();
+    }
+    ~SDocumentWindow() { delete pWindow; }
+    SDocumentWindow(const SDocumentWindow&) = delete;
+    SDocumentWindow& operator=(const SDocumentWindow&) = delete;
+    CKalmoroDoc doc;
+    CMainViewStub mainView;
+    CTestViewWnd* pWindow = nullptr;
+};
+
 } // namespace
 
 class CViewWindowTest : public CppUnit::TestFixture
@@ -301,18 +324,9 @@ public:
 
     void testSplitterDragIsOneCommand()
     {
-        CKalmoroDoc doc;
-        doc.m_pBase->GetControlConfig(false)->m_nWidthLeft = 200;
-        doc.m_pBase->GetControlConfig(false)->m_typeControlAdd = 20;
-        CMainViewStub mainView(*doc.m_pBase);
-        mainView.resize(700, 400);
-        CTestViewWnd* pWindow = new CTestViewWnd(2, false);
-        pWindow->SetBase(doc.m_pBase);
-        pWindow->SetDocument(&doc);
-        pWindow->Create(&mainView, QRect(0, 0, 700, 400));
-        pWindow->CreatePanes();
-        mainView.show();
-        QCoreApplication::processEvents();
+        SDocumentWindow fx;
+        CKalmoroDoc& doc = fx.doc;
+        CTestViewWnd* pWindow = fx.pWindow;
         CSplitterCtrl* pSplitter = pWindow->GetSplitter();
         QTest::mousePress(pSplitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
         CPPUNIT_ASSERT(doc.IsCommandOpen());
@@ -323,8 +337,7 @@ public:
         CPPUNIT_ASSERT(doc.IsCommandOpen());
         QTest::mouseRelease(pSplitter, Qt::LeftButton, Qt::NoModifier, point);
         CPPUNIT_ASSERT(!doc.IsCommandOpen());
-        CPPUNIT_ASSERT(mainView.m_widths == QList<int>{238});
-        delete pWindow;
+        CPPUNIT_ASSERT(fx.mainView.m_widths == QList<int>{238});
     }
 
     // A drag whose bracket was refused, because another command's bracket is open, or a
@@ -338,18 +351,9 @@ public:
             bool bPress;
         } cases[] = {{"drag while another bracket is open", true}, {"release without a press", false}};
         for (const auto& c : cases) {
-            CKalmoroDoc doc;
-            doc.m_pBase->GetControlConfig(false)->m_nWidthLeft = 200;
-            doc.m_pBase->GetControlConfig(false)->m_typeControlAdd = 20;
-            CMainViewStub mainView(*doc.m_pBase);
-            mainView.resize(700, 400);
-            CTestViewWnd* pWindow = new CTestViewWnd(2, false);
-            pWindow->SetBase(doc.m_pBase);
-            pWindow->SetDocument(&doc);
-            pWindow->Create(&mainView, QRect(0, 0, 700, 400));
-            pWindow->CreatePanes();
-            mainView.show();
-            QCoreApplication::processEvents();
+            SDocumentWindow fx;
+            CKalmoroDoc& doc = fx.doc;
+            CTestViewWnd* pWindow = fx.pWindow;
             CSplitterCtrl* pSplitter = pWindow->GetSplitter();
             const QPoint point(40, 10);
             const auto drag = [&](bool bPress) {
@@ -374,7 +378,6 @@ public:
             QTest::mouseRelease(pSplitter, Qt::LeftButton, Qt::NoModifier, point);
             CPPUNIT_ASSERT_MESSAGE(c.name, !doc.IsCommandOpen());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(2), pHistory->m_listUndo.GetCount());
-            delete pWindow;
         }
     }
 
