@@ -36,6 +36,7 @@ class CPrintPageLayoutTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGridWorkedNumbers);
     CPPUNIT_TEST(testRetryTableAndBandsOff);
     CPPUNIT_TEST(testLowerPaneRows);
+    CPPUNIT_TEST(testRetryFrameTakesOneUnitOffTheRows);
     CPPUNIT_TEST(testGridOverGeneratedPages);
     CPPUNIT_TEST(testCountWorkedNumbers);
     CPPUNIT_TEST(testFitToOnePageZoomsOut);
@@ -113,6 +114,33 @@ public:
         CPPUNIT_ASSERT_EQUAL(560, CPrintPageGrid(in).GetContentHeight(2));
         in.nLowerHeight = 1400;
         CPPUNIT_ASSERT_EQUAL(1, CPrintPageGrid(in).GetLastContentRow());
+    }
+
+    // With the frame on every page the rows' room is one unit lower on every page row (the
+    // frame line takes it), after the cut to whole rows and the lower pane; where the next
+    // page row starts stays at the whole rows, so no row is lost.
+    void testRetryFrameTakesOneUnitOffTheRows()
+    {
+        const struct {
+            int nLowerHeight;
+            bool bRetryFrame;
+            int nHeights[3];
+        } cases[] = {
+            {0, false, {560, 560, 560}},
+            {0, true, {559, 559, 559}},
+            {150, false, {560, 560, 410}},
+            {150, true, {559, 559, 409}},
+        };
+        for (const auto& c : cases) {
+            SPrintGridInput in = WorkedGrid();
+            in.nLowerHeight = c.nLowerHeight;
+            in.bRetryFrame = c.bRetryFrame;
+            const CPrintPageGrid grid(in);
+            for (int r = 1; r <= 3; ++r) {
+                CPPUNIT_ASSERT_EQUAL(c.nHeights[r - 1], grid.GetContentHeight(r));
+                CPPUNIT_ASSERT_EQUAL(560 * (r - 1), grid.GetRowOrigin(r));
+            }
+        }
     }
 
     // Random page sizes, lists, steps and repeats: the chart slices of the page columns
