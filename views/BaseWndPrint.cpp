@@ -256,8 +256,11 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
         if (bList && nListWidth > 0) {
             DrawPaneAt(dc, GetLeftCtrl(), QPoint(x0, yContent), QSize(nListWidth, nContentHeight),
                        QPoint(nListOriginX, nRowOrigin));
+            // The line closes the column header and the rows; the caption cell above them
+            // has its own line at its right edge.
+            const int yHeader = yBand + (grid.HasTopBand(r) ? nListTop : 0);
             dc.SelectPen(penBlack);
-            Line(dc, x0 + nListWidth - 1, yBand, x0 + nListWidth - 1, yContent + nContentHeight);
+            Line(dc, x0 + nListWidth - 1, yHeader, x0 + nListWidth - 1, yContent + nContentHeight);
         }
         if (grid.HasChart(c))
             DrawPaneAt(dc, GetChartCtrl(), QPoint(xChart, yContent), QSize(nChartWidth, nContentHeight),

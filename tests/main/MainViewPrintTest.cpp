@@ -327,6 +327,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSecondGanttListPrintsNoLowerPane);
     CPPUNIT_TEST(testPdfDialogProposesProjectName);
     CPPUNIT_TEST(testListHeaderLinesFollowThePageColumn);
+    CPPUNIT_TEST(testListEdgeLineLeavesTheCaptionCell);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -926,6 +927,41 @@ public:
                 VELM_ASSERT_PAINT(image, strPage + " header line at x " + std::to_string(x), nDark == 20);
             }
         }
+    }
+
+    // A list wider than a page, the frame only round the printout: on the first page
+    // column the line at the list's right edge closes the column header and the rows, not
+    // the caption cell above them, which goes on onto the next page column.
+    void testListEdgeLineLeavesTheCaptionCell()
+    {
+        const QSize size(450, 700);
+        CPrintFixture f;
+        g_settings.Print.bRetryFrame = 0;
+        f.Base()->GetControlConfig(false)->m_nWidthLeft = 1400;
+        f.SpreadOverPages();
+        CPPUNIT_ASSERT(f.Window()->m_nPrintPagesX >= 2);
+        const int nRowHeight = qMax(1, f.Config()->GetRowHeight(f.Base()->GetControl()));
+        const SPrintGridInput in = f.Window()->GetPrintGridInput(size.width(), size.height(), nRowHeight);
+        const int yBand = 20 + in.nHeader;
+        const int yContent = yBand + in.nTimescale;
+        const QImage image = f.PrintPageImage(1, size);
+        const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+        // The caption cell's bottom line runs across the page.
+        int yCell = -1;
+        for (int y = yBand + 1; y < yContent && yCell < 0; ++y) {
+            bool bLine = true;
+            for (int x = 20; x < 20 + size.width() - 1 && bLine; ++x)
+                bLine = dark(x, y);
+            if (bLine)
+                yCell = y;
+        }
+        VELM_ASSERT_PAINT(image, "print-list-edge: caption cell", yCell > yBand + 2 && yCell < yContent - 10);
+        const int xEdge = 20 + size.width() - 1;
+        for (int y = yBand + 1; y < yCell; ++y)
+            VELM_ASSERT_PAINT(image, ("print-list-edge: no line over the caption cell at y " + std::to_string(y)).c_str(),
+                              !dark(xEdge, y));
+        for (int y = yCell + 1; y < yContent + 5 * nRowHeight; ++y)
+            VELM_ASSERT_PAINT(image, ("print-list-edge: line at y " + std::to_string(y)).c_str(), dark(xEdge, y));
     }
 
     // File > Print on the PDF printer asks for the file as the Excel export does: the dialog
