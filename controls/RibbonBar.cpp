@@ -722,7 +722,7 @@ QIcon CRibbonBar::GetElementIcon(const CRibbonElement* pElement, bool bLarge) co
             return icon;
     }
     return pElement->GetSmallImage() >= 0 ? pCategory->GetSmallImages().ExtractIcon(pElement->GetSmallImage())
-                                           : QIcon();
+                                          : QIcon();
 }
 
 void CRibbonBar::WatchWidget(QWidget* pWidget, CRibbonElement* pElement)
@@ -751,7 +751,7 @@ void CRibbonBar::ShowElementMenu(CRibbonElement* pElement, const QPoint& pointGl
         }
         pMenu->addSeparator();
     }
-    connect(pMenu->addAction(LoadResourceString(IDS_QAT_MORE_COMMANDS)), &QAction::triggered, this,
+    connect(pMenu->addAction(LoadResourceString(IDS_CUSTOMIZE_QAT)), &QAction::triggered, this,
             [this] { RequestCustomize(false); });
     connect(pMenu->addAction(LoadResourceString(IDS_CUSTOMIZE_RIBBON)), &QAction::triggered, this,
             [this] { RequestCustomize(true); });

@@ -64,6 +64,7 @@ public:
     static constexpr unsigned IDS_QAT_ADD = 62003;
     static constexpr unsigned IDS_QAT_REMOVE = 62004;
     static constexpr unsigned IDS_CUSTOMIZE_RIBBON = 62005;
+    static constexpr unsigned IDS_CUSTOMIZE_QAT = 62012;
     static constexpr unsigned IDS_RECENT_PIN = 62006;
     static constexpr unsigned IDS_RECENT_UNPIN = 62007;
     static constexpr unsigned IDS_RECENT_PINNED = 62008;

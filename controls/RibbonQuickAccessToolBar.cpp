@@ -3,8 +3,10 @@
 #include "controls/RibbonBar.h"
 #include "foundation/ResourceStrings.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -52,7 +54,8 @@ bool CRibbonQuickAccessToolBar::Add(unsigned nId)
 {
     if (nId == 0 || !m_pBar->FindByID(nId))
         return false;
-    auto it = std::find_if(m_listItems.begin(), m_listItems.end(), [nId](const SItem& item) { return item.nId == nId; });
+    auto it =
+        std::find_if(m_listItems.begin(), m_listItems.end(), [nId](const SItem& item) { return item.nId == nId; });
     if (it != m_listItems.end()) {
         if (it->bShown)
             return false;
@@ -72,8 +75,8 @@ bool CRibbonQuickAccessToolBar::Remove(unsigned nId)
         return false;
     // A command of the default state stays in the list (the toolbar's menu offers it with an
     // empty tick); one the user added goes.
-    const bool bDefault = std::any_of(m_listDefault.begin(), m_listDefault.end(),
-                                      [nId](const SItem& item) { return item.nId == nId; });
+    const bool bDefault =
+        std::any_of(m_listDefault.begin(), m_listDefault.end(), [nId](const SItem& item) { return item.nId == nId; });
     if (bDefault)
         it->bShown = false;
     else
@@ -213,7 +216,14 @@ QToolButton* CRibbonQuickAccessToolBar::GetButton(unsigned nId) const
 
 void CRibbonQuickAccessToolBar::FillCustomizeMenu(QMenu* pMenu)
 {
-    pMenu->addSection(LoadResourceString(CRibbonBar::IDS_QAT_CUSTOMIZE_MENU));
+    const QString strTitle = LoadResourceString(CRibbonBar::IDS_QAT_CUSTOMIZE_MENU);
+    pMenu->addSection(strTitle);
+    // The style sizes a section by its items only, so a title longer than they are was cut:
+    // the menu is made wide enough for it, with the items' text inset on both sides.
+    const QFontMetrics metrics(pMenu->font());
+    const int nInset = pMenu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, pMenu) +
+                       pMenu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, pMenu) + metrics.height() * 2;
+    pMenu->setMinimumWidth(metrics.horizontalAdvance(strTitle) + 2 * nInset);
     for (const SItem& itemDefault : m_listDefault) {
         const unsigned nId = itemDefault.nId;
         CRibbonElement* pElement = m_pBar->FindByID(nId);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <random>
@@ -278,6 +280,8 @@ class CRibbonTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBackstageItemsAndRecentFiles);
     CPPUNIT_TEST(testPictureTooltip);
     CPPUNIT_TEST(testCustomizeRequests);
+    CPPUNIT_TEST(testElementMenuItemsAndStates);
+    CPPUNIT_TEST(testQuickAccessMenuHoldsItsTitle);
     CPPUNIT_TEST(testCollapsedPanelKeys);
     CPPUNIT_TEST(testRandomCollapsedPanelKeysAgainstPlainRule);
     CPPUNIT_TEST_SUITE_END();
@@ -1155,6 +1159,114 @@ public:
                 listShown.append(listKeys[i]);
             }
         }
+    }
+
+    // The context menu of a ribbon element and of a toolbar button: adding or removing as the
+    // toolbar holds the command, the two customisation requests (toolbar page 0, ribbon page
+    // 1) and the minimise tick at the ribbon's state.
+    void testElementMenuItemsAndStates()
+    {
+        struct SCase {
+            const char* name;
+            unsigned nId;
+            bool bToolBarButton;
+            bool bMinimized;
+            unsigned nFirstText;
+            std::vector<unsigned> listOnToolBar; // after the first item ran
+        };
+        const SCase cases[] = {
+            {"element off the toolbar", 11142, false, false, CRibbonBar::IDS_QAT_ADD, {11084, 57643, 11142}},
+            {"toolbar button", 11084, true, true, CRibbonBar::IDS_QAT_REMOVE, {57643}},
+        };
+        for (const SCase& c : cases) {
+            SFixture fixture;
+            CRibbonBar& ribbon = *fixture.pRibbon;
+            ribbon.SetMinimized(c.bMinimized);
+            QWidget* pWidget =
+                c.bToolBarButton ? ribbon.GetQuickAccessToolBar()->GetButton(c.nId) : fixture.Widget(c.nId);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pWidget != nullptr);
+            const auto openMenu = [&] {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), pWidget->mapToGlobal(QPoint(4, 4)));
+                QApplication::sendEvent(pWidget, &event);
+                auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                CPPUNIT_ASSERT_MESSAGE(c.name, pMenu != nullptr);
+                return pMenu;
+            };
+            QMenu* pMenu = openMenu();
+            QStringList listItems;
+            for (const QAction* pAction : pMenu->actions()) {
+                QString strItem = pAction->isSeparator() ? QStringLiteral("-") : pAction->text();
+                if (!pAction->isEnabled())
+                    strItem += QStringLiteral(" (greyed)");
+                if (pAction->isCheckable())
+                    strItem += pAction->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+                listItems << strItem;
+            }
+            const QStringList listExpected = {LoadResourceString(c.nFirstText),
+                                              QStringLiteral("-"),
+                                              LoadResourceString(CRibbonBar::IDS_CUSTOMIZE_QAT),
+                                              LoadResourceString(CRibbonBar::IDS_CUSTOMIZE_RIBBON),
+                                              QStringLiteral("-"),
+                                              LoadResourceString(CRibbonBar::IDS_MINIMIZE_RIBBON) +
+                                                  (c.bMinimized ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"))};
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, listExpected.join(u'|').toStdString(),
+                                         listItems.join(u'|').toStdString());
+            pMenu->actions().at(2)->trigger();
+            pMenu->close();
+            pMenu = openMenu();
+            pMenu->actions().at(3)->trigger();
+            pMenu->close();
+            CPPUNIT_ASSERT_MESSAGE(c.name, (std::vector<int>{0, 1}) == fixture.pFrame->m_listCustomize);
+            pMenu = openMenu();
+            pMenu->actions().at(0)->trigger();
+            pMenu->close();
+            CPPUNIT_ASSERT_MESSAGE(c.name, c.listOnToolBar == ribbon.GetQuickAccessToolBar()->GetCommands());
+        }
+    }
+
+    // The toolbar's own menu shows its title whole: the title row's ink is as wide as the
+    // title drawn alone in the menu's font.
+    void testQuickAccessMenuHoldsItsTitle()
+    {
+        SFixture fixture;
+        QMenu* pMenu = fixture.pRibbon->GetQuickAccessToolBar()->GetCustomizeButton()->menu();
+        CPPUNIT_ASSERT(pMenu);
+        pMenu->popup(fixture.pFrame->mapToGlobal(QPoint(10, 10)));
+        QApplication::processEvents();
+        CPPUNIT_ASSERT(pMenu->isVisible());
+        const QString strTitle = LoadResourceString(CRibbonBar::IDS_QAT_CUSTOMIZE_MENU);
+        CPPUNIT_ASSERT_EQUAL(strTitle.toStdString(), pMenu->actions().first()->text().toStdString());
+        const auto inkWidth = [](const QImage& image, const QRect& rect) {
+            const int nBackground = qGray(image.pixel(rect.right(), rect.center().y()));
+            int nLeft = INT_MAX;
+            int nRight = -1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (std::abs(qGray(image.pixel(x, y)) - nBackground) > 100) {
+                        nLeft = std::min(nLeft, x);
+                        nRight = std::max(nRight, x);
+                    }
+                }
+            }
+            return nRight < 0 ? 0 : nRight - nLeft + 1;
+        };
+        const QImage menu = pMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect rectTitle = pMenu->actionGeometry(pMenu->actions().first()).intersected(menu.rect());
+        const QFontMetrics metrics(pMenu->font());
+        QImage alone(metrics.horizontalAdvance(strTitle) + 40, metrics.height() + 10, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&alone);
+            painter.setFont(pMenu->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(20, 5 + metrics.ascent()), strTitle);
+        }
+        const int nAlone = inkWidth(alone, alone.rect());
+        const int nShown = inkWidth(menu, rectTitle);
+        CPPUNIT_ASSERT(nAlone > 0);
+        CPPUNIT_ASSERT_MESSAGE("title ink " + std::to_string(nShown) + " px of " + std::to_string(nAlone),
+                               nShown >= nAlone - 2);
+        pMenu->close();
     }
 
     void testCustomizeRequests()
