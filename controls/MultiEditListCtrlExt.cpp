@@ -201,6 +201,8 @@ void CMultiEditListCtrlExt::SetFontRecord(const LOGFONTW& font)
     const QFont fontHeader = CDC::ToQFont(font);
     if (GetHeader().font() != fontHeader)
         GetHeader().setFont(fontHeader);
+    // The header's own record, which it draws with under its custom layout.
+    GetHeader().SetHeaderFont(font);
 }
 
 void CMultiEditListCtrlExt::DrawHeaderForPrint(CDC& dc, const QPoint& pointOrigin, const QRect& rectClip)

@@ -28,6 +28,10 @@ CBaseListCtrl::CBaseListCtrl(int nTypeCtrl, QWidget* pParent)
     m_pList->SetScrollBars(false, false);
     // The panes' lists keep the tree's order: their header items do not sort.
     m_pList->m_bHeaderSort = 0;
+    // The header is one row high (the list sets it with its row height) and the list has no
+    // border, so that the rows start where the chart's rows start.
+    m_pList->GetHeader().SetCustomLayout(true);
+    m_pList->setFrameShape(QFrame::NoFrame);
     LOGFONTW font = g_settings.Calendar.logfont;
     font.lfHeight = int(double(font.lfHeight) * GetDisplayScale());
     m_pList->SetFontRecord(font);

@@ -1,4 +1,6 @@
 #include "BaseCalss/model/Shapes.h"
+#include "controls/VelmoraxHeaderCtrl.h"
+#include "foundation/DC.h"
 #include "tests/views/GanttListFixture.h"
 #include "views/GanttBaseWnd.h"
 #include "views/MinCtrl.h"
@@ -95,6 +97,7 @@ class CGanttWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSyntheticClick);
     CPPUNIT_TEST(testLowerGanttList);
     CPPUNIT_TEST(testLowerGanttListFitsTheListWidth);
+    CPPUNIT_TEST(testListRowsStartWithTheChartRows);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -298,6 +301,33 @@ public:
             list.StoreColumnWidths();
             strWidths = list.GetColumnWidthsText();
         }
+    }
+
+    // The list's header is one row high, so that its first row starts where the chart's
+    // first row starts (below the timescale), at every display scale; the header draws its
+    // titles in the list's font.
+    void testListRowsStartWithTheChartRows()
+    {
+        const double dScaleOld = g_settings.Editor.dScaleStep;
+        for (const int nKind : {2, 3}) {
+            for (const double dScale : {1.0, 1.5, 0.75}) {
+                g_settings.Editor.dScaleStep = dScale;
+                CWindowFixture fx(5, nKind);
+                CTestGanttWnd& wnd = *fx.pGantt;
+                CMultiEditListCtrlExt& list = fx.GanttList();
+                const std::string strCase = "kind " + std::to_string(nKind) + ", scale " + std::to_string(dScale);
+                QRect rectRow;
+                list.GetItemRect(0, rectRow, CListCtrl::LVIR_BOUNDS);
+                const int nListRow = list.mapTo(&wnd, rectRow.topLeft()).y();
+                const int nChartRow = wnd.GetHeaderHeight(20);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nChartRow, wnd.GetChartCtrl()->y());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nChartRow, nListRow);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, list.GetRowHeight(), list.GetHeader().height());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, rectRow.height(), list.GetHeader().height());
+                CPPUNIT_ASSERT_MESSAGE(strCase, CDC::ToQFont(list.m_logfont) == CDC::ToQFont(list.GetHeader().GetHeaderFont()));
+            }
+        }
+        g_settings.Editor.dScaleStep = dScaleOld;
     }
 };
 
