@@ -61,30 +61,13 @@ void CVelmoraxHeaderCtrl::paintSection(QPainter* pPainter, const QRect& rect, in
     pPainter->save();
     if (m_bCustomLayout)
         pPainter->setFont(CDC::ToQFont(m_font));
+    // The style's option for the item as the header gives it (text, alignment, sort mark,
+    // position, and the pressed, hot and selected states), measured in the drawing font.
     QStyleOptionHeader option;
     initStyleOption(&option);
+    initStyleOptionForIndex(&option, nLogicalIndex);
     option.rect = rect;
-    option.section = nLogicalIndex;
     option.fontMetrics = pPainter->fontMetrics();
-    const QAbstractItemModel* pModel = model();
-    if (pModel) {
-        option.text = pModel->headerData(nLogicalIndex, orientation(), Qt::DisplayRole).toString();
-        const QVariant alignment = pModel->headerData(nLogicalIndex, orientation(), Qt::TextAlignmentRole);
-        option.textAlignment = !alignment.isValid() ? defaultAlignment()
-                               : alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
-                                   ? alignment.value<Qt::Alignment>()
-                                   : Qt::Alignment(alignment.toInt());
-    }
-    if (isSortIndicatorShown() && sortIndicatorSection() == nLogicalIndex)
-        option.sortIndicator =
-            sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
-    const int nVisual = visualIndex(nLogicalIndex);
-    const bool bFirst = nVisual == 0 || logicalIndex(nVisual - 1) < 0;
-    const bool bLast = nVisual == count() - 1;
-    option.position = bFirst && bLast ? QStyleOptionHeader::OnlyOneSection
-                      : bFirst        ? QStyleOptionHeader::Beginning
-                      : bLast         ? QStyleOptionHeader::End
-                                      : QStyleOptionHeader::Middle;
     // A title wider than its label space ends in "..." whatever its alignment, measured
     // with the font it is drawn in.
     const QRect rectLabel = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);

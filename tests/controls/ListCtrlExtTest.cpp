@@ -1,4 +1,5 @@
 #include "foundation/RecordingDC.h"
+#include "controls/VelmoraxHeaderCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
@@ -7,9 +8,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace
@@ -91,6 +94,7 @@ class CListCtrlExtTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testScrollBurstRepaintsOnce);
     CPPUNIT_TEST(testRowDrawing);
     CPPUNIT_TEST(testCustomHeaderHeight);
+    CPPUNIT_TEST(testHeaderItemShowsItsPress);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -572,6 +576,49 @@ public:
         QRect rectRow;
         list.GetItemRect(0, rectRow, CListCtrl::LVIR_BOUNDS);
         CPPUNIT_ASSERT(rectRow.top() >= list.GetHeader().geometry().bottom() + 1);
+    }
+
+    // The header hands the style the item's state: the item under a pressed button is drawn
+    // pressed (sunken under a style that draws it so), with the theme's font or with the
+    // header's own under its custom layout, and raised again after the release.
+    void testHeaderItemShowsItsPress()
+    {
+        std::unique_ptr<QStyle> pStyle(QStyleFactory::create(QStringLiteral("Windows")));
+        CPPUNIT_ASSERT(pStyle);
+        for (const bool bCustom : {false, true}) {
+            CVelmoraxListCtrlExt list;
+            list.resize(300, 200);
+            DefineThreeColumns(list);
+            list.AppendItem();
+            CVelmoraxHeaderCtrl& header = list.GetHeader();
+            header.setStyle(pStyle.get());
+            header.SetHeaderHeight(30);
+            header.SetCustomLayout(bCustom);
+            list.show();
+            QCoreApplication::processEvents();
+            // Sunken: the item's top left corner is darker than its bottom right one.
+            const auto sunken = [&header](const QImage& image, int nSection) {
+                const int x = header.sectionViewportPosition(nSection);
+                const int nRight = x + header.sectionSize(nSection) - 1;
+                const int nBottom = header.height() - 1;
+                return qGray(image.pixel(x, 0)) < qGray(image.pixel(nRight, nBottom));
+            };
+            const std::string strCase = bCustom ? "custom layout" : "theme layout";
+            QImage image = header.grab().toImage();
+            for (int i = 0; i < 3; ++i)
+                VELM_ASSERT_PAINT(image, (strCase + ", at rest").c_str(), !sunken(image, i));
+            const QPoint point(header.sectionViewportPosition(1) + header.sectionSize(1) / 2, header.height() / 2);
+            QTest::mousePress(header.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            QCoreApplication::processEvents();
+            image = header.grab().toImage();
+            VELM_ASSERT_PAINT(image, (strCase + ", pressed item").c_str(), sunken(image, 1));
+            VELM_ASSERT_PAINT(image, (strCase + ", other items").c_str(), !sunken(image, 0) && !sunken(image, 2));
+            QTest::mouseRelease(header.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            QCoreApplication::processEvents();
+            image = header.grab().toImage();
+            VELM_ASSERT_PAINT(image, (strCase + ", released").c_str(), !sunken(image, 1));
+            header.setStyle(nullptr);
+        }
     }
 };
 
