@@ -29,6 +29,12 @@ constexpr int nMsgDialogInfo = 1039;
 constexpr int nMsgResetSelectShape = 1070;
 constexpr int nMsgDialogReset = 1138;
 
+// Why a pool copy failed, in words.
+QString CopyFailureReason(const CXmlError& error)
+{
+    return error.GetDescription().isEmpty() ? error.GetCodeMeaning() : error.GetDescription();
+}
+
 class CNoPoolConnectDialogs : public IPoolConnectDialogs
 {
 public:
@@ -97,13 +103,15 @@ void CDocumentPoolCommands::ConnectToApplicationPool()
 void CDocumentPoolCommands::OnBuildResourceGlobal()
 {
     CTraceScope trace(u"CKalmoroDoc::OnBuildResourceGlobal");
+    const bool bWasModified = m_doc.IsModified();
     if (!m_doc.BeginCommand(nKindBuildResourceGlobal))
         return;
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
     bool bConnected = false;
     CResourceReference saved;
     CResourceReference working;
-    bool bCopied = pMain->GetReference() != nullptr;
+    const bool bCopied = pMain->GetReference() != nullptr;
+    QString strError;
     try {
         if (bCopied) {
             saved.CopyFrom(*pMain->GetReference());
@@ -111,8 +119,13 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
             working.CopyFrom(g_reference);
             working.BuildCaches();
         }
-    } catch (const CXmlError&) {
-        bCopied = false;
+    } catch (const CXmlError& error) {
+        // Nothing has changed yet: the command ends as failed and keeps the undo lists.
+        strError = CopyFailureReason(error);
+        m_doc.EndCommand(nKindBuildResourceGlobal, true);
+        m_doc.SetModifiedFlag(bWasModified);
+        m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
+        return;
     }
 
     if (bCopied) {
@@ -154,8 +167,9 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                         } else {
                             g_reference.CopyFrom(previous);
                         }
-                    } catch (const CXmlError&) {
+                    } catch (const CXmlError& error) {
                         // The pool in use stays as it was; the project keeps its own pool.
+                        strError = CopyFailureReason(error);
                     }
                     g_reference.BuildCaches();
                     if (bConnected) {
@@ -177,6 +191,8 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
     m_doc.EndCommand(nKindBuildResourceGlobal, false);
     m_doc.m_pBase->m_pCommandHistory->ClearUndo();
     m_doc.m_pBase->m_pCommandHistory->ClearRedo();
+    if (!strError.isEmpty())
+        m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
 }
 
 void CDocumentPoolCommands::OnBuildResourceLocal()
@@ -200,7 +216,7 @@ void CDocumentPoolCommands::OnBuildResourceLocal()
         }
         pMain->m_nTypeReference = 0;
     } catch (const CXmlError& error) {
-        strError = error.GetDescription().isEmpty() ? error.GetCodeMeaning() : error.GetDescription();
+        strError = CopyFailureReason(error);
     }
     if (strError.isEmpty()) {
         m_doc.EndCommand(nKindBuildResourceLocal, false);

@@ -103,6 +103,8 @@ class CPoolConnectTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCancelRestoresOwnPool);
     CPPUNIT_TEST(testNormalizeWritesPoolOnceAndReleasesLock);
     CPPUNIT_TEST(testNormalizeOnFullDiskConnectsNothing);
+    CPPUNIT_TEST(testConnectCopyFailureChangesNothing);
+    CPPUNIT_TEST(testNormalizeCopyFailureKeepsPools);
     CPPUNIT_TEST(testRefusedInPortfolio);
     CPPUNIT_TEST(testEnableRules);
     CPPUNIT_TEST(testReloadOfSingleProjectReloadsOnlyPool);
@@ -140,6 +142,8 @@ public:
 
     void tearDown() override
     {
+        CPoolCopy::s_nLimit = 0;
+        g_bSilent = 1;
         if (g_reference.m_lock.IsLocked())
             g_reference.m_lock.CLock::Unlock();
         m_pFixture.reset();
@@ -195,14 +199,7 @@ public:
         };
         const QString strProgram = g_reference.m_pXmlDocument.GetXml();
         g_bSilent = 0;
-        const struct SCopyLimit {
-            SCopyLimit() { CPoolCopy::s_nLimit = 16; }
-            ~SCopyLimit()
-            {
-                CPoolCopy::s_nLimit = 0;
-                g_bSilent = 1;
-            }
-        } limit;
+        std::optional<SCopyLimit> limit(16);
         for (const auto& c : cases) {
             CKeyStateOverride ctrl([&c](int nKey) -> std::optional<short> {
                 return c.bCtrl && nKey == VK_CONTROL ? std::optional<short>(short(-128)) : std::nullopt;
@@ -226,13 +223,9 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nRedo, m_pFixture->History()->m_listRedo.GetCount());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bModified, m_pFixture->doc.IsModified());
             CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strProgram);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), m_pFixture->boxes.m_requests.size());
-            const QString strText = m_pFixture->boxes.m_requests[0].strText;
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, m_pFixture->boxes.m_requests[0].nFlags & MB_ICONERROR);
-            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(),
-                                   strText == FormatResourceString(31651, QStringLiteral("Out of memory while loading")));
+            AssertOneCopyFailureBox(c.pszName);
         }
-        CPoolCopy::s_nLimit = 0;
+        limit.reset();
         CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceLocal();
         CPPUNIT_ASSERT_EQUAL(0, m_pFixture->Main()->GetRootReferenceMode());
         CPPUNIT_ASSERT(m_pFixture->Main()->GetReference() != &g_reference);
@@ -329,14 +322,8 @@ public:
     // reads why.
     void testNormalizeOnFullDiskConnectsNothing()
     {
-        CPack* pMain = m_pFixture->Main();
         TakeOwnCopy();
-        const QString strOwn = pMain->GetReference()->m_pXmlDocument.GetXml();
-        const QString strProgram = g_reference.m_pXmlDocument.GetXml();
-        QFile file(m_strPool);
-        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
-        const QByteArray fileBytes = file.readAll();
-        file.close();
+        const SPoolsBefore before = PoolsBefore();
         CRecordingConnectDialogs dialogs;
         dialogs.m_nAction = IPoolConnectDialogs::nActionNormalize;
         dialogs.m_normalize = [](CResourceReference& pool) {
@@ -354,15 +341,66 @@ public:
         } fullDisk;
         CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
         CPPUNIT_ASSERT_EQUAL(1, dialogs.m_nNormalize);
-        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
-        CPPUNIT_ASSERT(file.readAll() == fileBytes);
-        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strProgram);
-        CPPUNIT_ASSERT(!g_reference.m_lock.IsLocked());
-        CPPUNIT_ASSERT_EQUAL(0, pMain->GetRootReferenceMode());
-        CPPUNIT_ASSERT(pMain->GetReference() != &g_reference);
-        CPPUNIT_ASSERT(pMain->GetReference()->m_pXmlDocument.GetXml() == strOwn);
+        AssertPoolsKept(before);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), m_pFixture->boxes.m_requests.size());
         CPPUNIT_ASSERT(m_pFixture->boxes.m_requests[0].strText.contains(LoadResourceString(34760)));
+    }
+
+    // The copies of both pools cannot be made (memory runs out while a copy is read): no
+    // dialog, the project keeps its own pool, the undo and redo lists and the change mark
+    // stay as they were, and the user reads why.
+    void testConnectCopyFailureChangesNothing()
+    {
+        TakeOwnCopy();
+        const QString strOwn = m_pFixture->Main()->GetReference()->m_pXmlDocument.GetXml();
+        CRecordingConnectDialogs dialogs;
+        g_bSilent = 0;
+        const SCopyLimit limit(16);
+        for (const bool bModified : {false, true}) {
+            const std::string strCase = bModified ? "changed project" : "unchanged project";
+            m_pFixture->doc.SetModifiedFlag(bModified);
+            const QByteArray bytes = m_pFixture->Bytes();
+            const qsizetype nUndo = m_pFixture->UndoCount();
+            const qsizetype nRedo = m_pFixture->History()->m_listRedo.GetCount();
+            m_pFixture->boxes.m_requests.clear();
+
+            CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !m_pFixture->doc.IsCommandOpen());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, dialogs.m_nCompare);
+            const CPack* pMain = m_pFixture->Main();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, pMain->GetRootReferenceMode());
+            CPPUNIT_ASSERT_MESSAGE(strCase, pMain->GetReference() != &g_reference);
+            CPPUNIT_ASSERT_MESSAGE(strCase, pMain->GetReference()->m_pXmlDocument.GetXml() == strOwn);
+            CPPUNIT_ASSERT_MESSAGE(strCase, m_pFixture->Bytes() == bytes);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, m_pFixture->UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nRedo, m_pFixture->History()->m_listRedo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bModified, m_pFixture->doc.IsModified());
+            AssertOneCopyFailureBox(strCase);
+        }
+    }
+
+    // The normalised pool cannot be copied into the pool in use: the pool file and the pool
+    // in use stay as they were, the project keeps its own pool, the lock goes back and the
+    // user reads why.
+    void testNormalizeCopyFailureKeepsPools()
+    {
+        TakeOwnCopy();
+        const SPoolsBefore before = PoolsBefore();
+        CRecordingConnectDialogs dialogs;
+        dialogs.m_nAction = IPoolConnectDialogs::nActionNormalize;
+        // The normalised pool grows past the room a copy may take; pools of the old size
+        // still fit.
+        std::optional<SCopyLimit> limit;
+        dialogs.m_normalize = [&limit, &before](CResourceReference& pool) {
+            pool.m_pXmlDocument.GetDocumentElement().SetAttribute(u"normalized", QString(4000, u'n'));
+            limit.emplace(before.strProgram.size() + 2000);
+        };
+        g_bSilent = 0;
+        CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+        CPPUNIT_ASSERT_EQUAL(1, dialogs.m_nNormalize);
+        CPPUNIT_ASSERT(!m_pFixture->doc.IsCommandOpen());
+        AssertPoolsKept(before);
+        AssertOneCopyFailureBox("normalise");
     }
 
     void testRefusedInPortfolio()
@@ -503,6 +541,53 @@ private:
     }
 
     // The project holds an own copy of the program's pool, made outside any command.
+    // The pools a failed connection keeps: the project's own, the one in use and its file.
+    struct SPoolsBefore {
+        QString strOwn;
+        QString strProgram;
+        QByteArray fileBytes;
+    };
+
+    SPoolsBefore PoolsBefore() const
+    {
+        QFile file(m_strPool);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        return {m_pFixture->Main()->GetReference()->m_pXmlDocument.GetXml(), g_reference.m_pXmlDocument.GetXml(),
+                file.readAll()};
+    }
+
+    // As before, the project on its own pool and the pool's lock released.
+    void AssertPoolsKept(const SPoolsBefore& before) const
+    {
+        QFile file(m_strPool);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        CPPUNIT_ASSERT(file.readAll() == before.fileBytes);
+        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == before.strProgram);
+        CPPUNIT_ASSERT(!g_reference.m_lock.IsLocked());
+        const CPack* pMain = m_pFixture->Main();
+        CPPUNIT_ASSERT_EQUAL(0, pMain->GetRootReferenceMode());
+        CPPUNIT_ASSERT(pMain->GetReference() != &g_reference);
+        CPPUNIT_ASSERT(pMain->GetReference()->m_pXmlDocument.GetXml() == before.strOwn);
+    }
+
+    // The room a pool copy may take while it lives.
+    struct SCopyLimit {
+        explicit SCopyLimit(qint64 nLimit) { CPoolCopy::s_nLimit = nLimit; }
+        ~SCopyLimit() { CPoolCopy::s_nLimit = 0; }
+        SCopyLimit(const SCopyLimit&) = delete;
+        SCopyLimit& operator=(const SCopyLimit&) = delete;
+    };
+
+    // The one box of a failed pool copy: 31651 with the copy's reason, error icon.
+    void AssertOneCopyFailureBox(const std::string& strCase) const
+    {
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), m_pFixture->boxes.m_requests.size());
+        const QString strText = m_pFixture->boxes.m_requests[0].strText;
+        CPPUNIT_ASSERT_MESSAGE(strCase, m_pFixture->boxes.m_requests[0].nFlags & MB_ICONERROR);
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strText.toStdString(),
+                               strText == FormatResourceString(31651, QStringLiteral("Out of memory while loading")));
+    }
+
     void TakeOwnCopy()
     {
         CPack* pMain = m_pFixture->Main();
