@@ -38,11 +38,12 @@ CComboBoxEx::CComboBoxEx(CVelmoraxListCtrlExt* pList, const QRect& rectCell, con
 
     SetDlgCtrlID(m_pListBox, nIdListBox);
     // A one-pixel border and a vertical bar only: n × h + 2 pixels show n choices whole.
+    // A choice wider than the box is clipped at its edge, as a list box draws it.
     m_pListBox->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_pListBox->setLineWidth(1);
     m_pListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pListBox->setTextElideMode(Qt::ElideRight);
+    m_pListBox->setTextElideMode(Qt::ElideNone);
     m_pListBox->setUniformItemSizes(true);
     m_pListBox->addItems(arrChoices);
     m_pListBox->setGeometry(0, nHeight, nWidth, 5 * nHeight);

@@ -123,8 +123,7 @@ private:
 void AddColumnsEditableAt(CVelmoraxListCtrlExt& list, int nColumns, const QList<int>& editable)
 {
     for (int c = 0; c < nColumns; ++c)
-        list.AddColumnString(QStringLiteral("C%1").arg(c), c, 0, 60, 0, editable.contains(c) ? 3 : 0, true, false,
-                             255);
+        list.AddColumnString(QStringLiteral("C%1").arg(c), c, 0, 60, 0, editable.contains(c) ? 3 : 0, true, false, 255);
 }
 
 void CustomEdit(QString& strText, int nRow, int nColumn, void* pContext)
@@ -161,6 +160,21 @@ public:
     }
     int m_nCount = 0;
 };
+// Opens the choice editor on row 0 of a one-column list of nRows rows, the cell holding the
+// text.
+CComboBoxEx* OpenChoiceEditor(SListFixture& fixture, const QStringList& choices, int nWidth, int nRows,
+                              const QString& strText)
+{
+    CVelmoraxListCtrlExt& list = *fixture.pList;
+    list.AddColumnComboBox(0, 0, 0, nWidth, 0, 3, true, false, choices);
+    fixture.AddRows(nRows);
+    list.SetItemString(0, 0, strText);
+    fixture.Show();
+    list.EditCell(0, 0);
+    auto* pCombo = dynamic_cast<CComboBoxEx*>(fixture.Editor());
+    CPPUNIT_ASSERT(pCombo);
+    return pCombo;
+}
 } // namespace
 
 class CListEditTest : public CppUnit::TestFixture
@@ -173,6 +187,7 @@ class CListEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmptyNumbers);
     CPPUNIT_TEST(testTimeStep);
     CPPUNIT_TEST(testChoiceDropDown);
+    CPPUNIT_TEST(testLongChoiceIsClippedAsInAListBox);
     CPPUNIT_TEST(testCustomColumn);
     CPPUNIT_TEST(testCheckBoxClick);
     CPPUNIT_TEST(testTabLeavesList);
@@ -197,11 +212,8 @@ public:
             int nRequest;
             int nExpected;
         } cases[] = {
-            {"right from 1", 1, 2, 4},
-            {"left from 4", 4, 2, 1},
-            {"right of the last", 4, 5, 4},
-            {"left of the first", 1, 0, 1},
-            {"editable itself", 1, 4, 4},
+            {"right from 1", 1, 2, 4},      {"left from 4", 4, 2, 1},     {"right of the last", 4, 5, 4},
+            {"left of the first", 1, 0, 1}, {"editable itself", 1, 4, 4},
         };
         for (const auto& c : cases) {
             SListFixture fixture;
@@ -314,7 +326,7 @@ public:
             const char* name;
             bool bDecimal;
             const char* typed;
-            int nMessage;  // 0: stored
+            int nMessage; // 0: stored
             const char* stored;
         } cases[] = {
             {"comma decimal", true, "1,5", 0, "1.5"},
@@ -408,19 +420,12 @@ public:
 
     void testChoiceDropDown()
     {
-        const QStringList choices = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                     QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"),
-                                     QStringLiteral("g")};
+        const QStringList choices = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                     QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")};
         SListFixture fixture;
         CVelmoraxListCtrlExt& list = *fixture.pList;
-        list.AddColumnComboBox(0, 0, 0, 100, 0, 3, true, false, choices);
-        fixture.AddRows(40);
-        list.SetItemString(0, 0, QStringLiteral("c"));
-        fixture.Show();
         // Near the top the drop-down opens below the cell.
-        list.EditCell(0, 0);
-        auto* pCombo = dynamic_cast<CComboBoxEx*>(fixture.Editor());
-        CPPUNIT_ASSERT(pCombo);
+        CComboBoxEx* pCombo = OpenChoiceEditor(fixture, choices, 100, 40, QStringLiteral("c"));
         CPPUNIT_ASSERT_EQUAL(2, pCombo->GetSelection());
         const QRect rectClosed = pCombo->geometry();
         const int h = rectClosed.height();
@@ -451,6 +456,30 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("g"), pCombo->GetText());
         list.EndEdit(true);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("g"), list.GetItemString(nLast, 0));
+    }
+
+    // A choice wider than the drop-down is clipped at its right edge, as a list box draws
+    // it: the row's last pixels still show the letters' full height, no "..." at the foot.
+    void testLongChoiceIsClippedAsInAListBox()
+    {
+        const QStringList choices = {QString(40, u'W'), QStringLiteral("a")};
+        SListFixture fixture;
+        CComboBoxEx* pCombo = OpenChoiceEditor(fixture, choices, 80, 3, QStringLiteral("a"));
+        pCombo->Toggle();
+        CPPUNIT_ASSERT(pCombo->IsDroppedDown());
+        QListWidget* pListBox = pCombo->GetListBox();
+        QApplication::processEvents();
+        const QImage image = pListBox->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect rectRow = pListBox->visualItemRect(pListBox->item(0)).intersected(image.rect());
+        CPPUNIT_ASSERT(rectRow.width() > 20);
+        // Dark pixels in the upper half of the row's last eight columns.
+        int nInk = 0;
+        for (int x = rectRow.right() - 8; x <= rectRow.right(); ++x) {
+            for (int y = rectRow.top(); y < rectRow.center().y(); ++y)
+                nInk += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        CPPUNIT_ASSERT_MESSAGE("upper-half ink at the row's end: " + std::to_string(nInk), nInk > 0);
+        fixture.pList->EndEdit(false);
     }
 
     void testCustomColumn()
