@@ -297,7 +297,16 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
         }
     }
 
-    // Frame, header and footer, page numbers and cut marks.
+    // Frame, header and footer, page numbers and cut marks, on the drawing rectangle less
+    // what the cuts to whole rows and whole steps left empty at its bottom and its right:
+    // they close the printed part, where the next pages go on (a lower pane that goes on
+    // below the rows fills the rows' remainder).
+    QRect rectPrinted = rectDraw;
+    if (r < R || (r == R && (in.nLowerHeight == 0 || r == in.nPagesY)))
+        rectPrinted.setHeight(rectDraw.height() - grid.GetRowRemainder(r));
+    if (grid.HasChart(c))
+        rectPrinted.setWidth(rectDraw.width() - grid.GetChartCut(c));
+    pInfo->m_rectDraw = rectPrinted;
     dc.SelectClipRect(nullptr);
     DrawPrintFrame(dc, pInfo);
     DrawPrintHeader(dc, pInfo, false);
@@ -305,6 +314,7 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
         DrawPageNumbers(dc, pInfo);
     if (g_settings.Print.bPageBorderMarker)
         DrawPageMarkers(dc, pInfo);
+    pInfo->m_rectDraw = rectDraw;
 }
 
 void CBaseWnd::DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure)

@@ -43,6 +43,11 @@ int CPrintPageGrid::GetChartWidth(int i) const
     return qMax(0, nWidth);
 }
 
+int CPrintPageGrid::GetChartCut(int i) const
+{
+    return qMax(0, m_in.nWidth - GetListWidth(i)) - GetChartWidth(i);
+}
+
 int CPrintPageGrid::GetChartOrigin(int c) const
 {
     qint64 nSum = 0;
@@ -82,11 +87,14 @@ int CPrintPageGrid::GetRowOrigin(int r) const
     return int(nSum);
 }
 
+int CPrintPageGrid::GetRowRemainder(int r) const
+{
+    return qMax(0, GetRoom(r, r == m_in.nPagesY || m_in.bRetryFooter)) % qMax(1, m_in.nRowHeight);
+}
+
 int CPrintPageGrid::GetContentHeight(int r) const
 {
-    const int h = qMax(1, m_in.nRowHeight);
-    int d = qMax(0, GetRoom(r, r == m_in.nPagesY || m_in.bRetryFooter));
-    d -= d % h;
+    int d = qMax(0, GetRoom(r, r == m_in.nPagesY || m_in.bRetryFooter)) - GetRowRemainder(r);
     if (r == m_in.nPagesY)
         d = qMax(0, d - m_in.nLowerHeight);
     if (m_in.bRetryFrame && d > 0)

@@ -47,10 +47,14 @@ public:
     int GetChartWidth(int nColumn) const;
     // Where the chart of page column c starts (the sum of the earlier chart widths).
     int GetChartOrigin(int nColumn) const;
+    // What the cut to whole steps takes off the chart of page column i.
+    int GetChartCut(int nColumn) const;
     // Where the rows of page row r start, and how high they are there (whole rows; on the
     // last page row without the lower pane).
     int GetRowOrigin(int nRow) const;
     int GetContentHeight(int nRow) const;
+    // What the cut to whole rows leaves below the rows of page row r.
+    int GetRowRemainder(int nRow) const;
     // What is skipped above the rows on page row r (the header and the top band).
     int GetHeaderSkip(int nRow) const;
     int GetBandSkip(int nRow) const;

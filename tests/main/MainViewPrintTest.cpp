@@ -328,6 +328,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPdfDialogProposesProjectName);
     CPPUNIT_TEST(testListHeaderLinesFollowThePageColumn);
     CPPUNIT_TEST(testListEdgeLineLeavesTheCaptionCell);
+    CPPUNIT_TEST(testFrameClosesThePrintedPart);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -552,33 +553,47 @@ public:
             }
             CPPUNIT_ASSERT_EQUAL(2 * nEdges, int(numbers.size()));
             // Each number stands in the margin beside its edge: above the drawing rectangle
-            // for the top edge, below it for the bottom edge, else left or right of it.
+            // for the top edge, left or right of it, else below it for the bottom edge. The
+            // right edge is that of the printed part (the chart's cut stays outside it), where
+            // the frame's right border stands; the border ends at the printed part's bottom
+            // or above the footer.
             const double* pF = f.Window()->m_dPrintFraction;
             const double l = size.width() * pF[0];
             const double t = size.height() * pF[1];
-            const double rr = size.width() * (1 - pF[2]);
-            const double bb = size.height() * (1 - pF[3]);
+            double rr = -1;
+            double bb = -1;
+            for (const QLineF& line : capture.m_lines) {
+                if (line.dx() == 0 && std::abs(line.dy()) > size.height() / 2.0 && line.x1() > rr) {
+                    rr = line.x1();
+                    bb = std::max(line.y1(), line.y2());
+                }
+            }
+            CPPUNIT_ASSERT(rr > size.width() / 2.0 && rr < size.width() * (1 - pF[2]) + 1);
+            CPPUNIT_ASSERT(bb > size.height() / 2.0 && bb < size.height() * (1 - pF[3]) + 1);
             int nLeft = 0, nRight = 0, nTop = 0, nBottom = 0;
             for (const QPointF& point : numbers) {
-                if (point.y() < t)
+                if (point.y() < t) {
                     ++nTop;
-                else if (point.y() > bb)
-                    ++nBottom;
-                else if (point.x() < l)
+                } else if (point.x() < l - 1) {
                     ++nLeft;
-                else if (point.x() > rr)
+                } else if (point.x() > rr) {
                     ++nRight;
+                } else {
+                    CPPUNIT_ASSERT(point.y() > bb);
+                    ++nBottom;
+                }
             }
             CPPUNIT_ASSERT_EQUAL(c > 1 ? 2 : 0, nLeft);
             CPPUNIT_ASSERT_EQUAL(c < X ? 2 : 0, nRight);
             CPPUNIT_ASSERT_EQUAL(r > 1 ? 2 : 0, nTop);
             CPPUNIT_ASSERT_EQUAL(r < Y ? 2 : 0, nBottom);
-            // Cut marks: lines wholly in the margins, two per edge with a neighbour (what is
-            // drawn past the page is clipped away).
+            // Cut marks: short lines wholly in the margins, two per edge with a neighbour (what
+            // is drawn past the page is clipped away).
             const QRectF rectPage(QPointF(0, 0), QSizeF(size));
             int nMarks = 0;
             for (const QLineF& line : capture.m_lines) {
-                if (!rectPage.contains(line.p1()) || !rectPage.contains(line.p2()))
+                if (!rectPage.contains(line.p1()) || !rectPage.contains(line.p2()) ||
+                    line.length() > size.height() / 10.0)
                     continue;
                 const bool bLeft = line.x1() < l - 1 && line.x2() < l - 1;
                 const bool bRight = line.x1() > rr + 1 && line.x2() > rr + 1;
@@ -962,6 +977,54 @@ public:
                               !dark(xEdge, y));
         for (int y = yCell + 1; y < yContent + 5 * nRowHeight; ++y)
             VELM_ASSERT_PAINT(image, ("print-list-edge: line at y " + std::to_string(y)).c_str(), dark(xEdge, y));
+    }
+
+    // On a page whose rows leave a remainder and whose chart is cut to whole steps, the
+    // frame's right border stands right after the chart's end and the line above the
+    // footer right under the last row: the empty remainder and cut lie outside the frame.
+    void testFrameClosesThePrintedPart()
+    {
+        CPrintFixture f;
+        f.FitOnTwoByTwo();
+        const int nRowHeight = qMax(1, f.Config()->GetRowHeight(f.Base()->GetControl()));
+        QSize size(1000, 700);
+        while (CPrintPageGrid(f.Window()->GetPrintGridInput(size.width(), size.height(), nRowHeight))
+                   .GetRowRemainder(1) < 5)
+            size.rheight() += 1;
+        const SPrintGridInput in = f.Window()->GetPrintGridInput(size.width(), size.height(), nRowHeight);
+        const CPrintPageGrid grid(in);
+        const int nCut = grid.GetChartCut(1);
+        CPPUNIT_ASSERT(nCut > 2);
+        CPPUNIT_ASSERT(in.bRetryFrame && in.bRetryFooter);
+        for (const int p : {1, 3}) {
+            const int r = grid.GetRow(p);
+            const QImage image = f.PrintPageImage(p, size);
+            const std::string strPage = "print-frame-page-" + std::to_string(p);
+            const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+            const int yContent = 20 + grid.GetHeaderSkip(r) + grid.GetBandSkip(r);
+            const int yRows = yContent + grid.GetContentHeight(r);
+            const int nRem = grid.GetRowRemainder(r);
+            CPPUNIT_ASSERT(nRem >= 5);
+            // The right border right after the chart, nothing at the page's right edge.
+            const int xBorder = 20 + size.width() - nCut - 1;
+            for (int y = yContent; y < yRows; ++y) {
+                VELM_ASSERT_PAINT(image, strPage.c_str(), dark(xBorder, y));
+                VELM_ASSERT_PAINT(image, strPage.c_str(), !dark(20 + size.width() - 1, y));
+            }
+            // The line above the footer right under the rows, across the printed part; the
+            // remainder below the footer stays empty.
+            const auto line = [&](int y) {
+                for (int x = 20; x <= xBorder; ++x)
+                    if (!dark(x, y))
+                        return false;
+                return true;
+            };
+            VELM_ASSERT_PAINT(image, strPage.c_str(), line(yRows));
+            VELM_ASSERT_PAINT(image, strPage.c_str(), !line(yRows + nRem));
+            for (int y = 20 + size.height() - nRem; y < 20 + size.height(); ++y)
+                for (int x = 20; x < 20 + size.width(); ++x)
+                    VELM_ASSERT_PAINT(image, strPage.c_str(), !dark(x, y));
+        }
     }
 
     // File > Print on the PDF printer asks for the file as the Excel export does: the dialog
