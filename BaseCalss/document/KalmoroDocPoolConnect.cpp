@@ -103,11 +103,12 @@ void CDocumentPoolCommands::ConnectToApplicationPool()
 void CDocumentPoolCommands::OnBuildResourceGlobal()
 {
     CTraceScope trace(u"CKalmoroDoc::OnBuildResourceGlobal");
-    const bool bWasModified = m_doc.IsModified();
     if (!m_doc.BeginCommand(nKindBuildResourceGlobal))
         return;
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
     bool bConnected = false;
+    // The normalised pool could not become the pool in use: the command ends as failed.
+    bool bPoolFailed = false;
     CResourceReference saved;
     CResourceReference working;
     const bool bCopied = pMain->GetReference() != nullptr;
@@ -123,7 +124,6 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
         // Nothing has changed yet: the command ends as failed and keeps the undo lists.
         strError = CopyFailureReason(error);
         m_doc.EndCommand(nKindBuildResourceGlobal, true);
-        m_doc.SetModifiedFlag(bWasModified);
         m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
         return;
     }
@@ -166,10 +166,12 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                             bConnected = true;
                         } else {
                             g_reference.CopyFrom(previous);
+                            bPoolFailed = true;
                         }
                     } catch (const CXmlError& error) {
                         // The pool in use stays as it was; the project keeps its own pool.
                         strError = CopyFailureReason(error);
+                        bPoolFailed = true;
                     }
                     g_reference.BuildCaches();
                     if (bConnected) {
@@ -188,7 +190,8 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
     }
     if (!bConnected && bCopied)
         pMain->SetReference(0, &saved);
-    m_doc.EndCommand(nKindBuildResourceGlobal, false);
+    // A failed one goes back to the project as it was, with its change mark.
+    m_doc.EndCommand(nKindBuildResourceGlobal, bPoolFailed);
     m_doc.m_pBase->m_pCommandHistory->ClearUndo();
     m_doc.m_pBase->m_pCommandHistory->ClearRedo();
     if (!strError.isEmpty())
@@ -198,7 +201,6 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
 void CDocumentPoolCommands::OnBuildResourceLocal()
 {
     CTraceScope trace(u"CKalmoroDoc::OnBuildResourceLocal");
-    const bool bWasModified = m_doc.IsModified();
     if (!m_doc.BeginCommand(nKindBuildResourceLocal))
         return;
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
@@ -228,6 +230,5 @@ void CDocumentPoolCommands::OnBuildResourceLocal()
     // there is no switch to keep from being undone. The bracket drops its step, the change
     // mark stays as it was, and the user learns why.
     m_doc.EndCommand(nKindBuildResourceLocal, true);
-    m_doc.SetModifiedFlag(bWasModified);
     m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
 }

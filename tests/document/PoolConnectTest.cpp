@@ -318,32 +318,47 @@ public:
     }
 
     // A normalised pool that cannot be written (a full disk): the pool file and the pool in
-    // use stay as they were, the project keeps its own pool, the lock goes back and the user
-    // reads why.
+    // use stay as they were, the project as it was keeps its own pool and its change mark
+    // (undo steps on or off), the lock goes back and the user reads why.
     void testNormalizeOnFullDiskConnectsNothing()
     {
-        TakeOwnCopy();
-        const SPoolsBefore before = PoolsBefore();
-        CRecordingConnectDialogs dialogs;
-        dialogs.m_nAction = IPoolConnectDialogs::nActionNormalize;
-        dialogs.m_normalize = [](CResourceReference& pool) {
-            pool.m_pXmlDocument.GetDocumentElement().SetAttribute(u"normalized", u"1");
-        };
-        g_bSilent = 0;
-        const struct SFullDisk {
-            SFullDisk() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; })) {}
-            ~SFullDisk()
-            {
-                SetFileWriteStepHook(pPrevious);
-                g_bSilent = 1;
+        for (const int nUndo : {100, 0}) {
+            for (const bool bMarked : {false, true}) {
+                const std::string strCase =
+                    "undo limit " + std::to_string(nUndo) + (bMarked ? ", marked before" : ", clear before");
+                Renew();
+                g_settings.Editor.nQuantityUndo = nUndo;
+                TakeOwnCopy();
+                m_pFixture->doc.SetModifiedFlag(bMarked);
+                const SPoolsBefore before = PoolsBefore();
+                const QByteArray bytes = m_pFixture->Bytes();
+                CRecordingConnectDialogs dialogs;
+                dialogs.m_nAction = IPoolConnectDialogs::nActionNormalize;
+                dialogs.m_normalize = [](CResourceReference& pool) {
+                    pool.m_pXmlDocument.GetDocumentElement().SetAttribute(u"normalized", u"1");
+                };
+                g_bSilent = 0;
+                const struct SFullDisk {
+                    SFullDisk() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; })) {}
+                    ~SFullDisk()
+                    {
+                        SetFileWriteStepHook(pPrevious);
+                        g_bSilent = 1;
+                    }
+                    FileWriteStepHook pPrevious;
+                } fullDisk;
+                CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, dialogs.m_nNormalize);
+                CPPUNIT_ASSERT_MESSAGE(strCase, !m_pFixture->doc.IsCommandOpen());
+                AssertPoolsKept(before);
+                CPPUNIT_ASSERT_MESSAGE(strCase, bytes == m_pFixture->Bytes());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bMarked, m_pFixture->doc.IsModified());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), m_pFixture->UndoCount());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), m_pFixture->boxes.m_requests.size());
+                CPPUNIT_ASSERT_MESSAGE(strCase,
+                                       m_pFixture->boxes.m_requests[0].strText.contains(LoadResourceString(34760)));
             }
-            FileWriteStepHook pPrevious;
-        } fullDisk;
-        CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
-        CPPUNIT_ASSERT_EQUAL(1, dialogs.m_nNormalize);
-        AssertPoolsKept(before);
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), m_pFixture->boxes.m_requests.size());
-        CPPUNIT_ASSERT(m_pFixture->boxes.m_requests[0].strText.contains(LoadResourceString(34760)));
+        }
     }
 
     // The copies of both pools cannot be made (memory runs out while a copy is read): no
@@ -396,10 +411,14 @@ public:
             limit.emplace(before.strProgram.size() + 2000);
         };
         g_bSilent = 0;
+        m_pFixture->doc.SetModifiedFlag(false);
+        const QByteArray bytes = m_pFixture->Bytes();
         CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
         CPPUNIT_ASSERT_EQUAL(1, dialogs.m_nNormalize);
         CPPUNIT_ASSERT(!m_pFixture->doc.IsCommandOpen());
         AssertPoolsKept(before);
+        CPPUNIT_ASSERT(bytes == m_pFixture->Bytes());
+        CPPUNIT_ASSERT(!m_pFixture->doc.IsModified());
         AssertOneCopyFailureBox("normalise");
     }
 
