@@ -47,14 +47,11 @@ public:
 
     explicit CPanelProject(int nTasks)
     {
-        pDoc = fx.OpenNew();
+        // The tasks start on a working Monday, so that moving one a day never lands on a
+        // weekend or holiday, whatever day the tests run.
+        pDoc = fx.OpenNewOnMonday();
         CPack* pRoot = Root();
-        // The tasks start on a Monday, so that moving one a day never lands on a weekend,
-        // whatever day the tests run.
-        const qint64 tNew = pRoot->GetStartTime();
-        const qint64 nWeekday = ((tNew / nDaySeconds) % 7 + 10) % 7; // 0 = Monday (1 Jan 1970 was a Thursday)
-        const qint64 tStart = tNew + ((7 - nWeekday) % 7) * nDaySeconds;
-        pRoot->m_timeStart = tStart;
+        const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)
             pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDaySeconds, 2 * nDaySeconds, false, 0);
         pRoot->RebuildTime(3, true);

@@ -9,6 +9,7 @@
 #include "Main/KalmoroDocTemplate.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "foundation/CivilTime.h"
 #include "foundation/Settings.h"
 #include "tests/document/DocumentFileFixture.h"
 
@@ -48,6 +49,9 @@ public:
         g_timeTestFixedStart = timeToday;
         return OpenNew();
     }
+    // A new project started on a working Monday (2 March 2026), for tests whose tasks take
+    // their working time from dates after the project's start.
+    CKalmoroDoc* OpenNewOnMonday() { return OpenNewOn(MakeModelTime(2026, 3, 2)); }
     // A test that built or changed the project directly, outside a command, lets the
     // properties panel take its elements again, as the end of every command does; otherwise
     // the panel's working copy differs and the next command asks to apply it.

@@ -47,7 +47,7 @@ struct SCommandProject {
 
     explicit SCommandProject(int nTasks)
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pBase = pDoc->m_pBase;
         pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();

@@ -67,7 +67,7 @@ struct SProject {
 
     SProject()
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pBase = pDoc->m_pBase;
         pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();

@@ -73,7 +73,7 @@ struct SEditProject {
 
     SEditProject()
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pBase = pDoc->m_pBase;
         pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();

@@ -29,7 +29,7 @@ struct SLinkProject {
 
     explicit SLinkProject(int nTasks)
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pRoot = pDoc->m_pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)

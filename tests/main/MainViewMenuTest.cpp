@@ -42,7 +42,7 @@ struct SHubProject {
 
     SHubProject()
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pRoot = pDoc->m_pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();
         pHub = pRoot->NewTask(pRoot, 1, QPoint(), tStart + 10 * nDay, tStart + 11 * nDay, nDay, false, 0);

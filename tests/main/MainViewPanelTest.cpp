@@ -41,7 +41,7 @@ struct SCellProject {
 
     explicit SCellProject(int nTasks)
     {
-        pDoc = fx.OpenNewOn(MakeModelTime(2026, 3, 2));
+        pDoc = fx.OpenNewOnMonday();
         CPack* pRoot = Root();
         const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)

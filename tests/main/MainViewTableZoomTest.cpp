@@ -40,7 +40,7 @@ struct SProject {
 
     explicit SProject(int nTasks = 3)
     {
-        pDoc = fx.OpenNew();
+        pDoc = fx.OpenNewOnMonday();
         pBase = pDoc->m_pBase;
         CPack* pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();

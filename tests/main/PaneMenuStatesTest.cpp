@@ -172,7 +172,7 @@ public:
         };
         for (const auto& c : cases) {
             CMainFixture fx;
-            CKalmoroDoc* pDoc = fx.OpenNew();
+            CKalmoroDoc* pDoc = fx.OpenNewOnMonday();
             CBase* pBase = pDoc->m_pBase;
             CPack* pRoot = pBase->m_pMainPack;
             const qint64 t0 = pRoot->GetStartTime();

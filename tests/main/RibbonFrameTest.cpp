@@ -943,7 +943,7 @@ public:
     void testSplitMenu()
     {
         CMainFixture fx;
-        fx.OpenNew();
+        fx.OpenNewOnMonday();
         CBase* pBase = fx.Doc()->m_pBase;
         CPack* pRoot = pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();
