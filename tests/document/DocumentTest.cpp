@@ -62,12 +62,18 @@ class CDocumentTest : public CppUnit::TestFixture
 public:
     void testNewDocument()
     {
-        const qint64 timeNow =
-            QDateTime::currentDateTime().toSecsSinceEpoch() + QDateTime::currentDateTime().offsetFromUtc();
+        // The project starts at the midnight of the day it is made, also when a midnight
+        // passes while it is made.
+        const auto today = []() {
+            const QDateTime now = QDateTime::currentDateTime();
+            const qint64 t = now.toSecsSinceEpoch() + now.offsetFromUtc();
+            return t - ((t % 86400) + 86400) % 86400;
+        };
+        const qint64 timeBefore = today();
         CKalmoroDoc doc;
+        const qint64 timeAfter = today();
         const CPack* pMain = doc.m_pBase->m_pMainPack;
-        CPPUNIT_ASSERT_EQUAL(qint64(0), pMain->m_timeStart % 86400);
-        CPPUNIT_ASSERT(pMain->m_timeStart <= timeNow && timeNow - pMain->m_timeStart < 86400 + 60);
+        CPPUNIT_ASSERT(pMain->m_timeStart == timeBefore || pMain->m_timeStart == timeAfter);
         CPPUNIT_ASSERT_EQUAL(pMain->m_timeStart + 21 * nDay, pMain->m_timeFinish);
         CPPUNIT_ASSERT_EQUAL(2, doc.m_pBase->m_typeControl);
         CPPUNIT_ASSERT_EQUAL(20, doc.m_pBase->m_typeControlBase);
