@@ -119,7 +119,7 @@ private:
     // A shown frame with one task of two days, the probe attached and the chart recorded.
     static CTask* Open(CMainFixture& fx, CRandomProbe& probe, CMoveRecorder& recorder)
     {
-        CKalmoroDoc* pDoc = fx.OpenNew();
+        CKalmoroDoc* pDoc = fx.OpenNewOnMonday();
         CPack* pRoot = pDoc->m_pBase->m_pMainPack;
         const qint64 tStart = pRoot->GetStartTime();
         CTask* pTask = pRoot->NewTask(pRoot, 1, QPoint(), tStart, tStart + 2 * 86400, 2 * 86400, false, 0);
