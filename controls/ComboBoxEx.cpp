@@ -48,9 +48,10 @@ CComboBoxEx::CComboBoxEx(CVelmoraxListCtrlExt* pList, const QRect& rectCell, con
     m_pListBox->addItems(arrChoices);
     m_pListBox->setGeometry(0, nHeight, nWidth, 5 * nHeight);
     m_pListBox->setFocusPolicy(Qt::ClickFocus);
-    // The first choice that begins with the cell text.
+    // The first choice that begins with the cell text; every choice begins with an empty
+    // text (a null choice does not start with an empty text by QString's rule).
     for (int i = 0; i < arrChoices.size(); ++i) {
-        if (arrChoices[i].startsWith(strText, Qt::CaseInsensitive)) {
+        if (strText.isEmpty() || arrChoices[i].startsWith(strText, Qt::CaseInsensitive)) {
             m_pListBox->setCurrentRow(i);
             break;
         }

@@ -188,6 +188,7 @@ class CListEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTimeStep);
     CPPUNIT_TEST(testChoiceDropDown);
     CPPUNIT_TEST(testLongChoiceIsClippedAsInAListBox);
+    CPPUNIT_TEST(testDropDownSelectsTheCellsChoice);
     CPPUNIT_TEST(testCustomColumn);
     CPPUNIT_TEST(testCheckBoxClick);
     CPPUNIT_TEST(testTabLeavesList);
@@ -480,6 +481,40 @@ public:
         }
         CPPUNIT_ASSERT_MESSAGE("upper-half ink at the row's end: " + std::to_string(nInk), nInk > 0);
         fixture.pList->EndEdit(false);
+    }
+
+    // The list box selects the first choice that begins with the cell text; an empty cell
+    // begins every choice, so the first one (often the empty choice) is selected, and
+    // opening and closing the drop-down leaves the cell as it was.
+    void testDropDownSelectsTheCellsChoice()
+    {
+        const QStringList withEmpty = {QString(), QStringLiteral("1 Standard"), QStringLiteral("2 Night")};
+        const QStringList withoutEmpty = {QStringLiteral("1 Standard"), QStringLiteral("2 Night")};
+        struct SCase {
+            const char* name;
+            const QStringList& choices;
+            const char* text;
+            int nSelection;
+        };
+        const SCase cases[] = {
+            {"empty cell, empty first choice", withEmpty, "", 0},
+            {"empty cell", withoutEmpty, "", 0},
+            {"prefix", withEmpty, "2", 2},
+            {"other case", withoutEmpty, "2 NIGHT", 1},
+            {"no choice begins so", withEmpty, "x", -1},
+        };
+        for (const SCase& c : cases) {
+            SListFixture fixture;
+            CComboBoxEx* pCombo = OpenChoiceEditor(fixture, c.choices, 80, 3, QString::fromUtf8(c.text));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nSelection, pCombo->GetSelection());
+            QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+            QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+            CPPUNIT_ASSERT_MESSAGE(c.name, !pCombo->IsDroppedDown());
+            fixture.pList->EndEdit(true);
+            const QString strExpected = c.nSelection >= 0 ? c.choices.at(c.nSelection) : QString::fromUtf8(c.text);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, strExpected.toStdString(),
+                                         fixture.pList->GetItemString(0, 0).toStdString());
+        }
     }
 
     void testCustomColumn()
