@@ -628,15 +628,17 @@ bool CGanttListCtrl::IsReadOnlyShape(const CShape* pShape) const
     return pProject && pProject->m_bReadOnly;
 }
 
-void CGanttListCtrl::GetCellColors(COLORREF& colourBack, COLORREF& colourText, bool, int nRow, int nColumn) const
+void CGanttListCtrl::GetCellColors(COLORREF& colourBack, COLORREF& colourText, bool bPrinting, int nRow,
+                                   int nColumn) const
 {
     const CBase* pBase = GetBase();
     if (!pBase)
         return;
     const qint64 nId = qint64(m_pList->GetItemData(nRow));
     bool bSelected = m_pList->GetSelectedItem() == nRow;
-    if (m_bMarks) {
-        // The selection is more than the list's own row: the marked rows are drawn selected.
+    if (m_bMarks && !bPrinting) {
+        // The selection is more than the list's own row: the marked rows are drawn selected
+        // (on the screen; a printout shows no selection).
         const bool bMarked = m_setMarkedRows.contains(nRow);
         if (bMarked != bSelected)
             colourBack = bMarked ? g_colourSelectedRow : CDC::FromQColor(m_pList->palette().color(QPalette::Base));

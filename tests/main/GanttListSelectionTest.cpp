@@ -6,19 +6,23 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "controls/RibbonBar.h"
 #include "controls/RibbonElement.h"
 #include "controls/RibbonPanel.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/DC.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/main/OpenGanttFixture.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "views/GanttChartRowIndex.h"
 #include "views/ModelCtrl.h"
 
 #include <QCursor>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -144,6 +148,7 @@ class CGanttListSelectionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelectionMovesKeepTheChartsRowIndex);
     CPPUNIT_TEST(testRibbonLinkOnLinkedRowsSaysWhy);
     CPPUNIT_TEST(testNumberCellClickSelectsTheRow);
+    CPPUNIT_TEST(testPrintShowsNoSelection);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -483,6 +488,39 @@ public:
                                                     pPane->geometry().right() < pBar->width());
             }
         }
+    }
+
+    // Several rows selected: the screen paints them in the selection colour, a printout of
+    // the list paints them as the rows that are not selected.
+    void testPrintShowsNoSelection()
+    {
+        COpenGanttFixture g;
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT(rows.size() >= 4);
+        ClickRow(g, rows[0], Qt::NoModifier);
+        ClickRow(g, rows[2], Qt::ShiftModifier);
+        CPPUNIT_ASSERT(SelectedIds(g).size() >= 3);
+        const QImage screen = g.List().viewport()->grab().toImage();
+        CPPUNIT_ASSERT(RowBackground(g, screen, rows[1]) != RowBackground(g, screen, rows[3]));
+
+        CMultiEditListCtrlExt& list = g.List();
+        const QSize size = list.viewport()->size();
+        QImage printed(size, QImage::Format_RGB32);
+        printed.fill(Qt::black);
+        {
+            QPainter painter(&printed);
+            CDC dc(&painter, true);
+            list.DrawItemForPrint(dc, QPoint(0, 0), QRect(QPoint(0, 0), size));
+        }
+        const auto printedBackground = [&](int nRow) {
+            const auto columns = list.GetPrintColumns();
+            const int x = columns[g.NamePosition()].nLeft + 1;
+            return printed.pixel(x, nRow * list.m_nRowHeight + list.m_nRowHeight / 2);
+        };
+        const QRgb plain = printedBackground(rows[3]);
+        for (const int nRow : {rows[0], rows[1], rows[2]})
+            VELM_ASSERT_PAINT(printed, ("print-selection-row-" + std::to_string(nRow)).c_str(),
+                              printedBackground(nRow) == plain);
     }
 
     // A click on a row's number cell, through the window as a person clicks, selects the row
