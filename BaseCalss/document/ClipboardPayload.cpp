@@ -33,6 +33,8 @@ void CollectTasks(const CPack* pPack, QSet<const CTask*>& tasks)
 
 } // namespace
 
+qint64 CClipboardPayload::s_nLimit = 0;
+
 CClipboardPayload::CClipboardPayload() = default;
 
 CClipboardPayload::~CClipboardPayload()
@@ -45,6 +47,11 @@ QByteArray CClipboardPayload::Write(const QList<CPack*>& listPacks, const QList<
                                     const CResourceReference& pool)
 {
     CMemFile file(nGrowBytes);
+    // A limit makes a fixed buffer of that size, which refuses the bytes past it.
+    if (s_nLimit > 0) {
+        file.Attach(QByteArray(s_nLimit, '\0'));
+        file.SetLength(0);
+    }
     CArchive ar(&file, CArchive::store, nArchiveBuffer);
     CMapShapes mapUnused;
     CPack::SerializeClipboardSchema(ar, mapUnused);

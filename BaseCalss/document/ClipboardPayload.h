@@ -26,6 +26,9 @@ public:
     static constexpr const char* pszMimeType = "application/x-kalmoro-object-10.0";
     // Larger data is refused before it is read (a real payload is far smaller).
     static constexpr qsizetype nMaxBytes = qsizetype(256) << 20;
+    // The most bytes a written payload may take; 0 (the default) sets no limit. Tests set
+    // it to make a write fail as a memory file that cannot grow.
+    static qint64 s_nLimit;
 
     CClipboardPayload();
     // Deletes the read elements, links and groups that were not taken over.

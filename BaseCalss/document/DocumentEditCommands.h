@@ -27,11 +27,12 @@ public:
     // --- element clipboard (KalmoroDocClipboard.cpp) ---
     // Copy writes the selection (nested elements dropped) with the links and groups among
     // them and the pool part they use to the element clipboard; no bracket, but the sort
-    // keys and the insertion row and time are set. Cut copies, then deletes the elements in
-    // the bracket 23210. Paste reads the payload in the bracket 23251 and adds its elements
+    // keys and the insertion row and time are set; false when the payload cannot be written
+    // (31651 shows the reason). Cut copies, then deletes the elements in the bracket 23210;
+    // nothing when the payload could not be written. Paste reads the payload in the bracket 23251 and adds its elements
     // with new ids and UUIDs after the insertion point; a portfolio target (25865), a pool
     // that differs (25770) or an unreadable payload (25776) changes nothing.
-    void OnEditCopy();
+    bool OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
 

@@ -34,6 +34,7 @@ namespace
 
 constexpr int nKindCut = 23210;
 constexpr int nKindPaste = 23251;
+constexpr unsigned nIdsCommandUndone = 31651;
 constexpr int nPoolKindsChecked = 6; // employee role, team, employee, material, machine role, machine
 
 // The project span in which the pool part must agree with the project's pool.
@@ -67,7 +68,7 @@ struct SOrderEntry {
 
 } // namespace
 
-void CDocumentEditCommands::OnEditCopy()
+bool CDocumentEditCommands::OnEditCopy()
 {
     CTraceScope trace(u"CKalmoroDoc::OnEditCopy");
     CBase& base = *m_doc.m_pBase;
@@ -138,15 +139,18 @@ void CDocumentEditCommands::OnEditCopy()
     QByteArray bytes;
     try {
         bytes = CClipboardPayload::Write(listPacks, listTasks, serials, groups, poolPart);
-    } catch (const CException&) {
-        theLogger.Log(2000, u"CKalmoroDoc::OnEditCopy: the elements could not be written");
-        return;
+    } catch (const CException& error) {
+        const QString strError = error.GetErrorMessage();
+        theLogger.Log(2000, u"CKalmoroDoc::OnEditCopy: the elements could not be written: %s", strError);
+        m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
+        return false;
     }
     CElementClipboard* pClipboard = GetElementClipboard();
-    if (!pClipboard || !pClipboard->Open())
-        return;
-    pClipboard->SetPayload(bytes);
-    pClipboard->Close();
+    if (pClipboard && pClipboard->Open()) {
+        pClipboard->SetPayload(bytes);
+        pClipboard->Close();
+    }
+    return true;
 }
 
 void CDocumentEditCommands::OnEditCut()
@@ -161,8 +165,8 @@ void CDocumentEditCommands::OnEditCut()
     for (CShape* pShape : listNested)
         if (pShape->m_pParent)
             listShapes.AddTail(pShape);
-    OnEditCopy();
-    if (!m_doc.BeginCommand(nKindCut))
+    // Elements whose payload could not be written are not deleted.
+    if (!OnEditCopy() || !m_doc.BeginCommand(nKindCut))
         return;
     ClearSubItemOfParents(listShapes);
     ForgetShapes(*m_doc.m_pBase, listShapes);

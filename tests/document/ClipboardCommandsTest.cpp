@@ -6,6 +6,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -145,6 +146,7 @@ class CClipboardCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNestedSelectionIsDropped);
     CPPUNIT_TEST(testLinksAndGroupsThatTravel);
     CPPUNIT_TEST(testCutThenPaste);
+    CPPUNIT_TEST(testFailedCopyKeepsClipboardAndProject);
     CPPUNIT_TEST(testPasteIntoAnotherDocument);
     CPPUNIT_TEST(testPoolMismatchIsRefused);
     CPPUNIT_TEST(testBadPayloadsChangeNothing);
@@ -290,6 +292,58 @@ public:
         fx.doc.OnEditUndo();
         fx.doc.OnEditUndo();
         CPPUNIT_ASSERT_EQUAL(strBefore.toStdString(), Signature(fx.Main()).toStdString());
+    }
+
+    // A copy whose payload cannot be written (no room for it): the clipboard keeps what it
+    // had, a cut deletes nothing and records no step, the change mark stays, and the user
+    // reads why.
+    void testFailedCopyKeepsClipboardAndProject()
+    {
+        static const struct {
+            const char* pszName;
+            bool bCut;
+            bool bModified;
+        } cases[] = {
+            {"copy", false, false},
+            {"cut", true, false},
+            {"cut of a changed project", true, true},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            Settle(fx);
+            CTestElementClipboard clipboard;
+            NetworkView(fx);
+            const QByteArray earlier = QByteArrayLiteral("earlier payload");
+            clipboard.Offer(earlier);
+            fx.doc.SetModifiedFlag(c.bModified);
+            const QString strBefore = Signature(fx.Main());
+            const qsizetype nUndo = fx.UndoCount();
+            Select(fx, {fx.Task(13)});
+            fx.boxes.m_requests.clear();
+            {
+                const struct SPayloadLimit {
+                    SPayloadLimit() { CClipboardPayload::s_nLimit = 64; }
+                    ~SPayloadLimit() { CClipboardPayload::s_nLimit = 0; }
+                } limit;
+                if (c.bCut)
+                    CDocumentEditCommands(fx.doc).OnEditCut();
+                else
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, !CDocumentEditCommands(fx.doc).OnEditCopy());
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, clipboard.m_bytes == earlier);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.Task(13) != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strBefore.toStdString(), Signature(fx.Main()).toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, fx.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fx.doc.IsCommandOpen());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bModified, fx.doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), fx.boxes.m_requests.size());
+            // The memory file that holds the payload refuses what does not fit as a full disk.
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(),
+                                   strText == FormatResourceString(31651, QStringLiteral("disk full")));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+        }
     }
 
     void testPasteIntoAnotherDocument()
