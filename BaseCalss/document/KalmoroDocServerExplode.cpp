@@ -8,6 +8,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/SaveErrorText.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/document/ServerDocumentDialogs.h"
 #include "BaseCalss/files/ArrFavorit.h"
@@ -259,6 +260,7 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
                 pInner->SetViewOrderAll(0);
             pSub->m_nViewOrder = 0;
             bool bSent = false;
+            QString strError;
             try {
                 const CXmlDocument document = BuildUploadXml(pSub, pSub, nDepth);
                 int nNewId = -1;
@@ -267,6 +269,7 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
                 entry.nProjectId = nNewId;
             } catch (const CXmlError& error) {
                 theLogger.Log(1000, u"Explode: %s", error.GetCodeMeaning());
+                strError = FormatSaveErrorText(GetPathName(), error);
             }
             pSub->m_pParent = pParent;
             pSub->m_nId = nId;
@@ -276,6 +279,9 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
             pSub->m_pReference = pReference;
             pSub->m_nCalendarId = nCalendarId;
             pSub->m_timeStatus = timeOwnStatus;
+            // The subproject is back in its place before the user reads why it was not sent.
+            if (!strError.isEmpty())
+                McpMessageBoxText(strError, MB_ICONERROR | MB_OK);
             if (!bSent)
                 return false;
             strIds += QString::number(entry.nProjectId) + u' ';
@@ -437,6 +443,7 @@ bool CKalmoroDoc::ProjectDBImplode(CPack* pPortfolio)
         } catch (const CXmlError& error) {
             pPortfolio->m_bPortfolio = bPortfolio;
             theLogger.Log(1000, u"Implode: %s", error.GetCodeMeaning());
+            McpMessageBoxText(FormatSaveErrorText(GetPathName(), error), MB_ICONERROR | MB_OK);
         }
         if (!bSent)
             return false;

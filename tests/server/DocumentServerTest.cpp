@@ -202,6 +202,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExplodeRefusals);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
+    CPPUNIT_TEST(testUnwritableSubprojectStopsExplodeAndImplode);
     CPPUNIT_TEST(testImplodeLinkDelays);
     CPPUNIT_TEST(testServerProjectWithoutVersion);
     CPPUNIT_TEST(testReadOnlyProjectNeverUploaded);
@@ -746,19 +747,8 @@ public:
     void testExplodeCreatesFirstDeletesLast()
     {
         CDocumentFixture fx;
-        CPack* pOne = fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5));
-        CPack* pTwo = fx.model.AddPack(fx.Main(), 20, July2024(1), July2024(5));
-        CTask* pA = fx.model.AddTask(pOne, 11, July2024(1) + 8 * nHour, 8 * nHour);
-        CTask* pB = fx.model.AddTask(pTwo, 21, July2024(2) + 8 * nHour, 8 * nHour);
-        fx.model.AddLink(pA, pB);
-        fx.Main()->RehomeSerials();
-        fx.Main()->UpdateTimeFromChildren();
         CRecordingServerDialogs dialogs;
-        dialogs.m_target.nFolderId = m_nFolderId;
-        dialogs.m_target.nTypeLock = 1;
-        fx.doc.OnDBSave();
-        const int nOldId = fx.doc.m_nProjectId;
-        CPPUNIT_ASSERT(nOldId > 0);
+        const int nOldId = SaveProjectOfTwoSubprojects(fx, dialogs);
         fx.boxes.m_answers = {IDNO};
         m_pServer->ClearLog();
         fx.doc.OnProjectSISExplode();
@@ -819,6 +809,68 @@ public:
         CDocumentFixture merged;
         CPPUNIT_ASSERT(merged.doc.OnOpenDBProject(g_nClientId, nMerged, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), merged.Main()->m_packs.GetCount());
+    }
+
+    // A subproject (explode) or a project of the portfolio (implode) that cannot be written
+    // as XML (a name longer than an XML value may hold): the operation stops before it
+    // stores anything, the user reads why, and the document stays open as it was.
+    void testUnwritableSubprojectStopsExplodeAndImplode()
+    {
+        const QString strLong(12000000, u'n');
+        const auto assertToldWhy = [](CDocumentFixture& fx, const std::string& strCase) {
+            const QList<SMessageBoxRequest>& requests = fx.boxes.m_requests;
+            CPPUNIT_ASSERT_MESSAGE(strCase, !requests.isEmpty());
+            const QString strText = requests.last().strText;
+            CPPUNIT_ASSERT_MESSAGE(strCase, requests.last().nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                                   strText.startsWith(QStringLiteral("Save Error:\nFile = ") + fx.doc.GetPathName()));
+            CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                                   strText.contains(QStringLiteral("12000000 bytes as written")));
+        };
+        {
+            CDocumentFixture fx;
+            CRecordingServerDialogs dialogs;
+            const int nOldId = SaveProjectOfTwoSubprojects(fx, dialogs);
+            fx.Main()->m_packs.GetHead()->m_strName = strLong;
+            fx.doc.SetModifiedFlag(true);
+            const QByteArray before = fx.Bytes();
+            fx.boxes.m_requests.clear();
+            fx.boxes.m_answers = {IDYES};
+            fx.doc.OnProjectSISExplode();
+            CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("explode")));
+            assertToldWhy(fx, "explode");
+            CPPUNIT_ASSERT(!dialogs.m_listCalls.contains(QStringLiteral("close")));
+            CPPUNIT_ASSERT(dialogs.m_listOpened.isEmpty());
+            CPPUNIT_ASSERT(fx.Bytes() == before);
+            CPPUNIT_ASSERT(fx.doc.IsModified());
+            const CXmlDocument document = CXmlDocument::Create();
+            InitDocumentXML(document);
+            CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nOldId, -1, document));
+        }
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = CreatePortfolioOfBoth(nFirst, nSecond);
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
+                                                {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.GetPackByProjectId(nSecond)->m_strName = strLong;
+        fx.doc.SetModifiedFlag(true);
+        const QByteArray before = fx.Bytes();
+        fx.boxes.m_requests.clear();
+        fx.doc.OnProjectSISImplode();
+        assertToldWhy(fx, "implode");
+        CPPUNIT_ASSERT(!dialogs.m_listCalls.contains(QStringLiteral("close")));
+        CPPUNIT_ASSERT(dialogs.m_listOpened.isEmpty());
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT(fx.doc.IsModified());
+        for (const int nProjectId : {nFirst, nSecond}) {
+            const CXmlDocument document = CXmlDocument::Create();
+            InitDocumentXML(document);
+            CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProjectId, -1, document));
+        }
     }
 
     // Implode: a server link between two projects of the portfolio becomes a link of the
@@ -1153,6 +1205,24 @@ private:
             for (qint64 nId : {11, 12, 13})
                 pTaskUuids->append(fx.Task(nId)->m_strUUID.ToText());
         }
+        return fx.doc.m_nProjectId;
+    }
+
+    // A new server project of two subprojects with a task each, linked across them; the
+    // dialogs choose the test's folder and no server lock. Returns the project id.
+    int SaveProjectOfTwoSubprojects(CDocumentFixture& fx, CRecordingServerDialogs& dialogs)
+    {
+        CPack* pOne = fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5));
+        CPack* pTwo = fx.model.AddPack(fx.Main(), 20, July2024(1), July2024(5));
+        CTask* pA = fx.model.AddTask(pOne, 11, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pB = fx.model.AddTask(pTwo, 21, July2024(2) + 8 * nHour, 8 * nHour);
+        fx.model.AddLink(pA, pB);
+        fx.Main()->RehomeSerials();
+        fx.Main()->UpdateTimeFromChildren();
+        dialogs.m_target.nFolderId = m_nFolderId;
+        dialogs.m_target.nTypeLock = 1;
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT(fx.doc.m_nProjectId > 0);
         return fx.doc.m_nProjectId;
     }
 
