@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/ThemeMetrics.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -418,8 +419,11 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
     const QString strText = GetItemText(nRow, nColumn);
     const int nValue = m_arrItems[nRow]->m_arrValues.value(nColumn, -1);
 
-    COLORREF colourBack = bSelected ? RGB(230, 230, 250) : CDC::FromQColor(palette().color(QPalette::Base));
-    COLORREF colourText = CDC::FromQColor(palette().color(QPalette::WindowText));
+    // The system colours: a theme that darkens the windows leaves the rows' fixed fills (the
+    // selection, the callbacks' colours) light, so their text stays dark.
+    COLORREF colourBack =
+        bSelected ? RGB(230, 230, 250) : CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::Base));
+    COLORREF colourText = CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::WindowText));
     if (m_pfnColorCallback)
         m_pfnColorCallback(colourBack, colourText, dc.IsPrinting(), nRow, nColumn, m_pColorContext);
     const bool bImage = m_pSmallImages && nValue != -1 && dc.GetPainter();

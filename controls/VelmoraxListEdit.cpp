@@ -4,6 +4,7 @@
 #include "controls/VelmoraxListCtrlExt.h"
 
 #include "foundation/DC.h"
+#include "platform/ui/ThemeMetrics.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QApplication>
@@ -131,8 +132,8 @@ void CVelmoraxListCtrlExt::EditCell(int nRow, int nPosition)
     LOGFONTW font = CDC::MakeLogFont(QApplication::font().family(), -12);
     if (m_pfnFontCallback)
         m_pfnFontCallback(font, false, nRow, nColumn, m_pFontContext);
-    COLORREF colourBack = CDC::FromQColor(palette().color(QPalette::Base));
-    COLORREF colourText = CDC::FromQColor(palette().color(QPalette::WindowText));
+    COLORREF colourBack = CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::Base));
+    COLORREF colourText = CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::WindowText));
     if (m_pfnColorCallback)
         m_pfnColorCallback(colourBack, colourText, false, nRow, nColumn, m_pColorContext);
     FillRow(nRow);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QStyle>
 
@@ -109,4 +110,10 @@ quint32 CThemeMetrics::GetThemeColour(EColour colour)
         0xD4D4D4, // lines
     };
     return colour >= 0 && colour < colourCount ? colours[colour] : 0;
+}
+
+QColor CThemeMetrics::GetSystemColour(QPalette::ColorRole role)
+{
+    const QStyle* pStyle = QApplication::style();
+    return pStyle ? pStyle->standardPalette().color(QPalette::Active, role) : QPalette().color(QPalette::Active, role);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QRect>
 #include <QtGlobal>
 
@@ -57,4 +58,7 @@ public:
     static int GetSystemMetrics(int nIndex);
     // Colours of the program's theme as 0x00BBGGRR.
     static quint32 GetThemeColour(EColour colour);
+    // A system colour (window, window text, ...): the platform style's own palette, which the
+    // program's themes leave unchanged, as the system colours stay apart from a theme.
+    static QColor GetSystemColour(QPalette::ColorRole role);
 };

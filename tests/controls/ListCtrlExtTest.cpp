@@ -1,6 +1,7 @@
 #include "foundation/RecordingDC.h"
 #include "controls/VelmoraxHeaderCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "controls/VelmoraxVisualTheme.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -95,6 +96,7 @@ class CListCtrlExtTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowDrawing);
     CPPUNIT_TEST(testCustomHeaderHeight);
     CPPUNIT_TEST(testHeaderItemShowsItsPress);
+    CPPUNIT_TEST(testRowsStayReadableInEveryTheme);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -618,6 +620,43 @@ public:
             image = header.grab().toImage();
             VELM_ASSERT_PAINT(image, (strCase + ", released").c_str(), !sunken(image, 1));
             header.setStyle(nullptr);
+        }
+    }
+
+    // The rows are drawn in the system colours, which the program's themes leave alone: in a
+    // dark theme the selected row keeps its light fill and every row its dark text.
+    void testRowsStayReadableInEveryTheme()
+    {
+        struct SThemeBack {
+            int nTheme = CVelmoraxVisualTheme::GetTheme();
+            ~SThemeBack() { CVelmoraxVisualTheme::SetTheme(nTheme); }
+        } themeBack;
+        for (const int nTheme : {CVelmoraxVisualTheme::nThemeDefault, 20, 21}) {
+            CVelmoraxVisualTheme::SetTheme(nTheme);
+            CVelmoraxListCtrlExt list;
+            list.resize(400, 200);
+            DefineThreeColumns(list);
+            for (int i = 0; i < 2; ++i) {
+                list.AppendItem();
+                list.SetItemString(i, 0, QStringLiteral("WWWWWW"));
+            }
+            list.SetSelectedItem(0);
+            list.show();
+            QCoreApplication::processEvents();
+            const QImage image = list.grab().toImage();
+            for (int nRow = 0; nRow < 2; ++nRow) {
+                const std::string strCase = "theme " + std::to_string(nTheme) + ", row " + std::to_string(nRow);
+                QRect rectCell;
+                CPPUNIT_ASSERT(list.GetSubItemRect(nRow, 0, CListCtrl::LVIR_BOUNDS, rectCell));
+                int nDarkest = 255;
+                for (int y = rectCell.top(); y <= rectCell.bottom(); ++y) {
+                    for (int x = rectCell.left(); x <= rectCell.right(); ++x)
+                        nDarkest = std::min(nDarkest, qGray(image.pixel(x, y)));
+                }
+                const int nFill = qGray(image.pixel(rectCell.right() - 2, rectCell.center().y()));
+                VELM_ASSERT_PAINT(image, (strCase + ", light fill").c_str(), nFill > 200);
+                VELM_ASSERT_PAINT(image, (strCase + ", dark text").c_str(), nDarkest < 90);
+            }
         }
     }
 };
