@@ -1,5 +1,6 @@
 #include "foundation/DC.h"
 #include "controls/VelmoraxColorButton.h"
+#include "controls/VelmoraxDocumentGalleryCtrl.h"
 #include "controls/VelmoraxImageList.h"
 #include "controls/VelmoraxMemFile.h"
 #include "controls/VelmoraxTooltipCtrl.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +54,7 @@ class CSmallControlsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImageListPremultiplies);
     CPPUNIT_TEST(testMemFile);
     CPPUNIT_TEST(testTooltipCommandPicture);
+    CPPUNIT_TEST(testGalleryGroupPictureAndText);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -239,6 +242,40 @@ public:
         plain.ShowTip(ribbon.mapToGlobal(QPoint(20, 10)), QStringLiteral("Title"), QString());
         CPPUNIT_ASSERT_EQUAL(0, plain.GetCommandId());
         CVelmoraxTooltipCtrl::SetCommandImageSource({});
+    }
+
+    // A group with a picture: the picture centred 10 pixels below the group's top, opaque
+    // while the gallery is enabled and at alpha 100 while it is disabled; the caption below
+    // it, inset by 10 pixels left and right and 5 top and bottom. Without a picture the
+    // caption starts right below the 10 pixels.
+    void testGalleryGroupPictureAndText()
+    {
+        QImage picture(20, 16, QImage::Format_ARGB32);
+        picture.fill(QColor(255, 0, 0));
+        CVelmoraxDocumentGalleryCtrl::SetGroupPicture(3, picture);
+        const QRect rectGroup(0, 0, 140, 120);
+        for (const bool bEnabled : {true, false}) {
+            CVelmoraxDocumentGalleryCtrl gallery;
+            gallery.setEnabled(bEnabled);
+            QImage image(rectGroup.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const QRect rectText = gallery.DrawGroup(&painter, rectGroup, 3, QStringLiteral("Blank"), 0x000000);
+            const QRect rectNoPicture = gallery.DrawGroup(&painter, rectGroup, 4, QStringLiteral("Blank"), -1);
+            painter.end();
+            CPPUNIT_ASSERT(QRect(QPoint(10, 10 + 16 + 5), QPoint(129, 114)) == rectText);
+            CPPUNIT_ASSERT(QRect(QPoint(10, 15), QPoint(129, 114)) == rectNoPicture);
+            const QColor inside = image.pixelColor(60, 10);
+            const QColor expected = bEnabled ? QColor(255, 0, 0) : QColor(255, 255 - 100, 255 - 100);
+            const std::string strCase = bEnabled ? "enabled" : "disabled";
+            VELM_ASSERT_PAINT(image, (strCase + ", picture").c_str(),
+                              std::abs(inside.green() - expected.green()) <= 2 && inside.red() == 255);
+            // Centred: 60 to 79 across, nothing of it beside.
+            VELM_ASSERT_PAINT(image, (strCase + ", centred").c_str(),
+                              image.pixelColor(59, 12) == Qt::white && image.pixelColor(80, 12) == Qt::white &&
+                                  image.pixelColor(79, 25) != Qt::white && image.pixelColor(60, 9) == Qt::white);
+        }
+        CVelmoraxDocumentGalleryCtrl::SetGroupPicture(3, QImage());
     }
 
     void testMemFile()
