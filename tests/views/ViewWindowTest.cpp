@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
+#include "foundation/DC.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "platform/ui/ThemeMetrics.h"
@@ -192,6 +193,7 @@ class CViewWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPertRange);
     CPPUNIT_TEST(testListRange);
     CPPUNIT_TEST(testFoldButtonAndCorner);
+    CPPUNIT_TEST(testSplittersAndCornerPaintAndCursors);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -536,6 +538,50 @@ public:
         CMenu menu;
         CPPUNIT_ASSERT(menu.LoadMenu(CEmptyWnd::nDiagnosticMenu));
         CPPUNIT_ASSERT(menu.GetSubMenu(0));
+    }
+
+    // Every splitter bar is filled with the splitter colour and the corner cell with the
+    // corner colour; the bar between list and chart shows cursor 15800, the lower splitter
+    // 15805, and the locked lower list splitter keeps the window's default cursor.
+    void testSplittersAndCornerPaintAndCursors()
+    {
+        SViewFixture fx(2, 11, QSize(800, 500));
+        CTestViewWnd& wnd = *fx.pWindow;
+        const QImage image = wnd.grab().toImage();
+        const auto filledWith = [&image, &wnd](const QWidget* pChild, quint32 colour) {
+            const QRect rect = QRect(pChild->mapTo(&wnd, QPoint()), pChild->size());
+            if (rect.isEmpty())
+                return false;
+            const QColor expected = CDC::ToQColor(colour);
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (image.pixelColor(x, y) != expected)
+                        return false;
+                }
+            }
+            return true;
+        };
+        const quint32 colourSplitter = CThemeMetrics::GetThemeColour(CThemeMetrics::colourSplitter);
+        for (const CSplitterCtrl* pBar : {wnd.GetSplitter(), wnd.GetLowerSplitter(), wnd.GetLowerListSplitter()})
+            VELM_ASSERT_PAINT(image, ("splitter " + std::to_string(pBar->GetIndex())).c_str(),
+                              filledWith(pBar, colourSplitter));
+        VELM_ASSERT_PAINT(image, "corner cell",
+                          filledWith(wnd.GetCornerCell(), CThemeMetrics::GetThemeColour(CThemeMetrics::colourCorner)));
+        const struct {
+            const CSplitterCtrl* pBar;
+            unsigned nCursor; // 0: the default
+        } cursors[] = {
+            {wnd.GetSplitter(), CSplitterCtrl::nCursorVertical},
+            {wnd.GetLowerSplitter(), CSplitterCtrl::nCursorHorizontal},
+            {wnd.GetLowerListSplitter(), 0},
+        };
+        for (const auto& c : cursors) {
+            const std::string strCase = "cursor of splitter " + std::to_string(c.pBar->GetIndex());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nCursor != 0, c.pBar->testAttribute(Qt::WA_SetCursor));
+            if (c.nCursor != 0)
+                CPPUNIT_ASSERT_MESSAGE(strCase, c.pBar->cursor().pixmap().toImage() ==
+                                                    LoadResourceCursor(c.nCursor).pixmap().toImage());
+        }
     }
 };
 
