@@ -13,6 +13,7 @@
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/document/SaveErrorText.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/document/ServerDocumentDialogs.h"
 #include "BaseCalss/document/TimeLine.h"
@@ -319,7 +320,7 @@ bool CKalmoroDoc::SaveDBProject(CProgressPosition* pProgress, int nPercent, cons
         bSaved = pClient->SetProject(nClientId, nFolderId, nVersionId, strNotes, bTemplate, *pnProjectId, document);
     } catch (const CXmlError& error) {
         theLogger.Log(1000, u"CKalmoroDoc::SaveDBProject: %s", error.GetCodeMeaning());
-        McpMessageBoxText(error.GetCodeMeaning(), MB_ICONERROR | MB_OK);
+        McpMessageBoxText(FormatSaveErrorText(GetPathName(), error), MB_ICONERROR | MB_OK);
     }
     SetProgress(pProgress, nPercent);
     return bSaved;

@@ -119,6 +119,24 @@ private:
     CServerDocumentDialogs* m_pPrevious;
 };
 
+// The fixture project saved as a new server project into the folder.
+struct SSavedServerProject {
+    explicit SSavedServerProject(int nFolderId)
+    {
+        fx.BuildProject();
+        dialogs.m_target.nFolderId = nFolderId;
+        fx.doc.OnDBSave();
+        nProjectId = fx.doc.m_nProjectId;
+        nVersionId = fx.doc.m_nVersionId;
+        CPPUNIT_ASSERT(nProjectId > 0);
+    }
+
+    CDocumentFixture fx;
+    CRecordingServerDialogs dialogs;
+    int nProjectId = -1;
+    int nVersionId = -1;
+};
+
 // Requests of the method whose path holds the text.
 int CountRequests(CSisStandInProcess& server, const char* pszMethod, const std::string& strPathPart)
 {
@@ -192,6 +210,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveOpenChangeSaveRisingVersion);
     CPPUNIT_TEST(testLockedByOtherUserOpensReadOnly);
     CPPUNIT_TEST(testUnreachableServerLeavesProject);
+    CPPUNIT_TEST(testUnwritableProjectSaveTellsWhy);
     CPPUNIT_TEST(testTemplateSaveCancelledKeepsUuids);
     CPPUNIT_TEST(testQuickSaveAsByKind);
     CPPUNIT_TEST(testLinkCases);
@@ -402,13 +421,10 @@ public:
     // the project, its modified flag and its undo list stay as they were.
     void testUnreachableServerLeavesProject()
     {
-        CDocumentFixture fx;
-        fx.BuildProject();
-        CRecordingServerDialogs dialogs;
-        dialogs.m_target.nFolderId = m_nFolderId;
-        fx.doc.OnDBSave();
-        const int nProjectId = fx.doc.m_nProjectId;
-        const int nVersionId = fx.doc.m_nVersionId;
+        SSavedServerProject saved(m_nFolderId);
+        CDocumentFixture& fx = saved.fx;
+        const int nProjectId = saved.nProjectId;
+        const int nVersionId = saved.nVersionId;
         CPPUNIT_ASSERT(fx.Run(23226, [&] { fx.Task(13)->m_strName = QStringLiteral("Local change"); }));
         const QByteArray before = fx.Bytes();
         const qsizetype nUndo = fx.UndoCount();
@@ -432,6 +448,36 @@ public:
         CPPUNIT_ASSERT(fx.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         g_restClient.Init(g_strWebUrl, g_strJwtToken);
+    }
+
+    // A project that cannot be written as XML (a task name longer than an XML value may
+    // hold): the save uploads nothing and says why; the project, its undo list, its change
+    // mark and its server identity stay as they were.
+    void testUnwritableProjectSaveTellsWhy()
+    {
+        SSavedServerProject saved(m_nFolderId);
+        CDocumentFixture& fx = saved.fx;
+        const int nProjectId = saved.nProjectId;
+        const int nVersionId = saved.nVersionId;
+        CPPUNIT_ASSERT(fx.Run(23226, [&] { fx.Task(12)->m_strName = QString(12000000, u'n'); }));
+        const QByteArray before = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        const QString strPath = fx.doc.GetPathName();
+        fx.boxes.m_requests.clear();
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        const QString strText = fx.boxes.m_requests[0].strText;
+        CPPUNIT_ASSERT(fx.boxes.m_requests[0].nFlags & MB_ICONERROR);
+        CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                               strText.startsWith(QStringLiteral("Save Error:\nFile = ") + strPath + u'\n'));
+        CPPUNIT_ASSERT_MESSAGE(strText.left(300).toStdString(),
+                               strText.contains(QStringLiteral("12000000 bytes as written")));
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(fx.doc.IsModified());
+        CPPUNIT_ASSERT_EQUAL(nProjectId, fx.doc.m_nProjectId);
+        CPPUNIT_ASSERT_EQUAL(nVersionId, fx.doc.m_nVersionId);
+        CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject(g_nClientId, nProjectId, nVersionId));
     }
 
     // Cancelling the folder dialog of a template save leaves the identity and every UUID.
