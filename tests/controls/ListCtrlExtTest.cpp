@@ -1,6 +1,7 @@
 #include "foundation/RecordingDC.h"
 #include "controls/VelmoraxHeaderCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "controls/VelmoraxRichEditCtrl.h"
 #include "controls/VelmoraxVisualTheme.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
@@ -97,6 +98,7 @@ class CListCtrlExtTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCustomHeaderHeight);
     CPPUNIT_TEST(testHeaderItemShowsItsPress);
     CPPUNIT_TEST(testRowsStayReadableInEveryTheme);
+    CPPUNIT_TEST(testCustomEditorTakesTheCellColours);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -620,6 +622,43 @@ public:
             image = header.grab().toImage();
             VELM_ASSERT_PAINT(image, (strCase + ", released").c_str(), !sunken(image, 1));
             header.setStyle(nullptr);
+        }
+    }
+
+    // The button editor of a custom cell shows the cell's fill and text colours, so that a
+    // dark theme's light text does not land on a light row.
+    void testCustomEditorTakesTheCellColours()
+    {
+        struct SThemeBack {
+            int nTheme = CVelmoraxVisualTheme::GetTheme();
+            ~SThemeBack() { CVelmoraxVisualTheme::SetTheme(nTheme); }
+        } themeBack;
+        for (const int nTheme : {CVelmoraxVisualTheme::nThemeDefault, 20}) {
+            CVelmoraxVisualTheme::SetTheme(nTheme);
+            CVelmoraxListCtrlExt list;
+            list.resize(400, 200);
+            list.AddColumnBoolOrCustom(QStringLiteral("Tasks"), 0, 0, 200, CVelmoraxListCtrlExt::kindCustom, 2, true,
+                                       false);
+            list.AppendItem();
+            list.SetItemString(0, 0, QStringLiteral("WWWWWW"));
+            list.m_pfnColorCallback = [](COLORREF& back, COLORREF&, bool, int, int, void*) { back = RGB(255, 255, 221); };
+            list.show();
+            QCoreApplication::processEvents();
+            list.EditCell(0, 0);
+            const auto* pEdit = list.findChild<CVelmoraxRichEditCtrl*>();
+            CPPUNIT_ASSERT(list.GetEditingColumn() && pEdit);
+            QCoreApplication::processEvents();
+            const QImage image = pEdit->viewport()->grab().toImage();
+            int nDarkest = 255;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    nDarkest = std::min(nDarkest, qGray(image.pixel(x, y)));
+            }
+            const std::string strCase = "theme " + std::to_string(nTheme);
+            VELM_ASSERT_PAINT(image, (strCase + ", editor fill").c_str(),
+                              image.pixelColor(image.width() - 2, image.height() / 2) == QColor(255, 255, 221));
+            VELM_ASSERT_PAINT(image, (strCase + ", editor text").c_str(), nDarkest < 90);
+            list.EndEdit(false);
         }
     }
 
