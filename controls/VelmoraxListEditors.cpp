@@ -9,6 +9,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PeriodText.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/ThemeMetrics.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QIcon>
@@ -279,7 +280,8 @@ bool CVelmoraxListCtrlExt::CColumnComboBox::GetEditText(QString& strText)
 
 void CVelmoraxListCtrlExt::CColumnCustom::CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText,
                                                        int nCellEditMode, int, const LOGFONTW& font,
-                                                       COLORREF& colourBack, COLORREF&, const QRect& rectCell)
+                                                       COLORREF& colourBack, COLORREF& colourText,
+                                                       const QRect& rectCell)
 {
     m_nCellEditMode = nCellEditMode;
     m_font = CDC::ToQFont(font);
@@ -297,6 +299,7 @@ void CVelmoraxListCtrlExt::CColumnCustom::CreateEditor(CVelmoraxListCtrlExt* pLi
     pEdit->setPlainText(strText);
     QPalette palette = pEdit->palette();
     palette.setColor(QPalette::Base, CDC::ToQColor(colourBack));
+    palette.setColor(QPalette::Text, CDC::ToQColor(colourText));
     pEdit->setPalette(palette);
     auto* pButton = new CVelmoraxButton(pHost);
     ::SetDlgCtrlID(pButton, nIdButton);
@@ -327,13 +330,15 @@ void CVelmoraxListCtrlExt::CColumnCustom::OnButton()
                                        pList->m_pCustomEditContext);
     if (m_pControl != pEdit)
         return; // the callback ended the edit
-    COLORREF colourBack = CDC::FromQColor(pList->palette().base().color());
-    COLORREF colourText = CDC::FromQColor(pList->palette().text().color());
+    // The list's background colour, as the rows are drawn (the system colours).
+    COLORREF colourBack = CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::Base));
+    COLORREF colourText = CDC::FromQColor(CThemeMetrics::GetSystemColour(QPalette::WindowText));
     if (pList->m_pfnColorCallback)
         pList->m_pfnColorCallback(colourBack, colourText, false, pList->m_nEditItem,
                                   pList->GetColumnIndex(pList->m_nEditColumn), pList->m_pColorContext);
     QPalette palette = pEdit->palette();
     palette.setColor(QPalette::Base, CDC::ToQColor(colourBack));
+    palette.setColor(QPalette::Text, CDC::ToQColor(colourText));
     pEdit->setPalette(palette);
     pEdit->setPlainText(strText);
     pEdit->setFocus();

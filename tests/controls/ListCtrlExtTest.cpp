@@ -1,4 +1,5 @@
 #include "foundation/RecordingDC.h"
+#include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxHeaderCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxRichEditCtrl.h"
@@ -626,7 +627,8 @@ public:
     }
 
     // The button editor of a custom cell shows the cell's fill and text colours, so that a
-    // dark theme's light text does not land on a light row.
+    // dark theme's light text does not land on a light row; after its button ran, the fill is
+    // worked out again from the list's background colour, the one the rows are drawn with.
     void testCustomEditorTakesTheCellColours()
     {
         struct SThemeBack {
@@ -639,8 +641,10 @@ public:
             list.resize(400, 200);
             list.AddColumnBoolOrCustom(QStringLiteral("Tasks"), 0, 0, 200, CVelmoraxListCtrlExt::kindCustom, 2, true,
                                        false);
-            list.AppendItem();
-            list.SetItemString(0, 0, QStringLiteral("WWWWWW"));
+            for (int i = 0; i < 2; ++i) {
+                list.AppendItem();
+                list.SetItemString(i, 0, QStringLiteral("WWWWWW"));
+            }
             list.m_pfnColorCallback = [](COLORREF& back, COLORREF&, bool, int, int, void*) { back = RGB(255, 255, 221); };
             list.show();
             QCoreApplication::processEvents();
@@ -658,6 +662,24 @@ public:
             VELM_ASSERT_PAINT(image, (strCase + ", editor fill").c_str(),
                               image.pixelColor(image.width() - 2, image.height() / 2) == QColor(255, 255, 221));
             VELM_ASSERT_PAINT(image, (strCase + ", editor text").c_str(), nDarkest < 90);
+            // Without a colour callback the button's run leaves the fill of a plain row.
+            list.m_pfnColorCallback = nullptr;
+            auto* pButton = list.findChild<CVelmoraxButton*>();
+            CPPUNIT_ASSERT(pButton);
+            pButton->click();
+            QCoreApplication::processEvents();
+            const QImage imageAfter = pEdit->viewport()->grab().toImage();
+            QRect rectPlain;
+            CPPUNIT_ASSERT(list.GetSubItemRect(1, 0, CListCtrl::LVIR_BOUNDS, rectPlain));
+            const QColor plainRow = list.grab().toImage().pixelColor(rectPlain.right() - 2, rectPlain.center().y());
+            VELM_ASSERT_PAINT(imageAfter, (strCase + ", fill after the button").c_str(),
+                              imageAfter.pixelColor(imageAfter.width() - 2, imageAfter.height() / 2) == plainRow);
+            int nDarkestAfter = 255;
+            for (int y = 0; y < imageAfter.height(); ++y) {
+                for (int x = 0; x < imageAfter.width(); ++x)
+                    nDarkestAfter = std::min(nDarkestAfter, qGray(imageAfter.pixel(x, y)));
+            }
+            VELM_ASSERT_PAINT(imageAfter, (strCase + ", text after the button").c_str(), nDarkestAfter < 90);
             list.EndEdit(false);
         }
     }
