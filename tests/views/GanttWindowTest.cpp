@@ -308,7 +308,10 @@ public:
     // titles in the list's font.
     void testListRowsStartWithTheChartRows()
     {
-        const double dScaleOld = g_settings.Editor.dScaleStep;
+        struct SScaleBack {
+            double dScale = g_settings.Editor.dScaleStep;
+            ~SScaleBack() { g_settings.Editor.dScaleStep = dScale; }
+        } scaleBack;
         for (const int nKind : {2, 3}) {
             for (const double dScale : {1.0, 1.5, 0.75}) {
                 g_settings.Editor.dScaleStep = dScale;
@@ -327,7 +330,6 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strCase, CDC::ToQFont(list.m_logfont) == CDC::ToQFont(list.GetHeader().GetHeaderFont()));
             }
         }
-        g_settings.Editor.dScaleStep = dScaleOld;
     }
 };
 
