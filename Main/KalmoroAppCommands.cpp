@@ -413,9 +413,18 @@ void CKalmoroAppCommands::OnResetSettings()
 {
     CTraceScope trace(u"CKalmoroApp::OnResetSettings");
     const QString strKey = QStringLiteral("SOFTWARE\\Velmorax\\Velmorax Project 10.0\\Settings");
+    // The window layout lives in a subkey of the build's key: both keys go with everything
+    // under them, or the new process starts from the old settings.
     CRegistryKey key;
-    key.DeleteSettingsKey(strKey);
-    key.DeleteSettingsKey(QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild));
+    bool bDeleted = true;
+    for (const QString& strPath : {strKey, QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild)})
+        bDeleted = bDeleted && key.DeleteSettingsTree(strPath);
+    // The user is told why, and the program goes on with its settings as they are.
+    if (!bDeleted || !key.Flush()) {
+        theLogger.Log(1000, u"CKalmoroApp::OnResetSettings: the settings could not be deleted");
+        VelmMessageBoxText(CRegistryKey::TakeWriteError(), MB_ICONWARNING);
+        return;
+    }
     g_bSaveSettingsOnExit = false;
     if (m_startNewInstance)
         m_startNewInstance(QString());

@@ -415,6 +415,41 @@ bool CRegistryKey::DeleteSettingsKey(const QString& strKey)
     return Commit(m_hRootKey, *pStore, m_bLazy != 0);
 }
 
+bool CRegistryKey::DeleteSettingsTree(const QString& strKey)
+{
+    QSettings* pStore = Store();
+    if (!pStore) {
+        m_nLastError = ErrorInvalidHandle;
+        return false;
+    }
+    const QString strGroup = GroupOfKey(strKey);
+    m_nLastError = ErrorSuccess;
+    if (!KeyExists(*pStore, strGroup))
+        return true;
+    // A deletion the file cannot take is not made, not even in memory: the key stays whole.
+    const QString strFile = pStore->fileName();
+    const int nError = m_bWritable && WantsWrite(m_samAccess) ? ProbeFileWrite(strFile) : EACCES;
+    if (nError != 0) {
+        LastWriteError() = WriteFailureText(strFile, nError);
+        m_nLastError = ErrorAccessDenied;
+        return false;
+    }
+    pStore->beginGroup(strGroup);
+    if (strGroup.isEmpty()) {
+        // The program key is the top of the file; the keys outside it stay.
+        for (const QString& strName : pStore->childKeys())
+            pStore->remove(strName);
+        for (const QString& strSubkey : pStore->childGroups()) {
+            if (strSubkey != g_strOtherGroup)
+                pStore->remove(strSubkey);
+        }
+    } else {
+        pStore->remove(QString());
+    }
+    pStore->endGroup();
+    return Commit(m_hRootKey, *pStore, m_bLazy != 0);
+}
+
 bool CRegistryKey::DeleteValue(const QString& strName)
 {
     QSettings* pStore = Store();

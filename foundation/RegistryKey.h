@@ -76,6 +76,10 @@ public:
     // Deletes the key strKey (with its values, not recursively). A key that cannot be
     // opened counts as deleted; a key that still has subkeys stays and gives false.
     bool DeleteSettingsKey(const QString& strKey);
+    // Deletes the key strKey with its values and all its subkeys. True when the key is gone
+    // afterwards (a missing key counts as deleted); false, with nothing changed, when its file
+    // cannot be written (m_nLastError is ErrorAccessDenied, the reason kept for TakeWriteError).
+    bool DeleteSettingsTree(const QString& strKey);
     // Removes one value of the current key; true when it is gone afterwards.
     bool DeleteValue(const QString& strName);
 

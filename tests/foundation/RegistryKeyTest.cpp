@@ -53,6 +53,7 @@ class CRegistryKeyTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSetKeyOpensOrCreates);
     CPPUNIT_TEST(testWritesNeverCreateTheKey);
     CPPUNIT_TEST(testDeleteSettingsKeyAndValues);
+    CPPUNIT_TEST(testDeleteSettingsTree);
     CPPUNIT_TEST(testSettingsFileIsOwnerOnly);
     CPPUNIT_TEST(testWritesReachTheFile);
     CPPUNIT_TEST_SUITE_END();
@@ -378,6 +379,37 @@ public:
         CPPUNIT_ASSERT(!probe.SetKey(TestKey("ToDelete"), false));
         // Nothing to delete counts as done.
         CPPUNIT_ASSERT(key.DeleteSettingsKey(TestKey("NeverThere")));
+    }
+
+    // The tree goes with its values and subkeys at every depth; a sibling whose name starts
+    // with the same text stays.
+    void testDeleteSettingsTree()
+    {
+        static const char* const pszTree[] = {"Tree", "Tree\\General", "Tree\\General\\Ribbon", "Tree\\Other"};
+        for (const char* pszKey : pszTree) {
+            CRegistryKey key;
+            OpenKey(key, pszKey);
+            CPPUNIT_ASSERT(key.WriteInt(QStringLiteral("nValue"), 5));
+        }
+        {
+            CRegistryKey key;
+            OpenKey(key, "Tree.627");
+            CPPUNIT_ASSERT(key.WriteInt(QStringLiteral("nValue"), 6));
+        }
+        CRegistryKey key;
+        CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey("Tree")));
+        CPPUNIT_ASSERT_EQUAL(qint32(CRegistryKey::ErrorSuccess), key.GetLastError());
+        for (const char* pszKey : pszTree) {
+            CRegistryKey probe;
+            CPPUNIT_ASSERT_MESSAGE(pszKey, !probe.SetKey(TestKey(pszKey), false));
+        }
+        CRegistryKey sibling;
+        CPPUNIT_ASSERT(sibling.SetKey(TestKey("Tree.627"), false));
+        CPPUNIT_ASSERT_EQUAL(6, sibling.ReadInt(QStringLiteral("nValue"), 0));
+        // Nothing to delete counts as done.
+        CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey("Tree")));
+        CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey("Tree.627")));
+        CPPUNIT_ASSERT(!sibling.SetKey(TestKey("Tree.627"), false));
     }
 
     void testSettingsFileIsOwnerOnly()

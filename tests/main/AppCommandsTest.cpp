@@ -19,6 +19,7 @@
 #include "dialogs/QPTDialog.h"
 #include "dialogs/StartPageDialog.h"
 #include "foundation/DefaultFolders.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFileAndURLList.h"
 #include "foundation/RegistryKey.h"
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cerrno>
 #include <functional>
 #include <set>
 
@@ -179,6 +181,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExportKeepsPath);
     CPPUNIT_TEST(testAboutAndExit);
     CPPUNIT_TEST(testResetSettings);
+    CPPUNIT_TEST(testResetSettingsThatCannotWrite);
     CPPUNIT_TEST(testHelpAddressesOpenThroughTheDesktop);
     CPPUNIT_TEST(testPortfolioCommandsNeedAFilePool);
     CPPUNIT_TEST(testPortfolioDialogOpensItsProjects);
@@ -508,54 +511,127 @@ public:
 
     // The user's settings keys go, the frame will not write them back, a fresh process
     // starts and this window is asked to close.
-    void testResetSettings()
-    {
-        const QString strKey = QString::fromUtf16(VELM_REGISTRY_KEY) + QStringLiteral("\\Settings");
-        const QString strBuildKey = QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild);
-        // The tests of one run share its settings file: a test that saved the window layout
-        // left it in a subkey of the build's key, and a key with subkeys is not deleted.
+    // Counts the close requests of a window and turns them down, so that the window stays
+    // for the rest of the test.
+    struct CCloseCounter : QObject {
+        int nCloses = 0;
+        bool eventFilter(QObject*, QEvent* pEvent) override
         {
-            QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
-                            QStringLiteral("Velmorax Project 10.0"));
-            store.remove(QStringLiteral("Settings"));
-            store.remove(QStringLiteral("Settings.%1").arg(g_wVersionBuild));
-            store.sync();
-            CPPUNIT_ASSERT_EQUAL(int(QSettings::NoError), int(store.status()));
+            if (pEvent->type() != QEvent::Close)
+                return false;
+            ++nCloses;
+            pEvent->ignore();
+            return true;
         }
-        for (const QString& strPath : {strKey, strBuildKey}) {
+    };
+
+    static QString SettingsKey() { return QString::fromUtf16(VELM_REGISTRY_KEY) + QStringLiteral("\\Settings"); }
+    static QString BuildSettingsKey() { return QStringLiteral("%1.%2").arg(SettingsKey()).arg(g_wVersionBuild); }
+
+    // Both settings keys with a value, and the window layout in the build's key as the frame
+    // saves it at exit: a pinned recent file.
+    static void WriteSettingsAndLayout(const QString& strPinned)
+    {
+        for (const QString& strPath : {SettingsKey(), BuildSettingsKey()}) {
             CRegistryKey key;
             CPPUNIT_ASSERT(key.SetKey(strPath, true));
-            key.WriteInt(QStringLiteral("nProbe"), 7);
+            CPPUNIT_ASSERT(key.WriteInt(QStringLiteral("nProbe"), 7));
         }
-        CAppFixture app;
-        g_bSaveSettingsOnExit = true;
-        int nCloses = 0;
-        struct CCloseFilter : QObject {
-            int* pCount;
-            explicit CCloseFilter(int* p) : pCount(p) {}
-            bool eventFilter(QObject*, QEvent* pEvent) override
-            {
-                if (pEvent->type() == QEvent::Close) {
-                    ++*pCount;
-                    // The window stays for the rest of the test.
-                    pEvent->ignore();
-                    return true;
-                }
-                return false;
-            }
-        } filter(&nCloses);
-        app.fx.Frame()->installEventFilter(&filter);
-        CPPUNIT_ASSERT(app.Run(11304));
-        CPPUNIT_ASSERT(!g_bSaveSettingsOnExit);
-        CPPUNIT_ASSERT_EQUAL(QStringList({QString()}).join(u'|'), app.listStarted.join(u'|'));
-        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
-        for (const QString& strPath : {strKey, strBuildKey}) {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->GetRibbonBar()->SetPinned(strPinned, true);
+        fx.Frame()->SaveRibbonState();
+        QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                        QStringLiteral("Velmorax Project 10.0"));
+        store.beginGroup(QStringLiteral("Settings.%1").arg(g_wVersionBuild));
+        CPPUNIT_ASSERT(store.childGroups().contains(QStringLiteral("General")));
+    }
+
+    static bool IsPinnedInNewFrame(const QString& strPath)
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        return fx.Frame()->GetRibbonBar()->IsPinned(strPath);
+    }
+
+    // The reset deletes both settings keys with everything under them, the window layout
+    // included, and starts a new process that finds the defaults.
+    void testResetSettings()
+    {
+        const QString strPinned = QDir::tempPath() + QStringLiteral("/reset-settings-pinned.kpj");
+        const bool bSavedSaveOnExit = g_bSaveSettingsOnExit;
+        WriteSettingsAndLayout(strPinned);
+        {
+            CAppFixture app;
+            g_bSaveSettingsOnExit = true;
+            CCloseCounter closes;
+            app.fx.Frame()->installEventFilter(&closes);
+            CRecordingMessageBoxPresenter presenter;
+            CPPUNIT_ASSERT(app.Run(11304));
+            CPPUNIT_ASSERT(!g_bSaveSettingsOnExit);
+            CPPUNIT_ASSERT_EQUAL(QStringList({QString()}).join(u'|'), app.listStarted.join(u'|'));
+            CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
+            CPPUNIT_ASSERT_EQUAL(0, int(presenter.m_requests.size()));
+            QCoreApplication::sendPostedEvents(app.fx.Frame());
+            CPPUNIT_ASSERT_EQUAL(1, closes.nCloses);
+            app.fx.Frame()->removeEventFilter(&closes);
+        }
+        for (const QString& strPath :
+             {SettingsKey(), BuildSettingsKey(), BuildSettingsKey() + QStringLiteral("\\General")}) {
             CRegistryKey key;
-            CPPUNIT_ASSERT(!key.SetKey(strPath, false) || !key.HasValue(QStringLiteral("nProbe")));
+            CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), !key.SetKey(strPath, false));
         }
-        QCoreApplication::sendPostedEvents(app.fx.Frame());
-        CPPUNIT_ASSERT_EQUAL(1, nCloses);
-        app.fx.Frame()->removeEventFilter(&filter);
+        const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                              QStringLiteral("Velmorax Project 10.0"));
+        const QStringList groups = store.childGroups();
+        CPPUNIT_ASSERT_MESSAGE(groups.join(u' ').toStdString(), !groups.contains(QStringLiteral("Settings")));
+        CPPUNIT_ASSERT_MESSAGE(groups.join(u' ').toStdString(),
+                               !groups.contains(QStringLiteral("Settings.%1").arg(g_wVersionBuild)));
+        CPPUNIT_ASSERT(!IsPinnedInNewFrame(strPinned));
+        g_bSaveSettingsOnExit = bSavedSaveOnExit;
+    }
+
+    // A reset that cannot write the settings file tells why and leaves everything as it was:
+    // no new process, the window stays, the settings and the layout are kept and saved at exit.
+    void testResetSettingsThatCannotWrite()
+    {
+        const QString strPinned = QDir::tempPath() + QStringLiteral("/reset-settings-kept.kpj");
+        const bool bSavedSaveOnExit = g_bSaveSettingsOnExit;
+        WriteSettingsAndLayout(strPinned);
+        const QString strFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                          QStringLiteral("Velmorax Project 10.0"))
+                                    .fileName();
+        {
+            CAppFixture app;
+            g_bSaveSettingsOnExit = true;
+            CCloseCounter closes;
+            app.fx.Frame()->installEventFilter(&closes);
+            CRecordingMessageBoxPresenter presenter;
+            {
+                const struct SReadOnlyFile {
+                    SReadOnlyFile() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return EACCES; })) {}
+                    ~SReadOnlyFile() { SetFileWriteStepHook(pPrevious); }
+                    FileWriteStepHook pPrevious;
+                } readOnly;
+                CPPUNIT_ASSERT(app.Run(11304));
+            }
+            CPPUNIT_ASSERT(g_bSaveSettingsOnExit);
+            CPPUNIT_ASSERT(app.listStarted.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(1, int(presenter.m_requests.size()));
+            const QString strText = presenter.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(strFile));
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(QStringLiteral("Permission denied")));
+            QCoreApplication::sendPostedEvents(app.fx.Frame());
+            CPPUNIT_ASSERT_EQUAL(0, closes.nCloses);
+            app.fx.Frame()->removeEventFilter(&closes);
+        }
+        for (const QString& strPath : {SettingsKey(), BuildSettingsKey()}) {
+            CRegistryKey key;
+            CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), key.SetKey(strPath, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strPath.toStdString(), 7, key.ReadInt(QStringLiteral("nProbe"), 0));
+        }
+        CPPUNIT_ASSERT(IsPinnedInNewFrame(strPinned));
+        g_bSaveSettingsOnExit = bSavedSaveOnExit;
     }
 
     // The portfolio dialog and the portfolio file open need a pool from a file; the new
