@@ -7,7 +7,9 @@
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ResourceSheetRunner.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlError.h"
 #include "platform/ui/WindowMessage.h"
@@ -15,6 +17,15 @@
 namespace
 {
 constexpr int nIdsProjectPoolCaption = 25910;
+constexpr unsigned nIdsCommandUndone = 31651;
+
+// A pool copy that could not be made: the user learns why.
+void TellCopyFailed(CKalmoroDoc* pDocument, const CXmlError& error)
+{
+    QString strReason = CPoolCopy::FailureReason(error);
+    if (pDocument)
+        pDocument->McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strReason);
+}
 } // namespace
 
 qintptr CKalmoroView::OnEditReference(int nKind, int nId)
@@ -30,7 +41,8 @@ qintptr CKalmoroView::OnEditReference(int nKind, int nId)
     try {
         working.CopyFrom(*pProjectPool);
         working.BuildCaches();
-    } catch (const CXmlError&) {
+    } catch (const CXmlError& error) {
+        TellCopyFailed(m_pDocument, error);
         return 1;
     }
     const SResourceSheetRequest request =
@@ -48,8 +60,13 @@ qintptr CKalmoroView::OnEditReference(int nKind, int nId)
     SendWindowMessage(this, nMsgResetSelectShape, 0, 0);
     try {
         pRoot->SetReference(0, &working);
-    } catch (const CXmlError&) {
-        // SetReference copies before it lets the old pool go: the project keeps its pool.
+    } catch (const CXmlError& error) {
+        // SetReference copies before it lets the old pool go: the project keeps its pool,
+        // so nothing is re-applied, and the undo lists and the change mark stay.
+        if (pProgress)
+            pProgress->Close();
+        TellCopyFailed(m_pDocument, error);
+        return 1;
     }
     SendWindowMessage(this, nMsgChangeResource, 0, 0);
     if (pProgress)

@@ -4,9 +4,11 @@
 #include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/ResourcePoolCheck.h"
 #include "BaseCalss/document/ResourceSheetRunner.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrmPool.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlError.h"
 #include "platform/ui/KeyState.h"
@@ -15,6 +17,7 @@
 namespace
 {
 constexpr int nIdsResourcePoolCaption = 25915;
+constexpr unsigned nIdsCommandUndone = 31651;
 } // namespace
 
 qintptr CMainFrame::OnEditReference(int nKind, int nId)
@@ -31,13 +34,14 @@ qintptr CMainFrame::OnEditReference(int nKind, int nId)
     bool bApplied = false;
     {
         CResourceReference working;
-        bool bCopied = true;
+        QString strError;
         try {
             working.CopyFrom(g_reference);
             working.BuildCaches();
-        } catch (const CXmlError&) {
-            bCopied = false;
+        } catch (const CXmlError& error) {
+            strError = CPoolCopy::FailureReason(error);
         }
+        const bool bCopied = strError.isEmpty();
         const bool bOk = bCopied && GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly;
         // The sheet may hand its pool back without caches: the check reads them.
         if (bOk)
@@ -61,11 +65,14 @@ qintptr CMainFrame::OnEditReference(int nKind, int nId)
                 } else {
                     g_reference.CopyFrom(previous);
                 }
-            } catch (const CXmlError&) {
+            } catch (const CXmlError& error) {
                 // The copy is made aside: the pool in use stays as it was.
+                strError = CPoolCopy::FailureReason(error);
             }
             g_reference.BuildCaches();
         }
+        if (!strError.isEmpty())
+            VelmMessageBoxId(int(nIdsCommandUndone), MB_ICONERROR | MB_OK, strError);
     }
     if (bApplied && m_pView)
         SendWindowMessage(m_pView, CKalmoroView::nMsgChangeResource, 0, 0);

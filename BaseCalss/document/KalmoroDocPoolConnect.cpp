@@ -8,6 +8,7 @@
 #include "BaseCalss/document/ResourcePoolCheck.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/MessageBox.h"
@@ -28,12 +29,6 @@ constexpr int nMsgChangeResource = 1027;
 constexpr int nMsgDialogInfo = 1039;
 constexpr int nMsgResetSelectShape = 1070;
 constexpr int nMsgDialogReset = 1138;
-
-// Why a pool copy failed, in words.
-QString CopyFailureReason(const CXmlError& error)
-{
-    return error.GetDescription().isEmpty() ? error.GetCodeMeaning() : error.GetDescription();
-}
 
 class CNoPoolConnectDialogs : public IPoolConnectDialogs
 {
@@ -122,7 +117,7 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
         }
     } catch (const CXmlError& error) {
         // Nothing has changed yet: the command ends as failed and keeps the undo lists.
-        strError = CopyFailureReason(error);
+        strError = CPoolCopy::FailureReason(error);
         m_doc.EndCommand(nKindBuildResourceGlobal, true);
         m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
         return;
@@ -170,7 +165,7 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                         }
                     } catch (const CXmlError& error) {
                         // The pool in use stays as it was; the project keeps its own pool.
-                        strError = CopyFailureReason(error);
+                        strError = CPoolCopy::FailureReason(error);
                         bPoolFailed = true;
                     }
                     g_reference.BuildCaches();
@@ -218,7 +213,7 @@ void CDocumentPoolCommands::OnBuildResourceLocal()
         }
         pMain->m_nTypeReference = 0;
     } catch (const CXmlError& error) {
-        strError = CopyFailureReason(error);
+        strError = CPoolCopy::FailureReason(error);
     }
     if (strError.isEmpty()) {
         m_doc.EndCommand(nKindBuildResourceLocal, false);

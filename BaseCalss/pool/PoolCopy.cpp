@@ -15,3 +15,8 @@ CXmlDocument CPoolCopy::Read(const QString& strXml, const QString& strSource)
         throw CXmlError(Com::E_FAIL, document.GetParseError().strReason, strSource);
     return document;
 }
+
+QString CPoolCopy::FailureReason(const CXmlError& error)
+{
+    return error.GetDescription().isEmpty() ? error.GetCodeMeaning() : error.GetDescription();
+}

@@ -1,7 +1,9 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
+#include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/MainFrmPool.h"
 #include "controls/UnattendedAnswers.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/WindowMessage.h"
 #include "tests/document/RecordingResourceSheetRunner.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/document/DocumentFixture.h"
 #include "tests/main/MainFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -179,6 +182,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFrameEditorOkSavesAndCtrlWritesParentIds);
     CPPUNIT_TEST(testFrameEditorFullDiskKeepsPool);
     CPPUNIT_TEST(testViewEditorGivesProjectItsOwnPool);
+    CPPUNIT_TEST(testEditorCopyFailureTellsWhyAndKeepsAll);
     CPPUNIT_TEST(testStepTimeNotice);
     CPPUNIT_TEST(testExpectedKinds);
     CPPUNIT_TEST(testPaneChangeMarksModified);
@@ -563,6 +567,69 @@ public:
         CPPUNIT_ASSERT(pMain->GetReference()->m_pXmlDocument.GetXml().contains(u"edited=\"1\""));
         CPPUNIT_ASSERT(!g_reference.m_pXmlDocument.GetXml().contains(u"edited"));
         CPPUNIT_ASSERT(ReadAll(pool.strPool) == before);
+    }
+
+    // A pool copy that cannot be made, in the frame's editor or the view's, before the sheet
+    // (nothing to edit) or after it (the edit cannot be taken over): one box 31651 with the
+    // copy's reason; the pool in use, its file and lock, the project with its pool, its undo
+    // step and its change mark all as they were.
+    void testEditorCopyFailureTellsWhyAndKeepsAll()
+    {
+        const struct {
+            const char* pszName;
+            bool bView;
+            bool bAfterSheet;
+            bool bModified;
+        } cases[] = {
+            {"frame, before the sheet", false, false, false}, {"frame, after the sheet", false, true, true},
+            {"view, before the sheet", true, false, true},    {"view, after the sheet", true, true, false},
+            {"view, after the sheet, marked", true, true, true},
+        };
+        for (const auto& c : cases) {
+            CPoolFrameFixture pool;
+            CScriptedBoxes boxes(IDYES);
+            CRecordingResourceSheetRunner sheet;
+            const QString strGrowth(4096, u'x');
+            sheet.m_edit = [&strGrowth](CResourceReference& working) {
+                working.m_pXmlDocument.GetDocumentElement().SetAttribute(u"edited", strGrowth);
+            };
+            CKalmoroDoc* pDoc = pool.fx.Doc();
+            CPPUNIT_ASSERT(pDoc->BeginCommand(23226));
+            pDoc->m_pBase->m_pMainPack->m_strName = QStringLiteral("Renamed");
+            CPPUNIT_ASSERT(pDoc->EndCommand(23226, false));
+            pDoc->SetModifiedFlag(c.bModified);
+            const qsizetype nUndo = pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount();
+            CPPUNIT_ASSERT(nUndo > 0);
+            const QString strProgram = g_reference.m_pXmlDocument.GetXml();
+            const QByteArray file = ReadAll(pool.strPool);
+            const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
+            const qint64 nRoom = strProgram.size() + (c.bAfterSheet ? 1024 : -1);
+            CPoolCopy::s_nLimit = nRoom;
+            SendWindowMessage(c.bView ? static_cast<QObject*>(pool.fx.View()) : pool.fx.Frame(), 1095, 6, 0);
+            CPoolCopy::s_nLimit = 0;
+
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bAfterSheet ? 1 : 0), sheet.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Ids({31651}), Ids(boxes.Ids()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR), boxes.m_requests[0].nFlags & MB_ICONERROR);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests[0].strText.contains(u"Out of memory while loading"));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, g_reference.m_pXmlDocument.GetXml() == strProgram);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, ReadAll(pool.strPool) == file);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !g_reference.m_lock.IsLocked());
+            CPack* pMain = pDoc->m_pBase->m_pMainPack;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, pMain->GetRootReferenceMode());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pMain->GetReference() == &g_reference);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, ProjectBytes(pMain) == bytes);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bModified, pDoc->IsModified());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !pDoc->IsCommandOpen());
+
+            // With room again the same edit goes through.
+            boxes.m_requests.clear();
+            SendWindowMessage(c.bView ? static_cast<QObject*>(pool.fx.View()) : pool.fx.Frame(), 1095, 6, 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Ids(QList<int>()), Ids(boxes.Ids()));
+            const CResourceReference* pEdited = c.bView ? pDoc->m_pBase->m_pMainPack->GetReference() : &g_reference;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pEdited->m_pXmlDocument.GetXml().contains(strGrowth));
+        }
     }
 
     // Notice 3 names the project's step time; an unknown step names nothing.
