@@ -24,6 +24,7 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TreeUuids.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -35,7 +36,6 @@
 #include "platform/MapPlus.h"
 
 #include <QList>
-#include <QPair>
 
 #include <algorithm>
 #include <future>
@@ -73,19 +73,6 @@ void CloseProgress(std::unique_ptr<CDocumentProgress>& pProgress)
     if (pProgress)
         pProgress->Close();
     pProgress.reset();
-}
-
-// Every shape of the tree with its UUID, to put the UUIDs back after a cancelled save.
-QList<QPair<CShape*, QString>> TakeUuids(CPack* pMain)
-{
-    CShapes shapes;
-    shapes.AddTail(pMain);
-    pMain->GetAllShapes(shapes);
-    QList<QPair<CShape*, QString>> list;
-    list.reserve(shapes.GetCount());
-    for (CShape* pShape : shapes)
-        list.append({pShape, pShape->m_strUUID});
-    return list;
 }
 
 // Drops a downloaded project's tree on a thread of its own: nothing reads it once the open
@@ -460,7 +447,7 @@ void CKalmoroDoc::OnDBSaveTemplate()
     const int nProjectId = m_nProjectId;
     const int nVersionId = m_nVersionId;
     CPack* pMain = m_pBase->m_pMainPack;
-    const QList<QPair<CShape*, QString>> listUuids = TakeUuids(pMain);
+    CTreeUuids uuids(*pMain);
     m_pBase->m_typeSource = nTypeSourceServerTemplate;
     m_nProjectId = -1;
     m_nVersionId = -1;
@@ -472,9 +459,7 @@ void CKalmoroDoc::OnDBSaveTemplate()
     // server's project id is set) a failed reload has replaced the tree.
     if (m_nProjectId != -1)
         return;
-    for (const auto& [pShape, strUuid] : listUuids)
-        pShape->SetUUID(strUuid);
-    pMain->InvalidateIndex();
+    uuids.GiveBack();
     m_pBase->m_typeSource = nPrevious;
     m_nProjectId = nProjectId;
     m_nVersionId = nVersionId;

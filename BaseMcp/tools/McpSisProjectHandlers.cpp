@@ -11,6 +11,7 @@
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/files/MapLock.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/TreeUuids.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpError.h"
@@ -30,6 +31,7 @@
 #include "server/RestErrorReport.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -388,8 +390,11 @@ void McpSisProjectSaveAs(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     doc.m_bReadOnly = 0;
     doc.m_nClientId = g_nClientId;
     doc.m_pBase->m_typeSource = bTemplate ? CKalmoroDoc::nTypeSourceServerTemplate : CBase::nTypeSourceFileDB;
-    if (bTemplate)
+    std::optional<CTreeUuids> uuids;
+    if (bTemplate) {
+        uuids.emplace(*doc.m_pBase->m_pMainPack);
         doc.m_pBase->m_pMainPack->RenewUUID();
+    }
 
     std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
     QString strError;
@@ -403,6 +408,10 @@ void McpSisProjectSaveAs(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         request.result["folderId"] = CMcpJson::number(nFolderId);
         return;
     }
+    // Nothing was stored: the template's new UUIDs go back. After an upload (a new project id)
+    // a failed reload has replaced the tree.
+    if (uuids && doc.m_nProjectId == nKeptProject)
+        uuids->GiveBack();
     doc.m_pBase->m_typeSource = nKeptSource;
     doc.m_nClientId = nKeptClient;
     doc.m_nProjectId = nKeptProject;

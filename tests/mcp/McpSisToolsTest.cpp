@@ -67,6 +67,7 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedFolderTrees);
     CPPUNIT_TEST(testProjectListOpenSave);
     CPPUNIT_TEST(testProjectSaveAsAndDelete);
+    CPPUNIT_TEST(testFailedTemplateSaveAsKeepsTheProject);
     CPPUNIT_TEST(testProjectListLimit);
     CPPUNIT_TEST(testProjectListAnswerCap);
     CPPUNIT_TEST(testPoolListAndSelect);
@@ -536,6 +537,57 @@ public:
         // A folder holding a project is not deleted.
         fx.Code("velmorax_folder_sis_delete", Args(R"({"folderId":%d})", fx.m_nRootFolderId), "sis_folder_not_empty");
         CPPUNIT_ASSERT(g_apiClient.DeleteProjectCall(g_nClientId, nSecond));
+    }
+
+    // A save-as that stores nothing (the server refuses the folder, or a task's notes are too
+    // long to upload) leaves the project as it was, also as a template, which takes new UUIDs
+    // only when it is stored: the same UUIDs and bytes, undo steps, change mark and identity.
+    void testFailedTemplateSaveAsKeepsTheProject()
+    {
+        struct SCase {
+            const char* pszName;
+            int nNotes;
+            int nFolderId; // 0: the fixture's project folder
+            const char* pszCode;
+        };
+        const SCase cases[] = {
+            {"folder the server does not hold", 0, 999999, "sis_not_found"},
+            {"notes too long to upload", 2001, 0, "rejected"},
+        };
+        for (const SCase& c : cases) {
+            for (const bool bTemplate : {true, false}) {
+                for (const bool bModified : {false, true}) {
+                    const std::string strCase = std::string(c.pszName) + (bTemplate ? ", template" : ", project") +
+                                                (bModified ? ", changed" : ", unchanged");
+                    CMcpSisFixture fx;
+                    fx.mcp.BuildProject();
+                    CKalmoroDoc& doc = fx.mcp.doc.doc;
+                    fx.mcp.Task(CMcpProjectFixture::idTask11)->m_strNotes = QString(c.nNotes, u'n');
+                    // Every element has its UUID before the failing call.
+                    fx.mcp.Ok("velmorax_project_sis_list", "{}");
+                    doc.SetModifiedFlag(bModified);
+                    const QByteArray bytes = fx.mcp.doc.Bytes();
+                    const std::string strUuid = fx.mcp.Uuid(CMcpProjectFixture::idTask11);
+                    const std::string strMainUuid = fx.mcp.Main()->GetUUID().toStdString();
+                    const qsizetype nUndo = fx.mcp.doc.UndoCount();
+                    const int nSource = doc.m_pBase->m_typeSource;
+                    const int nFolderId = c.nFolderId != 0 ? c.nFolderId : fx.m_nRootFolderId;
+                    const QString strText =
+                        fx.Code("velmorax_project_sis_save_as",
+                                Args(bTemplate ? R"({"folderId":%d,"template":true})" : R"({"folderId":%d})",
+                                     nFolderId),
+                                c.pszCode);
+                    CPPUNIT_ASSERT_MESSAGE(strCase, !strText.isEmpty());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strMainUuid, fx.mcp.Main()->GetUUID().toStdString());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strUuid, fx.mcp.Uuid(CMcpProjectFixture::idTask11));
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": bytes changed", bytes == fx.mcp.doc.Bytes());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, fx.mcp.doc.UndoCount());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bModified, doc.IsModified());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nSource, doc.m_pBase->m_typeSource);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, -1, doc.m_nProjectId);
+                }
+            }
+        }
     }
 
     // 10,000 projects are listed; one more is refused as a whole.
