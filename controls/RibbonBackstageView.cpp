@@ -81,6 +81,8 @@ CRibbonElement* CRibbonBackstageView::AddItem(std::unique_ptr<CRibbonElement> pE
     pButton->setCheckable(bPage);
     if (bPage)
         m_pGroup->addButton(pButton);
+    else
+        pElement->TrackBackstageButton(pButton);
     connect(pButton, &QToolButton::clicked, this, [this, nItem] { OnItemClicked(nItem); });
     // Items go above the stretch at the end of the column.
     m_pColumnLayout->insertWidget(m_pColumnLayout->count() - 1, pButton);

@@ -21,8 +21,8 @@ class QVBoxLayout;
 // with a column of items on the left (pages and commands, in the order added) and the page
 // of the chosen item on the right. A page item carries its form (dialog template id, page
 // class and the factory that makes the page when it is first shown); a command item runs its
-// id through the ribbon and closes the view. The recent-documents item shows the recent
-// files with their pins. Escape or the back button closes the view. A separate start page
+// id through the ribbon and closes the view, and is greyed while its update handler disables
+// it. The recent-documents item shows the recent files with their pins. Escape or the back button closes the view. A separate start page
 // can be set to open by itself when the frame is first shown. Owned by the ribbon bar.
 class CRibbonBackstageView : public QWidget
 {

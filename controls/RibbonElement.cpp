@@ -486,6 +486,15 @@ void CRibbonElement::Track(QWidget* pWidget, bool bQuickAccess)
         m_pBar->WatchWidget(pWidget, this);
 }
 
+void CRibbonElement::TrackBackstageButton(QAbstractButton* pButton)
+{
+    if (!pButton)
+        return;
+    std::erase_if(m_widgets, [](const SWidget& widget) { return widget.pWidget.isNull(); });
+    m_widgets.push_back({pButton, false});
+    ApplyState(pButton);
+}
+
 void CRibbonElement::BuildPanelWidgets() const
 {
     // A panel's widgets are made with its category's page.

@@ -12,6 +12,7 @@
 class CRibbonBar;
 class CRibbonCategory;
 class CRibbonPanel;
+class QAbstractButton;
 class QMenu;
 class QWidget;
 
@@ -156,6 +157,9 @@ public:
     QList<QWidget*> GetWidgets() const;
     // The widget in its panel (the first one made outside the Quick Access Toolbar).
     QWidget* GetPanelWidget() const;
+    // A backstage column's button for the command: it follows the element's enabled state
+    // and text as the element's other widgets do.
+    void TrackBackstageButton(QAbstractButton* pButton);
     // Takes the images again from the category's image lists (after they were loaded).
     void RefreshIcons();
     // Fills a menu from the sub-items (actions carry the command ids).

@@ -278,6 +278,7 @@ class CRibbonTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testQuickAccessEditsAgainstPlainList);
     CPPUNIT_TEST(testQuickAccessAndPinsSurviveRestart);
     CPPUNIT_TEST(testBackstageItemsAndRecentFiles);
+    CPPUNIT_TEST(testBackstageCommandsFollowTheirUpdate);
     CPPUNIT_TEST(testPictureTooltip);
     CPPUNIT_TEST(testCustomizeRequests);
     CPPUNIT_TEST(testElementMenuItemsAndStates);
@@ -971,6 +972,63 @@ public:
             CPPUNIT_ASSERT((std::vector<unsigned>{11084, 57643}) ==
                            fixture.pRibbon->GetQuickAccessToolBar()->GetCommands());
             CPPUNIT_ASSERT(!fixture.pRibbon->IsMinimized());
+        }
+    }
+
+    // A command of the backstage column is greyed while its update handler disables it, a
+    // click on it then runs nothing and leaves the view open, and its text reads lighter
+    // than that of an enabled command.
+    void testBackstageCommandsFollowTheirUpdate()
+    {
+        SFixture fixture;
+        CRibbonBackstageView* pBackstage = fixture.pRibbon->GetBackstageView();
+        bool bEnabled = false;
+        fixture.document.Map(11315);
+        fixture.document.MapUpdate(11315, [&](CCmdUI* pCmdUI) { pCmdUI->Enable(bEnabled); });
+        fixture.frame.Map(10926);
+        QToolButton* pReload = nullptr;
+        QToolButton* pOptions = nullptr;
+        for (QToolButton* pButton : pBackstage->findChildren<QToolButton*>()) {
+            if (GetCommandId(pButton) == 11315)
+                pReload = pButton;
+            if (GetCommandId(pButton) == 10926)
+                pOptions = pButton;
+        }
+        CPPUNIT_ASSERT(pReload && pOptions);
+        // The darkest lightness of the button's painted text.
+        const auto darkestInk = [](QToolButton* pButton) {
+            const QImage image = pButton->grab().toImage();
+            int nDarkest = 255;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    nDarkest = std::min(nDarkest, image.pixelColor(x, y).lightness());
+            }
+            return nDarkest;
+        };
+        struct SCase {
+            const char* name;
+            bool bEnabled;
+        };
+        static const SCase cases[] = {{"disabled", false}, {"enabled", true}, {"disabled again", false}};
+        int nRuns = 0;
+        for (const SCase& c : cases) {
+            bEnabled = c.bEnabled;
+            fixture.router.UpdateUI();
+            pBackstage->Open(0);
+            QApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bEnabled, pReload->isEnabled());
+            CPPUNIT_ASSERT_MESSAGE(c.name, pOptions->isEnabled());
+            const int nReloadInk = darkestInk(pReload);
+            const int nOptionsInk = darkestInk(pOptions);
+            if (c.bEnabled)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nOptionsInk, nReloadInk);
+            else
+                CPPUNIT_ASSERT_MESSAGE(c.name, nReloadInk > nOptionsInk + 40);
+            QTest::mouseClick(pReload, Qt::LeftButton);
+            nRuns += c.bEnabled ? 1 : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nRuns, fixture.document.Runs(11315));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, !c.bEnabled, pBackstage->IsOpen());
+            pBackstage->Close();
         }
     }
 
