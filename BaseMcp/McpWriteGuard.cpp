@@ -50,8 +50,10 @@ CMcpWriteGuard::CMcpWriteGuard(CKalmoroDoc* pDoc, bool bWriting)
                  ? pDoc
                  : nullptr)
 {
-    if (m_pDoc)
-        m_pNewestStep = NewestStep(*m_pDoc);
+    if (!m_pDoc)
+        return;
+    m_pNewestStep = NewestStep(*m_pDoc);
+    m_bModified = m_pDoc->IsModified();
 }
 
 bool CMcpWriteGuard::AddedStep() const
@@ -82,6 +84,8 @@ bool CMcpWriteGuard::Verify(SMcpRequest& request)
         return true;
     if (!DiscardNewestStep(*m_pDoc))
         return true;
+    // The undo that took the step back set the mark.
+    m_pDoc->SetModifiedFlag(m_bModified);
     request.result = CMcpJson::null();
     request.strResultJson.clear();
     request.strError = CMcpText::Format(nIdsRolledBackText, request.strName, CMcpText::Load(nIdsOutsideModel));

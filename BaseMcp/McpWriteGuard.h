@@ -9,6 +9,7 @@ struct SMcpRequest;
 // rolled back and closed, or the steps the call added are taken back; after a successful call
 // the project tree must still be readable (every date within the model's range, every
 // number finite), else the call's step is taken back and the call fails as rolled back.
+// A step taken back after a successful call leaves the change mark as it was before it.
 // User-interface thread, inside one tool call.
 class CMcpWriteGuard
 {
@@ -27,4 +28,5 @@ private:
 
     CKalmoroDoc* m_pDoc;
     const void* m_pNewestStep = nullptr;
+    bool m_bModified = false;
 };

@@ -51,6 +51,7 @@ class CMcpTaskToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSubprojectUpdate);
     CPPUNIT_TEST(testConflictRolledBack);
     CPPUNIT_TEST(testDurationsBeyondTheModel);
+    CPPUNIT_TEST(testTreeBeyondTheModelKeepsTheMark);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -413,6 +414,34 @@ public:
         const CMcpJson updated = fx.Ok("velmorax_task_update", Args({{"uuid", strTask}, {"durationHours", "4"}}));
         CPPUNIT_ASSERT_EQUAL(qint64(4 * nHour), fx.Task(CMcpProjectFixture::idTask42)->GetDuration());
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.doc.UndoCount());
+    }
+
+    // A call whose own answer reads but which pushes another task past the model's last date
+    // (a link whose lag moves the successor beyond 3000) is taken back as a whole: the
+    // project, the undo list and the change mark are as before the call.
+    void testTreeBeyondTheModelKeepsTheMark()
+    {
+        for (const bool bModified : {false, true}) {
+            const std::string strCase = bModified ? "changed before" : "unchanged before";
+            CMcpProjectFixture fx;
+            fx.BuildProject();
+            fx.Ok("velmorax_project_tree_get", "{}");
+            fx.doc.doc.SetModifiedFlag(bModified);
+            const QByteArray bytes = fx.doc.Bytes();
+            const CMcpJson result = fx.Call(
+                "velmorax_task_dependency_create",
+                Args({{"predecessorUuid", fx.Uuid(CMcpProjectFixture::idTask11)},
+                      {"successorUuid", fx.Uuid(CMcpProjectFixture::idTask42)},
+                      {"type", "finish_start"},
+                      {"dependencyDistanceHours", "8800000"}}));
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + result.serialize(), result.at("isError").as_bool());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("conflict_rolled_back"),
+                                         S(result.at("_meta").at("errorCode")));
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.doc.IsCommandOpen());
+            CPPUNIT_ASSERT_MESSAGE(strCase, bytes == fx.doc.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), fx.doc.UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bModified, fx.doc.doc.IsModified());
+        }
     }
 };
 
