@@ -39,16 +39,17 @@ qintptr CKalmoroView::OnEditReference(int nKind, int nId)
 
     CResourceReference working;
     try {
+        // The sheet edits a copy of its own and hands it back: either copy may fail.
         working.CopyFrom(*pProjectPool);
         working.BuildCaches();
+        const SResourceSheetRequest request =
+            MakeResourceSheetRequest(nIdsProjectPoolCaption, nKind == 6 ? -1 : nKind, nId, working);
+        if (!GetResourceSheetRunner().RunResourceSheet(working, request))
+            return 1;
     } catch (const CXmlError& error) {
         TellCopyFailed(m_pDocument, error);
         return 1;
     }
-    const SResourceSheetRequest request =
-        MakeResourceSheetRequest(nIdsProjectPoolCaption, nKind == 6 ? -1 : nKind, nId, working);
-    if (!GetResourceSheetRunner().RunResourceSheet(working, request))
-        return 1;
 
     std::unique_ptr<CDocumentProgress> pProgress;
     if (CMainFrameLink* pFrame = GetMainFrameLink()) {

@@ -2,6 +2,7 @@
 #include "Main/MainFrm.h"
 
 #include "BaseCalss/document/ResourcePoolCheck.h"
+#include "BaseCalss/pool/PoolCopy.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroView.h"
 #include "foundation/MessageBox.h"
@@ -12,6 +13,7 @@
 namespace
 {
 constexpr int nIdsPoolChangedOutside = 25270;
+constexpr unsigned nIdsCommandUndone = 31651;
 constexpr unsigned nMsgDialogInfo = 1039;       // WM_USER+15 to the view
 constexpr unsigned nMsgResetSelectShape = 1070; // WM_USER+46 to the view
 constexpr unsigned nMsgChangeResource = 1027;   // WM_USER+3 to the view
@@ -40,8 +42,9 @@ bool CMainFrame::ReloadResourcePoolFile(bool bForce)
     }
     try {
         g_reference.CopyFrom(pool);
-    } catch (const CXmlError&) {
+    } catch (const CXmlError& error) {
         // The copy is made aside: the pool in use stays as it was.
+        VelmMessageBoxId(int(nIdsCommandUndone), MB_ICONERROR | MB_OK, CPoolCopy::FailureReason(error));
         return false;
     }
     g_reference.Upgrade();

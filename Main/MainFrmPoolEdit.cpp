@@ -35,14 +35,15 @@ qintptr CMainFrame::OnEditReference(int nKind, int nId)
     {
         CResourceReference working;
         QString strError;
+        bool bOk = false;
         try {
+            // The sheet edits a copy of its own and hands it back: either copy may fail.
             working.CopyFrom(g_reference);
             working.BuildCaches();
+            bOk = GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly;
         } catch (const CXmlError& error) {
             strError = CPoolCopy::FailureReason(error);
         }
-        const bool bCopied = strError.isEmpty();
-        const bool bOk = bCopied && GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly;
         // The sheet may hand its pool back without caches: the check reads them.
         if (bOk)
             working.BuildCaches();

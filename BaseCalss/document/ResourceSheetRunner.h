@@ -23,6 +23,7 @@ class IResourceSheetRunner
 public:
     virtual ~IResourceSheetRunner() = default;
     // Runs the sheet modally over pool, which it may change; true when it ended with OK.
+    // The sheet edits a copy of its own: a copy that cannot be made throws CXmlError.
     virtual bool RunResourceSheet(CResourceReference& pool, const SResourceSheetRequest& request) = 0;
 };
 

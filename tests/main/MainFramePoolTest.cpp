@@ -183,6 +183,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFrameEditorFullDiskKeepsPool);
     CPPUNIT_TEST(testViewEditorGivesProjectItsOwnPool);
     CPPUNIT_TEST(testEditorCopyFailureTellsWhyAndKeepsAll);
+    CPPUNIT_TEST(testReloadCopyFailureTellsWhy);
     CPPUNIT_TEST(testStepTimeNotice);
     CPPUNIT_TEST(testExpectedKinds);
     CPPUNIT_TEST(testPaneChangeMarksModified);
@@ -569,26 +570,32 @@ public:
         CPPUNIT_ASSERT(ReadAll(pool.strPool) == before);
     }
 
-    // A pool copy that cannot be made, in the frame's editor or the view's, before the sheet
-    // (nothing to edit) or after it (the edit cannot be taken over): one box 31651 with the
-    // copy's reason; the pool in use, its file and lock, the project with its pool, its undo
-    // step and its change mark all as they were.
+    // A pool copy that cannot be made, in the frame's editor or the view's: before the sheet
+    // (nothing to edit), when the sheet hands its edited copy back, or when the edited pool
+    // is taken over after OK. One box 31651 with the copy's reason; the pool in use, its file
+    // and its lock, the project with its pool, its undo step and its change mark as they were.
     void testEditorCopyFailureTellsWhyAndKeepsAll()
     {
+        enum EStep { eBeforeSheet, eHandBack, eTakeOver };
         const struct {
             const char* pszName;
             bool bView;
-            bool bAfterSheet;
+            EStep step;
             bool bModified;
         } cases[] = {
-            {"frame, before the sheet", false, false, false}, {"frame, after the sheet", false, true, true},
-            {"view, before the sheet", true, false, true},    {"view, after the sheet", true, true, false},
-            {"view, after the sheet, marked", true, true, true},
+            {"frame, before the sheet", false, eBeforeSheet, false},
+            {"frame, sheet hands back", false, eHandBack, true},
+            {"frame, taken over", false, eTakeOver, true},
+            {"view, before the sheet", true, eBeforeSheet, true},
+            {"view, sheet hands back", true, eHandBack, false},
+            {"view, taken over", true, eTakeOver, false},
+            {"view, taken over, marked", true, eTakeOver, true},
         };
         for (const auto& c : cases) {
             CPoolFrameFixture pool;
             CScriptedBoxes boxes(IDYES);
             CRecordingResourceSheetRunner sheet;
+            sheet.m_bHandBack = c.step == eHandBack;
             const QString strGrowth(4096, u'x');
             sheet.m_edit = [&strGrowth](CResourceReference& working) {
                 working.m_pXmlDocument.GetDocumentElement().SetAttribute(u"edited", strGrowth);
@@ -603,12 +610,12 @@ public:
             const QString strProgram = g_reference.m_pXmlDocument.GetXml();
             const QByteArray file = ReadAll(pool.strPool);
             const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
-            const qint64 nRoom = strProgram.size() + (c.bAfterSheet ? 1024 : -1);
-            CPoolCopy::s_nLimit = nRoom;
-            SendWindowMessage(c.bView ? static_cast<QObject*>(pool.fx.View()) : pool.fx.Frame(), 1095, 6, 0);
+            QObject* pEditor = c.bView ? static_cast<QObject*>(pool.fx.View()) : pool.fx.Frame();
+            CPoolCopy::s_nLimit = strProgram.size() + (c.step == eBeforeSheet ? -1 : 1024);
+            SendWindowMessage(pEditor, 1095, 6, 0);
             CPoolCopy::s_nLimit = 0;
 
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bAfterSheet ? 1 : 0), sheet.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.step == eBeforeSheet ? 0 : 1), sheet.m_requests.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Ids({31651}), Ids(boxes.Ids()));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR), boxes.m_requests[0].nFlags & MB_ICONERROR);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests[0].strText.contains(u"Out of memory while loading"));
@@ -625,11 +632,35 @@ public:
 
             // With room again the same edit goes through.
             boxes.m_requests.clear();
-            SendWindowMessage(c.bView ? static_cast<QObject*>(pool.fx.View()) : pool.fx.Frame(), 1095, 6, 0);
+            SendWindowMessage(pEditor, 1095, 6, 0);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Ids(QList<int>()), Ids(boxes.Ids()));
             const CResourceReference* pEdited = c.bView ? pDoc->m_pBase->m_pMainPack->GetReference() : &g_reference;
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pEdited->m_pXmlDocument.GetXml().contains(strGrowth));
         }
+    }
+
+    // A pool file that grew outside and cannot be copied into the pool in use: the reload
+    // says why (31651) and the pool in use stays as it was; with room it reloads.
+    void testReloadCopyFailureTellsWhy()
+    {
+        CPoolFrameFixture pool;
+        CScriptedBoxes boxes(IDYES);
+        CResourceReference grown;
+        CPPUNIT_ASSERT(grown.LoadFile(pool.strPool));
+        grown.m_pXmlDocument.GetDocumentElement().SetAttribute(u"edited", QString(4096, u'x'));
+        CPPUNIT_ASSERT(grown.SaveFile(pool.strPool));
+        const QString strProgram = g_reference.m_pXmlDocument.GetXml();
+        CPoolCopy::s_nLimit = strProgram.size() + 1024;
+        CPPUNIT_ASSERT(!pool.fx.Frame()->ReloadResourcePoolFile(true));
+        CPoolCopy::s_nLimit = 0;
+        CPPUNIT_ASSERT_EQUAL(Ids({31651}), Ids(boxes.Ids()));
+        CPPUNIT_ASSERT_EQUAL(quint32(MB_ICONERROR), boxes.m_requests[0].nFlags & MB_ICONERROR);
+        CPPUNIT_ASSERT(boxes.m_requests[0].strText.contains(u"Out of memory while loading"));
+        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strProgram);
+        boxes.m_requests.clear();
+        CPPUNIT_ASSERT(pool.fx.Frame()->ReloadResourcePoolFile(true));
+        CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
+        CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml().contains(u"edited"));
     }
 
     // Notice 3 names the project's step time; an unknown step names nothing.
