@@ -702,19 +702,24 @@ void McpViewStateApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 
     // A step refused now takes back what the steps before it applied: their undo steps and
     // the filters, which a change of the filter alone changes without one.
+    // The bracket of a filter change set the change mark: it goes back with the filters.
     CMcpWriteGuard steps(pDoc, true);
     CFiltersBefore filters(*pDoc->m_pBase);
+    const bool bModified = pDoc->IsModified();
+    const auto takeBack = [&]() {
+        steps.Abandon();
+        filters.Restore(*pDoc);
+        pDoc->SetModifiedFlag(bModified);
+    };
     if (bAny && !McpApplyAnalysisOptions(*pDoc, options, analysis)) {
         pRequest->strError = options.strError;
         pRequest->strErrorCode = options.strErrorCode;
-        steps.Abandon();
-        filters.Restore(*pDoc);
+        takeBack();
         return;
     }
     if (nLevel >= 0 && !pWindow->ApplyTimeScale(*pDoc, nLevel)) {
         pRequest->strError = CMcpText::Format(nIdsStateTimeScaleFailed);
-        steps.Abandon();
-        filters.Restore(*pDoc);
+        takeBack();
         return;
     }
     if (pApplication)

@@ -272,7 +272,8 @@ public:
     // A request whose later section is refused changes nothing, also where its earlier sections
     // alone would pass: the sections are checked against the view the request leaves before
     // anything is applied. A time scale the view refuses after the filter was set takes the
-    // filter back. The same sections pass when every one of them passes.
+    // filter back, and the change mark with it. The same sections pass when every one of them
+    // passes.
     void testRefusedMixedRequestChangesNothing()
     {
         CViewToolsProject project;
@@ -312,8 +313,10 @@ public:
             const std::string strState = project.Ok("velmorax_view_state_get").serialize();
             const QByteArray bytes = CDocumentFileFixture::ProjectBytes(main(), true);
             const qsizetype nSteps = project.UndoSteps();
+            project.fx.Doc()->SetModifiedFlag(false);
             const std::string strMessage = project.Refused("velmorax_view_state_apply", c.pszArguments, "rejected");
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, c.strMessage, strMessage);
+            CPPUNIT_ASSERT_MESSAGE(c.pszArguments, !project.fx.Doc()->IsModified());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, strState, project.Ok("velmorax_view_state_get").serialize());
             CPPUNIT_ASSERT_MESSAGE(c.pszArguments, bytes == CDocumentFileFixture::ProjectBytes(main(), true));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, nSteps, project.UndoSteps());
