@@ -121,10 +121,9 @@ Qt::DropAction CDmsDropTarget::DropVirtualFiles(const QMimeData* pData, const QS
         qsizetype nBytes = contents.size();
         if (descriptor.nFlags & nFlagFileSize)
             nBytes = qMin<qsizetype>(nBytes, qsizetype(descriptor.nSizeLow));
-        QFile file(strPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(contents.constData(), nBytes);
-        file.close();
+        // Written whole or not at all: a file that cannot be written stays missing, and the
+        // upload says so, instead of sending what part of it reached the disk.
+        WriteFileReplacingErrno(strPath, contents.left(nBytes));
         m_pOwner->AddDocument(strPath);
     }
     m_pOwner->Load();

@@ -3,6 +3,7 @@
 #include "BaseCalss/model/ArrayDBDocument.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "dialogs/BaseDBDocument.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramFolders.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -116,6 +118,7 @@ class CDmsDropTargetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTwoDroppedFilesBecomeTwoUploads);
     CPPUNIT_TEST(testOtherDataIsRefused);
     CPPUNIT_TEST(testVirtualFiles);
+    CPPUNIT_TEST(testVirtualFileOnFullDiskStaysMissing);
     CPPUNIT_TEST(testNamesStayInTheFolder);
     CPPUNIT_TEST(testProjectNotOnServer);
     CPPUNIT_TEST(testGeneratedVirtualDrops);
@@ -240,6 +243,38 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, int(list.m_loads.size()));
         CPPUNIT_ASSERT_EQUAL(3, list.m_loads[0]);
         CPPUNIT_ASSERT(!QFileInfo::exists(temp.Folder() + QStringLiteral("lost.txt")));
+    }
+
+    // A disk that fills up while a virtual file is written: no part of the file is left for
+    // the upload, the record still comes (its upload then says the file cannot be read), and
+    // with room again the next drop is written whole.
+    void testVirtualFileOnFullDiskStaysMissing()
+    {
+        const struct {
+            const char* pszName;
+            EFileWriteStep step;
+        } cases[] = {{"full at once", EFileWriteStep::Opened}, {"full half way", EFileWriteStep::HalfWritten},
+                     {"full at the end", EFileWriteStep::Written}};
+        for (const auto& c : cases) {
+            CTempFolderScope temp;
+            CRecordingDocumentList list;
+            const QList<SItem> items = {{QStringLiteral("mail.eml"), QByteArray(100000, 'm'), false, 0, true}};
+            std::unique_ptr<QMimeData> pData(VirtualFiles(list.m_dropTarget, items));
+            static EFileWriteStep s_step;
+            s_step = c.step;
+            const FileWriteStepHook pPrevious =
+                SetFileWriteStepHook([](EFileWriteStep step) { return step == s_step ? ENOSPC : 0; });
+            const int nAction = int(list.m_dropTarget.OnDropEx(pData.get()));
+            SetFileWriteStepHook(pPrevious);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, int(Qt::CopyAction), nAction);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), list.m_documents.GetSize());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !QFileInfo::exists(list.m_documents[0]->m_strLocalFile));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(), S(temp.Files().join(u'|')));
+
+            CPPUNIT_ASSERT_EQUAL(int(Qt::CopyAction), int(list.m_dropTarget.OnDropEx(pData.get())));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(2), list.m_documents.GetSize());
+            CPPUNIT_ASSERT(FileBytes(list.m_documents[1]->m_strLocalFile) == items[0].contents);
+        }
     }
 
     // Names from outside cannot leave the temporary folder.
