@@ -150,6 +150,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStartCategoryContent);
     CPPUNIT_TEST(testServerPanelNamesTheServer);
     CPPUNIT_TEST(testViewCategoriesHoldTheirElements);
+    CPPUNIT_TEST(testTooltipMenusOfferEveryTooltipGroup);
     CPPUNIT_TEST(testTooltipPictures);
     CPPUNIT_TEST(testTooltipShowsCommandPicture);
     CPPUNIT_TEST(testSelectorsSwitchViews);
@@ -401,6 +402,57 @@ public:
         // The grouping box is named after the view's rows.
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(29952), pBar->FindContextCategory(28006)->FindByID(11380)->GetText());
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(29953), pBar->FindContextCategory(28013)->FindByID(11380)->GetText());
+    }
+
+    // The tooltip panel's check boxes and its two drop-downs together offer each tooltip group
+    // once; a drop-down's menu lists its groups ticked as set, and an item toggles its group.
+    void testTooltipMenusOfferEveryTooltipGroup()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CRibbonCategory* pCategory = fx.Frame()->GetRibbonBar()->FindContextCategory(28002);
+        CPPUNIT_ASSERT(pCategory);
+        pCategory->BuildWidgets();
+        QList<unsigned> listOffered = {11110, 11112, 11116, 11117};
+        bool bSaved[CSettings::nTooltipFields];
+        std::copy(std::begin(g_settings.bTooltips), std::end(g_settings.bTooltips), std::begin(bSaved));
+        for (int i = 0; i < CSettings::nTooltipFields; ++i)
+            g_settings.bTooltips[i] = i % 3 == 0;
+        for (unsigned nDropDown : {11107u, 11108u}) {
+            const std::string name = std::to_string(nDropDown);
+            CRibbonElement* pElement = pCategory->FindByID(nDropDown);
+            CPPUNIT_ASSERT_MESSAGE(name, pElement);
+            auto* pButton = qobject_cast<QToolButton*>(pElement->GetPanelWidget());
+            CPPUNIT_ASSERT_MESSAGE(name, pButton && pButton->menu());
+            Q_EMIT pButton->menu()->aboutToShow();
+            int nItems = 0;
+            for (QAction* pAction : pButton->menu()->actions()) {
+                const unsigned nId = GetCommandId(pAction);
+                if (pAction->isSeparator())
+                    continue;
+                ++nItems;
+                CPPUNIT_ASSERT_MESSAGE(name, nId >= 11110 && nId <= 11128);
+                CPPUNIT_ASSERT_MESSAGE(name + " " + std::to_string(nId), !pAction->text().isEmpty());
+                CPPUNIT_ASSERT_MESSAGE(name + " " + std::to_string(nId), pAction->isEnabled());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name + " " + std::to_string(nId), g_settings.bTooltips[nId - 11110],
+                                             pAction->isChecked());
+                listOffered.append(nId);
+            }
+            CPPUNIT_ASSERT_MESSAGE(name, nItems > 0);
+        }
+        std::sort(listOffered.begin(), listOffered.end());
+        QList<unsigned> listGroups;
+        for (unsigned nId = 11110; nId <= 11128; ++nId)
+            listGroups.append(nId);
+        CPPUNIT_ASSERT(listGroups == listOffered);
+        // An item of the menu toggles its group.
+        CCommandRouter* pRouter = fx.Frame()->GetCommandRouter();
+        for (unsigned nId : {11113u, 11119u, 11128u}) {
+            const bool bBefore = g_settings.bTooltips[nId - 11110];
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), pRouter->Execute(nId));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nId), !bBefore, g_settings.bTooltips[nId - 11110]);
+        }
+        std::copy(std::begin(bSaved), std::end(bSaved), std::begin(g_settings.bTooltips));
     }
 
     void testTooltipPictures()
