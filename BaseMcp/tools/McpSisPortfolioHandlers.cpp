@@ -300,7 +300,10 @@ void McpSisPortfolioCreate(CKalmoroDoc*, SMcpRequest* pRequest)
     McpClearSisError();
     if (!g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strName, bCombine, McpIdTextFromArray(pFolderIds),
                                      McpIdTextFromArray(pProjectIds))) {
+        // The portfolio the first call made goes again, so that the refused create leaves
+        // nothing behind (a retry would find its name taken). The answer is the refusal's.
         MapSisError(request);
+        g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId);
         return;
     }
     std::unique_ptr<CXmlDocument> pAfter;

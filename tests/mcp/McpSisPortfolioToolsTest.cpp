@@ -77,6 +77,7 @@ class CMcpSisPortfolioToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpSisPortfolioToolsTest);
     CPPUNIT_TEST(testPortfolioRecords);
+    CPPUNIT_TEST(testRefusedFillOfANewPortfolioLeavesNone);
     CPPUNIT_TEST(testPortfolioOpenLockedMemberAndSave);
     CPPUNIT_TEST(testUnwritableMemberAnswersWhy);
     CPPUNIT_TEST(testCrossProjectLink);
@@ -144,6 +145,26 @@ public:
         CPPUNIT_ASSERT(
             !FindById(fx.mcp.Ok("velmorax_portfolio_sis_list", "{}").at("portfolios"), "portfolioId", nCombine));
         CPPUNIT_ASSERT(g_apiClient.DeletePortfolioCall(g_nClientId, nPortfolio));
+    }
+
+    // A create whose second server call (the name, kind and lists) is refused takes back the
+    // portfolio its first call made: nothing is left on the server, and the same create then
+    // succeeds instead of finding its name taken.
+    void testRefusedFillOfANewPortfolioLeavesNone()
+    {
+        CMcpSisFixture fx;
+        fx.mcp.BuildProject();
+        const CMcpJson before = fx.mcp.Ok("velmorax_portfolio_sis_list", "{}").at("portfolios");
+        const std::string strArguments = Fmt(R"({"name":"Half","folderIds":[%d]})", fx.m_nRootFolderId);
+        for (const int nStatus : {500, 409}) {
+            fx.Server().Switch("fail_method=PATCH&fail_path=/portfolios/&fail_status=" + std::to_string(nStatus));
+            fx.Code("velmorax_portfolio_sis_create", strArguments, nStatus == 409 ? "sis_conflict" : "sis_request_failed");
+            const CMcpJson after = fx.mcp.Ok("velmorax_portfolio_sis_list", "{}").at("portfolios");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nStatus), before.serialize(), after.serialize());
+        }
+        const CMcpJson created = fx.mcp.Ok("velmorax_portfolio_sis_create", strArguments);
+        CPPUNIT_ASSERT_EQUAL(std::string("Half"), created.at("name").as_string());
+        CPPUNIT_ASSERT(g_apiClient.DeletePortfolioCall(g_nClientId, created.at("portfolioId").as_integer()));
     }
 
     // A portfolio whose member is locked by the other user: that member opens read-only, the
