@@ -93,9 +93,19 @@ bool SaveDefaultFolders()
     CRegistryKey key;
     if (!OpenUserProgramKey(key))
         return false;
+    bool bWritten = true;
     for (const SFolderValue& value : g_folderValues)
-        key.WriteString(QString::fromUtf16(value.pszName), *value.pstrGlobal);
-    return true;
+        bWritten = key.WriteString(QString::fromUtf16(value.pszName), *value.pstrGlobal) && bWritten;
+    // The file takes them now, or the user learns why (the folders stay in use).
+    bWritten = key.Flush() && bWritten;
+    if (bWritten)
+        return true;
+    const QString strError = CRegistryKey::TakeWriteError();
+    if (strError.isEmpty())
+        VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
+    else
+        VelmMessageBoxText(strError, MB_ICONERROR);
+    return false;
 }
 
 bool LoadReferenceFileSetting()

@@ -1,5 +1,6 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/DefaultFolders.h"
+#include "foundation/FileUtil.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/MessageBox.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -13,6 +14,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace
@@ -61,6 +63,7 @@ class CProgramFoldersTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUserValueWinsOverMachineValue);
     CPPUNIT_TEST(testSaveAndLoadDefaultFolders);
     CPPUNIT_TEST(testReferenceFileSetting);
+    CPPUNIT_TEST(testFolderSaveThatCannotBeWrittenSaysWhy);
     CPPUNIT_TEST(testSavesReportUnwritableSettings);
     CPPUNIT_TEST_SUITE_END();
 
@@ -180,6 +183,45 @@ public:
         g_strFileReference.clear();
         CPPUNIT_ASSERT(LoadReferenceFileSetting());
         CPPUNIT_ASSERT_EQUAL(std::string("/home/me/Pool.xml"), Std(g_strFileReference));
+    }
+
+    // A settings file that cannot take the folders (a full disk, a file the user may not
+    // write): one box naming the file and the reason, error icon, false; the folders stay in
+    // use; with room again they are saved and read back.
+    void testFolderSaveThatCannotBeWrittenSaysWhy()
+    {
+        static int s_nError = 0;
+        const struct {
+            const char* pszName;
+            int nError;
+            const char* pszReason;
+        } cases[] = {{"full disk", ENOSPC, "No space left on the device"}, {"read-only file", EACCES, "Permission denied"}};
+        for (const auto& c : cases) {
+            g_strPathProjects = QStringLiteral("/data/Projekte-") + QString::fromLatin1(c.pszName);
+            const QString strChosen = g_strPathProjects;
+            CRecordingMessageBoxPresenter presenter;
+            s_nError = c.nError;
+            const FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep) { return s_nError; });
+            const bool bSaved = SaveDefaultFolders();
+            SetFileWriteStepHook(pPrevious);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
+                                         presenter.m_requests[0].nFlags & quint32(MB_ICONERROR));
+            const QString strText = presenter.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(QString::fromLatin1(c.pszReason)));
+            const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                  QStringLiteral("Velmorax Project 10.0"));
+            CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(store.fileName()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strChosen), Std(g_strPathProjects));
+
+            presenter.m_requests.clear();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, SaveDefaultFolders());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), presenter.m_requests.size());
+            ClearGlobals();
+            CPPUNIT_ASSERT(LoadDefaultFolders());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strChosen), Std(g_strPathProjects));
+        }
     }
 
     // A settings folder that cannot be made: both saves say so with message 25785 and the
