@@ -2,6 +2,7 @@
 // row highlighted and selected, the cell texts, and a failing pool query that leaves the
 // list empty instead of ending the panel.
 #include "dialogs/UseResourcePage.h"
+#include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/TaskInfo.h"
 #include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
@@ -82,6 +83,7 @@ class CUseResourcePageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFailingPoolQueryLeavesAnEmptyList);
     CPPUNIT_TEST(testEmployeeCalendars);
     CPPUNIT_TEST(testListsFillTheirPages);
+    CPPUNIT_TEST(testPersonColumnNamesNoRole);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -114,6 +116,33 @@ public:
         CPPUNIT_ASSERT_EQUAL(nHighlight, Background(pList, 1));
         // The notes column stays hidden.
         CPPUNIT_ASSERT(!pList->IsColumnVisible(9));
+    }
+
+    // The column of the persons' names is not headed as a role: the role has a column of its
+    // own, and the heading is read whole in its column.
+    void testPersonColumnNamesNoRole()
+    {
+        CPanelProject p(1);
+        p.pDoc->DialogUseResource(2, 1102);
+        CPanelProject::Settle();
+        struct SCase {
+            const char* name;
+            CVelmoraxListCtrlExt* pList;
+        };
+        auto* pEmployee = FindPage<CUseEmployeePage>(p.Panel());
+        auto* pMembers = FindPage<CUseEmployeeTeamPage>(p.Panel());
+        CPPUNIT_ASSERT(pEmployee && pMembers);
+        const SCase cases[] = {{"employee", pEmployee->GetList()}, {"team members", pMembers->GetList()}};
+        const QString strRoleKind = GetResourceKindText(0);
+        CPPUNIT_ASSERT(!strRoleKind.isEmpty());
+        for (const SCase& c : cases) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QStringLiteral("X, Y"), c.pList->GetItemString(0, 1));
+            const QString strPerson = c.pList->GetColumn(1)->m_strTitle;
+            const QString strRole = c.pList->GetColumn(6)->m_strTitle;
+            CPPUNIT_ASSERT_MESSAGE(c.name, !strPerson.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.name, strPerson != strRole);
+            CPPUNIT_ASSERT_MESSAGE(c.name, strPerson != strRoleKind);
+        }
     }
 
     void testSelectedShade()
