@@ -72,6 +72,21 @@ bool OpenUserProgramKey(CRegistryKey& key)
     VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
     return false;
 }
+
+// The values are in the file now, or the user learns why (they stay in use and are written
+// when the file takes them).
+bool Written(CRegistryKey& key, bool bWritten)
+{
+    bWritten = key.Flush() && bWritten;
+    if (bWritten)
+        return true;
+    const QString strError = CRegistryKey::TakeWriteError();
+    if (strError.isEmpty())
+        VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
+    else
+        VelmMessageBoxText(strError, MB_ICONERROR);
+    return false;
+}
 } // namespace
 
 bool LoadDefaultFolders()
@@ -96,16 +111,7 @@ bool SaveDefaultFolders()
     bool bWritten = true;
     for (const SFolderValue& value : g_folderValues)
         bWritten = key.WriteString(QString::fromUtf16(value.pszName), *value.pstrGlobal) && bWritten;
-    // The file takes them now, or the user learns why (the folders stay in use).
-    bWritten = key.Flush() && bWritten;
-    if (bWritten)
-        return true;
-    const QString strError = CRegistryKey::TakeWriteError();
-    if (strError.isEmpty())
-        VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
-    else
-        VelmMessageBoxText(strError, MB_ICONERROR);
-    return false;
+    return Written(key, bWritten);
 }
 
 bool LoadReferenceFileSetting()
@@ -122,7 +128,7 @@ bool SaveReferenceFileSetting()
     CRegistryKey key;
     if (!OpenUserProgramKey(key))
         return false;
-    key.WriteString(g_strValueFileReference, g_strFileReference);
-    key.DeleteValue(QStringLiteral("ClinetId"));
-    return true;
+    bool bWritten = key.WriteString(g_strValueFileReference, g_strFileReference);
+    bWritten = key.DeleteValue(QStringLiteral("ClinetId")) && bWritten;
+    return Written(key, bWritten);
 }

@@ -63,7 +63,7 @@ class CProgramFoldersTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUserValueWinsOverMachineValue);
     CPPUNIT_TEST(testSaveAndLoadDefaultFolders);
     CPPUNIT_TEST(testReferenceFileSetting);
-    CPPUNIT_TEST(testFolderSaveThatCannotBeWrittenSaysWhy);
+    CPPUNIT_TEST(testSaveThatCannotBeWrittenSaysWhy);
     CPPUNIT_TEST(testSavesReportUnwritableSettings);
     CPPUNIT_TEST_SUITE_END();
 
@@ -185,42 +185,52 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("/home/me/Pool.xml"), Std(g_strFileReference));
     }
 
-    // A settings file that cannot take the folders (a full disk, a file the user may not
-    // write): one box naming the file and the reason, error icon, false; the folders stay in
-    // use; with room again they are saved and read back.
-    void testFolderSaveThatCannotBeWrittenSaysWhy()
+    // A settings file that cannot take the folders or the pool file's name (a full disk, a
+    // file the user may not write): one box naming the file and the reason, error icon,
+    // false; the values stay in use; with room again they are saved and read back.
+    void testSaveThatCannotBeWrittenSaysWhy()
     {
         static int s_nError = 0;
         const struct {
             const char* pszName;
             int nError;
             const char* pszReason;
-        } cases[] = {{"full disk", ENOSPC, "No space left on the device"}, {"read-only file", EACCES, "Permission denied"}};
-        for (const auto& c : cases) {
-            g_strPathProjects = QStringLiteral("/data/Projekte-") + QString::fromLatin1(c.pszName);
-            const QString strChosen = g_strPathProjects;
-            CRecordingMessageBoxPresenter presenter;
-            s_nError = c.nError;
-            const FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep) { return s_nError; });
-            const bool bSaved = SaveDefaultFolders();
-            SetFileWriteStepHook(pPrevious);
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bSaved);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), presenter.m_requests.size());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
-                                         presenter.m_requests[0].nFlags & quint32(MB_ICONERROR));
-            const QString strText = presenter.m_requests[0].strText;
-            CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(QString::fromLatin1(c.pszReason)));
-            const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
-                                  QStringLiteral("Velmorax Project 10.0"));
-            CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(store.fileName()));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strChosen), Std(g_strPathProjects));
+        } errors[] = {{"full disk", ENOSPC, "No space left on the device"}, {"read-only file", EACCES, "Permission denied"}};
+        const struct {
+            const char* pszName;
+            bool (*pfnSave)();
+            bool (*pfnLoad)();
+            QString* pstrValue;
+        } saves[] = {{"default folders", &SaveDefaultFolders, &LoadDefaultFolders, &g_strPathProjects},
+                     {"pool file", &SaveReferenceFileSetting, &LoadReferenceFileSetting, &g_strFileReference}};
+        for (const auto& save : saves) {
+            for (const auto& c : errors) {
+                const std::string strCase = std::string(save.pszName) + ", " + c.pszName;
+                *save.pstrValue = QStringLiteral("/data/") + QString::fromStdString(strCase);
+                const QString strChosen = *save.pstrValue;
+                CRecordingMessageBoxPresenter presenter;
+                s_nError = c.nError;
+                const FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep) { return s_nError; });
+                const bool bSaved = save.pfnSave();
+                SetFileWriteStepHook(pPrevious);
+                CPPUNIT_ASSERT_MESSAGE(strCase, !bSaved);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), presenter.m_requests.size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, quint32(MB_ICONERROR),
+                                             presenter.m_requests[0].nFlags & quint32(MB_ICONERROR));
+                const QString strText = presenter.m_requests[0].strText;
+                CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(QString::fromLatin1(c.pszReason)));
+                const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                      QStringLiteral("Velmorax Project 10.0"));
+                CPPUNIT_ASSERT_MESSAGE(Std(strText), strText.contains(store.fileName()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strChosen), Std(*save.pstrValue));
 
-            presenter.m_requests.clear();
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, SaveDefaultFolders());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), presenter.m_requests.size());
-            ClearGlobals();
-            CPPUNIT_ASSERT(LoadDefaultFolders());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strChosen), Std(g_strPathProjects));
+                presenter.m_requests.clear();
+                CPPUNIT_ASSERT_MESSAGE(strCase, save.pfnSave());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), presenter.m_requests.size());
+                ClearGlobals();
+                CPPUNIT_ASSERT(save.pfnLoad());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strChosen), Std(*save.pstrValue));
+            }
         }
     }
 
