@@ -14,6 +14,8 @@
 #include "tests/AssignmentFixture.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 namespace
@@ -80,6 +82,7 @@ class CProjectPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CProjectPagesTest);
     CPPUNIT_TEST(testHeaderPartOkIsOneUndoStepCancelChangesNothing);
     CPPUNIT_TEST(testHeaderPartLimit);
+    CPPUNIT_TEST(testLoadRtfFile);
     CPPUNIT_TEST(testHeaderFieldListAndFormatting);
     CPPUNIT_TEST(testNotesLengthAndLineBreaks);
     CPPUNIT_TEST(testNotesLinks);
@@ -151,6 +154,62 @@ public:
         CPPUNIT_ASSERT(p.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL(1, p.Panel()->GetType());
+    }
+
+    // Load RTF: a file that cannot be read gives 25700 with its path and leaves the part and
+    // the project as they were (OK then records nothing); a readable file becomes the current
+    // part's content, which OK saves as one step.
+    void testLoadRtfFile()
+    {
+        QTemporaryDir folder;
+        const QString strGood = folder.filePath(QStringLiteral("header.rtf"));
+        {
+            QFile file(strGood);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write("{\\rtf1\\ansi Loaded header}");
+        }
+        const struct {
+            const char* pszName;
+            QString strPath;
+            bool bRead;
+        } cases[] = {
+            {"missing file", folder.filePath(QStringLiteral("gone.rtf")), false},
+            {"a folder", folder.path(), false},
+            {"readable file", strGood, true},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(1);
+            p.pDoc->DialogPack(p.Root());
+            auto* pPage = ShowPage(p, p.Panel()->GetPackSignaturePage());
+            auto* pLeft = p.Control<CVelmoraxRichEditCtrl>(CPackSignaturePage::IDC_PART_FIRST);
+            pLeft->setPlainText(QStringLiteral("Kept"));
+            pLeft->document()->setModified(false);
+            pLeft->setFocus();
+            p.Settle();
+            const QString strBefore = pLeft->toPlainText();
+            const QByteArray before = p.Bytes();
+            CRecordingMessageBoxPresenter boxes;
+            {
+                const CDialogAnswer answer(c.strPath);
+                auto* pButton = dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CPackSignaturePage::IDC_LOAD_RTF));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pButton != nullptr);
+                pButton->click();
+                p.Settle();
+            }
+            p.PressOk();
+            if (c.bRead) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString(), MessageIds(boxes));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("Loaded header"),
+                                             RtfToPlainText(p.Root()->m_strSignature[0]).trimmed());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, p.UndoCount());
+            } else {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("25700"), MessageIds(boxes));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests.front().strText.contains(c.strPath));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strBefore, pLeft->toPlainText());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Bytes() == before);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, p.UndoCount());
+            }
+        }
     }
 
     void testHeaderFieldListAndFormatting()
