@@ -536,7 +536,7 @@ void CMainFrame::OnDestroy()
     if (!isMinimized() && isVisible())
         g_settings.Placement.MainFrame = GetWindowPlacementText(this);
     if (g_bSaveSettingsOnExit)
-        SaveSettings();
+        SaveSettings(!m_bSessionEnding);
 }
 
 void CMainFrame::RestoreWorkspace()
@@ -581,7 +581,9 @@ void CMainFrame::ReleaseLocks()
 void CMainFrame::OnEndSession(bool bEnding)
 {
     CTraceScope trace(u"CMainFrame::OnEndSession");
-    (void)bEnding;
+    // The process may be gone at any moment now: a box would hold the end up.
+    if (bEnding)
+        m_bSessionEnding = true;
     ReleaseLocks();
 }
 

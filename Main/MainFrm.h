@@ -108,11 +108,12 @@ public:
 
     // Settings of the program (MainFrmSettings.cpp): the record's resource texts, the load
     // from the current user's settings key (record, layout values, answers, default view
-    // configuration), the derived layout values, and the save. Each returns 1.
+    // configuration), the derived layout values, and the save. Each returns 1. A save that
+    // cannot be written says why in a box, or only in the log when nobody waits for one.
     static int PreSettings();
     static int LoadSettings();
     static int NormalizeSettings();
-    static int SaveSettings();
+    static int SaveSettings(bool bTellUser = true);
     // The group of the window and bar state: "Settings.<build>" with the section "General".
     static QString WorkspaceSection();
 
@@ -205,7 +206,8 @@ public:
 
     // The document's questions before the window or the session ends; false keeps it.
     bool QueryClose();
-    // The end of the desktop session: the document's locks are given back.
+    // The end of the desktop session: the document's locks are given back. When it ends
+    // (also on SIGTERM), the destruction that follows shows no box.
     void OnEndSession(bool bEnding);
     // What destruction keeps: bar state, placement text, settings.
     void OnDestroy();
@@ -265,6 +267,7 @@ private:
     CKalmoroView* m_pView = nullptr;
     int m_nZoomLevel = 0;
     bool m_bDestroyed = false;
+    bool m_bSessionEnding = false;
     bool m_bQuestionsAnswered = false;
     SMcpLayoutMemory m_mcpLayout;
     std::unique_ptr<CRecentFileAndURLList> m_pRecentFiles;

@@ -51,14 +51,14 @@ int CMainFrame::NormalizeSettings()
     return 1;
 }
 
-int CMainFrame::SaveSettings()
+int CMainFrame::SaveSettings(bool bTellUser)
 {
     CTraceScope trace(u"CMainFrame::SaveSettings");
     CRegistryKey key;
     // Settings that silently stay unsaved are lost at the next start: the user is told which
-    // file could not be written and why.
+    // file could not be written and why (the store's log line says it when nobody waits).
     QString strError;
-    if (!CSettingsStore::Save(g_settings, key, g_wVersionBuild, &strError) && !strError.isEmpty())
+    if (!CSettingsStore::Save(g_settings, key, g_wVersionBuild, &strError) && !strError.isEmpty() && bTellUser)
         VelmMessageBoxText(strError, MB_ICONWARNING);
     return 1;
 }

@@ -10,7 +10,10 @@
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "dialogs/SuperDialog.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/ServerLockClient.h"
 #include "platform/ui/WindowMessage.h"
@@ -19,10 +22,13 @@
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 class CMainFrameTest : public CppUnit::TestFixture
 {
@@ -39,6 +45,7 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMenuSearches);
     CPPUNIT_TEST(testPrivateMessagesAndLostBars);
     CPPUNIT_TEST(testClosingWithoutSavingSettings);
+    CPPUNIT_TEST(testClosingWithUnwritableSettings);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -298,6 +305,65 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.name, !QFile::exists(strFile));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bPlacementTaken,
                                          g_settings.Placement.MainFrame != QStringLiteral("before"));
+        }
+    }
+
+    // Settings that cannot be written at closing (a full disk): closing the window says so
+    // once, naming the file and the reason; at the end of the session (SIGTERM) nobody is
+    // there to answer, so no box holds the end up and the reason goes to the log.
+    void testClosingWithUnwritableSettings()
+    {
+        const QString strFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                          QStringLiteral("Velmorax Project 10.0"))
+                                    .fileName();
+        const QString strLog =
+            QDir::temp().filePath(QStringLiteral("velm-exit-settings-%1.log").arg(QCoreApplication::applicationPid()));
+        const struct {
+            const char* name;
+            bool bSessionEnds;
+            qsizetype nBoxes;
+        } cases[] = {{"window closed", false, 1}, {"session ended", true, 0}};
+        for (const auto& c : cases) {
+            QFile::remove(strLog);
+            const int nLevel = theLogger.m_nLevel;
+            const QString strOldPath = theLogger.m_strPath;
+            theLogger.m_nLevel = 1;
+            theLogger.m_strPath = strLog;
+            theLogger.m_strLast.clear();
+            theLogger.m_strPrevious.clear();
+            {
+                CMainFixture fx;
+                g_bSaveSettingsOnExit = true;
+                g_settings.Placement.FilterDialog = QString::fromLatin1(c.name);
+                fx.OpenNew();
+                fx.Frame()->show();
+                QCoreApplication::processEvents();
+                CRecordingMessageBoxPresenter boxes(IDOK);
+                const FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; });
+                if (c.bSessionEnds) {
+                    fx.Frame()->OnEndSession(true);
+                    fx.Frame()->OnDestroy();
+                } else
+                    CPPUNIT_ASSERT_MESSAGE(c.name, fx.Frame()->close());
+                SetFileWriteStepHook(pPrevious);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nBoxes, boxes.m_requests.size());
+                if (c.nBoxes == 1) {
+                    const QString strText = boxes.m_requests[0].strText;
+                    CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(strFile));
+                    CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(QStringLiteral("No space left on the device")));
+                }
+            }
+            theLogger.m_nLevel = nLevel;
+            theLogger.m_strPath = strOldPath;
+            QFile log(strLog);
+            CPPUNIT_ASSERT_MESSAGE(c.name, log.open(QIODevice::ReadOnly));
+            const QString strLines = QString::fromUtf8(log.readAll());
+            CPPUNIT_ASSERT_MESSAGE(c.name, strLines.contains(strFile) && strLines.contains(QStringLiteral("No space left")));
+            log.close();
+            QFile::remove(strLog);
+            // The frame's new values are written once the file takes them.
+            CRegistryKey key;
+            CPPUNIT_ASSERT_MESSAGE(c.name, key.Flush());
         }
     }
 
