@@ -291,9 +291,17 @@ void CKalmoroDoc::OnProjectSettingsSave()
     CTraceScope trace(u"CKalmoroDoc::OnProjectSettingsSave");
     g_configDefault.Copy(m_pBase->m_pMainPack->m_config.Peek());
     CRegistryKey key;
-    if (!key.SetRootKey(HKEY_CURRENT_USER, KEY_WRITE) || !key.SetKey(SettingsKeyPath(), true))
+    if (!key.SetRootKey(HKEY_CURRENT_USER, KEY_WRITE))
         return;
-    g_configDefault.SaveReg(key);
+    bool bWritten = key.SetKey(SettingsKeyPath(), true);
+    if (bWritten) {
+        g_configDefault.SaveReg(key);
+        bWritten = key.Flush();
+    } else
+        key.NoteUnwritableKey();
+    // The default stays in use for this run; the user learns which file did not take it and why.
+    if (!bWritten)
+        VelmMessageBoxText(CRegistryKey::TakeWriteError(), MB_ICONERROR);
 }
 
 void CKalmoroDoc::OnProjectSettingsLoad()

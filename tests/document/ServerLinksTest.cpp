@@ -2,8 +2,14 @@
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/FileUtil.h"
+#include "foundation/MessageBox.h"
 #include "tests/document/DocumentFileFixture.h"
 #include "tests/document/DocumentFixture.h"
+
+#include <QSettings>
+
+#include <cerrno>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -57,6 +63,7 @@ class CServerLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAddDBDocuments);
     CPPUNIT_TEST(testPackByProjectId);
     CPPUNIT_TEST(testSettingsLoadKeepsTheStepWithinThePool);
+    CPPUNIT_TEST(testSettingsSaveThatCannotBeWrittenSaysWhy);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -189,6 +196,49 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strName, !fx.doc.IsModified());
         }
         // The key is left holding the program's default as it was.
+        CDocumentFixture fx;
+        fx.Main()->m_config.Get().Copy(savedDefault);
+        fx.doc.OnProjectSettingsSave();
+        g_configDefault.Copy(savedDefault);
+    }
+
+    // A settings file that cannot take the default configuration (a full disk, a file the
+    // user may not write): one box naming the file and the reason, error icon; the default
+    // stays in use and is written once the file takes it.
+    void testSettingsSaveThatCannotBeWrittenSaysWhy()
+    {
+        CConfig savedDefault;
+        savedDefault.Copy(g_configDefault);
+        static int s_nError = 0;
+        const struct {
+            const char* pszName;
+            int nError;
+            const char* pszReason;
+        } cases[] = {{"full disk", ENOSPC, "No space left on the device"}, {"read-only file", EACCES, "Permission denied"}};
+        const QString strFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                                          QStringLiteral("Velmorax Project 10.0"))
+                                    .fileName();
+        qint64 nStep = 1200;
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            fx.Main()->m_config.Get().m_nStepTime = ++nStep;
+            s_nError = c.nError;
+            const FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep) { return s_nError; });
+            fx.doc.OnProjectSettingsSave();
+            SetFileWriteStepHook(pPrevious);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), fx.boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
+                                         fx.boxes.m_requests[0].nFlags & quint32(MB_ICONERROR));
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(strFile));
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(QString::fromLatin1(c.pszReason)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nStep, g_configDefault.m_nStepTime);
+
+            fx.boxes.m_requests.clear();
+            fx.doc.OnProjectSettingsSave();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), fx.boxes.m_requests.size());
+        }
         CDocumentFixture fx;
         fx.Main()->m_config.Get().Copy(savedDefault);
         fx.doc.OnProjectSettingsSave();
