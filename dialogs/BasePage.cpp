@@ -55,9 +55,12 @@ bool CBasePage::OnSetActive()
 {
     if (!CVelmoraxPropertyPage::OnSetActive())
         return false;
-    // The window the panel added again initialises its controls once more.
-    if (!m_bCreated)
+    // The window the panel added again initialises its controls once more, after they
+    // followed a size change made while the page was hidden (its resize event is still due).
+    if (!m_bCreated) {
+        Resize(false);
         OnInitDialog();
+    }
     if (!g_bSwitchingPages) {
         Activate();
         if (!g_bSwitchingPages && m_bLoadPending)

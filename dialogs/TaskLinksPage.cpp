@@ -79,6 +79,20 @@ bool CTaskLinksPage::OnInitDialog()
     return true;
 }
 
+bool CTaskLinksPage::event(QEvent* pEvent)
+{
+    const bool bDone = CBasePage::event(pEvent);
+    if ((pEvent->type() != QEvent::Show && pEvent->type() != QEvent::Resize) || !m_bCreated)
+        return bDone;
+    // Shown or resized, the lists' name columns take the lists' new widths.
+    for (const auto& [nId, nNameColumn] : {std::pair{int(IDC_PREVIOUS), 2}, std::pair{int(IDC_NEXT), 2},
+                                           std::pair{int(IDC_INCOMPATIBLE), 1}}) {
+        if (auto* pList = Item<CVelmoraxListCtrlExt>(nId); pList && pList->GetColumnCountExt() > 0)
+            FitColumns(*pList, nNameColumn);
+    }
+    return bDone;
+}
+
 void CTaskLinksPage::Load()
 {
     m_bLoadPending = false;

@@ -29,5 +29,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool event(QEvent* pEvent) override;
     bool OnListNotify(int nCtrlId, int nCode) override;
 };

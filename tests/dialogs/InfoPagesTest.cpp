@@ -81,6 +81,7 @@ class CInfoPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExternalLinks);
     CPPUNIT_TEST(testExternalLinksOpenProjectAndSubproject);
     CPPUNIT_TEST(testGlobalPortfolioRows);
+    CPPUNIT_TEST(testPortfolioListFillsItsPage);
     CPPUNIT_TEST(testConflictTabImagesOfGeneratedProjects);
     CPPUNIT_TEST(testConflictColumnsHoldTheirTexts);
     CPPUNIT_TEST(testGoToShapeNamesTheShapeByItsId);
@@ -612,6 +613,38 @@ public:
         p.Settle();
         CPPUNIT_ASSERT_EQUAL(0, pList->GetRowCount());
         g_globalPortfolio = SGlobalPortfolio();
+    }
+
+    // The portfolio overview in a wide window: its list grows with the page to the right and
+    // its name column takes the room the other columns leave.
+    void testPortfolioListFillsItsPage()
+    {
+        const QString strWidthsBefore = g_settings.ColumnWidths.InfoPortfolioPage;
+        g_settings.ColumnWidths.InfoPortfolioPage.clear();
+        CPanelProject p(1);
+        p.fx.Frame()->resize(1600, 900);
+        p.fx.RetakePanel();
+        auto* pProject = new CPack;
+        pProject->m_strName = QStringLiteral("North");
+        pProject->m_nSortKey = CInfoPortfolioPage::stateIncluded;
+        pProject->m_nId = 101;
+        g_loadedPortfolioPacks.AddTail(pProject);
+        p.pDoc->DialogInfo(0);
+        auto* pPage = ShowPage(p, p.Panel()->GetInfoPortfolioPage());
+        p.Settle();
+        auto* pList = p.Control<CIconEditListCtrlExt>(CInfoPortfolioPage::IDC_LIST);
+        CPPUNIT_ASSERT(pList && pList->isVisible());
+        const QRect rectList(pList->mapTo(pPage, QPoint(0, 0)), pList->size());
+        const int nMargin = pPage->width() - rectList.right() - 1;
+        CPPUNIT_ASSERT_MESSAGE("page " + std::to_string(pPage->width()) + " px, list ends at " +
+                                   std::to_string(rectList.right()),
+                               nMargin >= 0 && nMargin <= 16);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(pList->GetColumnWidth(0)) + " px for the names",
+                               pList->GetColumnWidth(0) >= 320);
+        p.Panel()->OnPortfolioRemove();
+        p.Settle();
+        g_globalPortfolio = SGlobalPortfolio();
+        g_settings.ColumnWidths.InfoPortfolioPage = strWidthsBefore;
     }
 };
 
