@@ -141,6 +141,32 @@ private:
     int m_nDpi;
 };
 
+// While it lives, the program's dialogs close themselves at once with the given answer; the
+// previous test-mode settings come back when it ends, also when an assertion fails.
+class CSelfAnsweringDialogs
+{
+public:
+    explicit CSelfAnsweringDialogs(int nOk = g_nTestModeDialogOk)
+    {
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogOk = nOk;
+        g_nTestModeDialogDelayMs = 0;
+    }
+    ~CSelfAnsweringDialogs()
+    {
+        g_bTestModeDialogs = m_bDialogs;
+        g_nTestModeDialogOk = m_nOk;
+        g_nTestModeDialogDelayMs = m_nDelay;
+    }
+    CSelfAnsweringDialogs(const CSelfAnsweringDialogs&) = delete;
+    CSelfAnsweringDialogs& operator=(const CSelfAnsweringDialogs&) = delete;
+
+private:
+    const bool m_bDialogs = g_bTestModeDialogs;
+    const int m_nOk = g_nTestModeDialogOk;
+    const int m_nDelay = g_nTestModeDialogDelayMs;
+};
+
 // The fixture project in its Gantt view with every row open, printed on A4 landscape with
 // margins of 10 mm, page numbers and cut marks.
 class CPrintFixture
@@ -727,12 +753,7 @@ public:
     // nothing is written and the project stays as it was.
     void testReportCommandsPrintNothing()
     {
-        const bool bSavedDialogs = g_bTestModeDialogs;
-        const int nSavedOk = g_nTestModeDialogOk;
-        const int nSavedDelay = g_nTestModeDialogDelayMs;
-        g_bTestModeDialogs = true;
-        g_nTestModeDialogOk = 1;
-        g_nTestModeDialogDelayMs = 0;
+        const CSelfAnsweringDialogs answering(1);
         for (unsigned nId : {13200u, 13249u, 13263u, 13300u, 13399u, 13400u, 13475u, 13500u, 13549u}) {
             CPrintFixture f;
             const std::string strName = std::to_string(nId);
@@ -746,9 +767,6 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strName, before == CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, bModified, f.fx.Doc()->IsModified());
         }
-        g_bTestModeDialogs = bSavedDialogs;
-        g_nTestModeDialogOk = nSavedOk;
-        g_nTestModeDialogDelayMs = nSavedDelay;
     }
 
     // File > Print to a PDF file, whose printable area is the whole paper: the page borders
@@ -758,11 +776,7 @@ public:
     // of 10 mm keep it 15 mm off.
     void testBordersCountFromThePrintableArea()
     {
-        const bool bSavedDialogs = g_bTestModeDialogs;
-        const int nSavedOk = g_nTestModeDialogOk;
-        const int nSavedDelay = g_nTestModeDialogDelayMs;
-        g_bTestModeDialogs = true;
-        g_nTestModeDialogDelayMs = 0;
+        const CSelfAnsweringDialogs answering;
         constexpr double dPointsPerMm = 72.0 / 25.4;
         const struct {
             const char* pszName;
@@ -807,9 +821,6 @@ public:
             }
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bPageNumbers, bPageNumber);
         }
-        g_bTestModeDialogs = bSavedDialogs;
-        g_nTestModeDialogOk = nSavedOk;
-        g_nTestModeDialogDelayMs = nSavedDelay;
     }
 
     // The lower pane prints below the last rows: the ruler under the list and the load or
@@ -1035,18 +1046,12 @@ public:
         CPrintFixture f;
         g_settings.Print.strDeviceName.clear();
         CBackStagePagePrint* pPrint = f.OpenPdfPrintPage();
-        const bool bSavedDialogs = g_bTestModeDialogs;
-        const int nSavedOk = g_nTestModeDialogOk;
-        const int nSavedDelay = g_nTestModeDialogDelayMs;
-        // The file dialog closes itself with OK and keeps what it was opened with.
-        g_bTestModeDialogs = true;
-        g_nTestModeDialogOk = 1;
-        g_nTestModeDialogDelayMs = 0;
-        QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
-        CPrintFixture::Settle();
-        g_bTestModeDialogs = bSavedDialogs;
-        g_nTestModeDialogOk = nSavedOk;
-        g_nTestModeDialogDelayMs = nSavedDelay;
+        {
+            // The file dialog closes itself with OK and keeps what it was opened with.
+            const CSelfAnsweringDialogs answering(1);
+            QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
+            CPrintFixture::Settle();
+        }
         const QString strPdf = f.m_dir.filePath(QStringLiteral("small.pdf"));
         CPPUNIT_ASSERT_MESSAGE(strPdf.toStdString(), QFile::exists(strPdf));
         CPPUNIT_ASSERT(!PdfText::Pages(strPdf).isEmpty());
