@@ -6,6 +6,8 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <cstring>
+#include <map>
+#include <random>
 
 namespace
 {
@@ -54,6 +56,7 @@ class CRegistryKeyTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWritesNeverCreateTheKey);
     CPPUNIT_TEST(testDeleteSettingsKeyAndValues);
     CPPUNIT_TEST(testDeleteSettingsTree);
+    CPPUNIT_TEST(testDeleteSettingsTreeOverGeneratedTrees);
     CPPUNIT_TEST(testSettingsFileIsOwnerOnly);
     CPPUNIT_TEST(testWritesReachTheFile);
     CPPUNIT_TEST_SUITE_END();
@@ -410,6 +413,46 @@ public:
         CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey("Tree")));
         CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey("Tree.627")));
         CPPUNIT_ASSERT(!sibling.SetKey(TestKey("Tree.627"), false));
+    }
+
+    // Random trees whose names share beginnings ("A", "A.1", "AB"): deleting one key removes
+    // exactly that key and the keys below it, as a plain walk over the paths says; every other
+    // key keeps its value.
+    void testDeleteSettingsTreeOverGeneratedTrees()
+    {
+        static const char* const pszNames[] = {"A", "A.1", "AB", "B"};
+        std::mt19937 random(20261219);
+        for (int nRound = 0; nRound < 30; ++nRound) {
+            const QByteArray root = "Generated" + QByteArray::number(nRound);
+            std::map<QByteArray, int> keys;
+            for (int i = 0; i < 12; ++i) {
+                QByteArray path = root;
+                const int nDepth = 1 + int(random() % 3);
+                for (int d = 0; d < nDepth; ++d)
+                    path += QByteArray("\\") + pszNames[random() % 4];
+                keys[path] = 1 + int(random() % 1000);
+            }
+            for (const auto& [path, nValue] : keys) {
+                CRegistryKey key;
+                OpenKey(key, path.constData());
+                CPPUNIT_ASSERT(key.WriteInt(QStringLiteral("nValue"), nValue));
+            }
+            auto it = keys.begin();
+            std::advance(it, random() % keys.size());
+            const QByteArray target = it->first;
+            CRegistryKey key;
+            CPPUNIT_ASSERT(key.DeleteSettingsTree(TestKey(target.constData())));
+            for (const auto& [path, nValue] : keys) {
+                const bool bGone = path == target || path.startsWith(target + "\\");
+                const std::string strWhere = "round " + std::to_string(nRound) + ", deleted " +
+                                             target.toStdString() + ", key " + path.toStdString();
+                CRegistryKey probe;
+                const bool bOpens = probe.SetKey(TestKey(path.constData()), false);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, !bGone, bOpens);
+                if (bOpens)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, nValue, probe.ReadInt(QStringLiteral("nValue"), 0));
+            }
+        }
     }
 
     void testSettingsFileIsOwnerOnly()
