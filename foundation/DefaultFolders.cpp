@@ -3,6 +3,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/SettingsWriteReport.h"
 
 QString g_strPathReports;
 QString g_strPathTemplates;
@@ -72,21 +73,6 @@ bool OpenUserProgramKey(CRegistryKey& key)
     VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
     return false;
 }
-
-// The values are in the file now, or the user learns why (they stay in use and are written
-// when the file takes them).
-bool Written(CRegistryKey& key, bool bWritten)
-{
-    bWritten = key.Flush() && bWritten;
-    if (bWritten)
-        return true;
-    const QString strError = CRegistryKey::TakeWriteError();
-    if (strError.isEmpty())
-        VelmMessageBoxId(IDS_SAVE_DEFAULT_FOLDERS_FAILED, MB_ICONERROR);
-    else
-        VelmMessageBoxText(strError, MB_ICONERROR);
-    return false;
-}
 } // namespace
 
 bool LoadDefaultFolders()
@@ -111,7 +97,7 @@ bool SaveDefaultFolders()
     bool bWritten = true;
     for (const SFolderValue& value : g_folderValues)
         bWritten = key.WriteString(QString::fromUtf16(value.pszName), *value.pstrGlobal) && bWritten;
-    return Written(key, bWritten);
+    return FlushSettingsOrReport(key, bWritten);
 }
 
 bool LoadReferenceFileSetting()
@@ -130,5 +116,5 @@ bool SaveReferenceFileSetting()
         return false;
     bool bWritten = key.WriteString(g_strValueFileReference, g_strFileReference);
     bWritten = key.DeleteValue(QStringLiteral("ClinetId")) && bWritten;
-    return Written(key, bWritten);
+    return FlushSettingsOrReport(key, bWritten);
 }

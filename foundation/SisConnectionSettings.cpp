@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/SettingsWriteReport.h"
 #include "foundation/TraceScope.h"
 #include "platform/NamedMutex.h"
 #include "platform/SharedBlock.h"
@@ -196,10 +197,11 @@ bool SaveSisConnectionSettings()
         VelmMessageBoxId(g_nMessageKeyNotCreated, MB_OK | MB_ICONERROR);
         return false;
     }
-    key.WriteString(QStringLiteral("URLReference"), g_strWebUrl);
-    key.WriteString(QStringLiteral("UserName"), g_strUserName);
-    key.WriteInt(QStringLiteral("ClinetId"), g_nClientId);
-    return true;
+    bool bWritten = key.WriteString(QStringLiteral("URLReference"), g_strWebUrl);
+    bWritten = key.WriteString(QStringLiteral("UserName"), g_strUserName) && bWritten;
+    bWritten = key.WriteInt(QStringLiteral("ClinetId"), g_nClientId) && bWritten;
+    // The next instance started after the last one ends reads the connection from the file.
+    return FlushSettingsOrReport(key, bWritten);
 }
 
 void CloseSisConnectionBlock()

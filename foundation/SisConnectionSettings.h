@@ -26,7 +26,9 @@ bool LoadSisConnectionSettings();
 
 // After a login or a change of client: publishes the globals in the block and writes
 // address, user name and client id (never the password) to the settings store. False,
-// after message 25785, when the settings key cannot be created; the block is written by then.
+// after message 25785, when the settings key cannot be created, or after a box naming the
+// file and the reason when the settings file cannot take the values; the block is written
+// by then.
 bool SaveSisConnectionSettings();
 
 // Closes this instance's view of the shared block (a switch to a file pool leaves the

@@ -1,11 +1,18 @@
+#include "foundation/SisConnectionSettings.h"
 #include "BaseCalss/files/MemMapFile.h"
-#include "tests/ChildProcess.h"
+#include "foundation/FileUtil.h"
+#include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
+#include "tests/ChildProcess.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 
+#include <QFile>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +37,41 @@ void StoreSettings(const QString& strUrl, const QString& strUser, const QString*
     pKey->WriteInt(QStringLiteral("ClinetId"), nClientId);
 }
 
+// The settings file as it lies on the disk, not as this process holds it in memory (a
+// QSettings object made for the file would write the changes held in memory).
+QByteArray SettingsFileBytes()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Velmorax/Velmorax Project 10.0.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts back the connection globals and closes this process's view of the block when a test
+// that saves in-process ends, also after a failed assertion: later tests start from the store.
+class CInProcessSaveGuard
+{
+public:
+    CInProcessSaveGuard()
+        : m_strWebUrl(g_strWebUrl), m_strUserName(g_strUserName), m_strPassword(g_strPassword), m_nClientId(g_nClientId)
+    {
+    }
+    ~CInProcessSaveGuard()
+    {
+        SetFileWriteStepHook(nullptr);
+        CloseSisConnectionBlock();
+        g_strWebUrl = m_strWebUrl;
+        g_strUserName = m_strUserName;
+        g_strPassword = m_strPassword;
+        g_nClientId = m_nClientId;
+    }
+
+private:
+    QString m_strWebUrl;
+    QString m_strUserName;
+    QString m_strPassword;
+    int m_nClientId;
+};
+
 std::string LoadInChild(std::unique_ptr<CChildProcess>& pChild)
 {
     pChild = std::make_unique<CChildProcess>(QStringList{QStringLiteral("sis-load")});
@@ -44,6 +86,7 @@ class CSisConnectionSettingsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPasswordNeverStored);
     CPPUNIT_TEST(testBlockLayoutAndLongNames);
     CPPUNIT_TEST(testBlockOfDeadWriterDistrusted);
+    CPPUNIT_TEST(testSaveThatCannotBeWrittenSaysWhy);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -136,6 +179,45 @@ public:
         CPPUNIT_ASSERT(pUser);
         CPPUNIT_ASSERT_EQUAL(std::string("frieda"), QString::fromUtf16(pUser + 260).toStdString());
         block.Unlock();
+    }
+    // A login saved to a settings file that cannot take it (a full disk, a file the user may
+    // not write): one box naming the file and the reason, error icon, false; the block has
+    // the new connection all the same, and with room again the file gets it.
+    void testSaveThatCannotBeWrittenSaysWhy()
+    {
+        StoreSettings(QStringLiteral("https://sis.example.com"), QStringLiteral("hanna"), nullptr, 2);
+        const CInProcessSaveGuard guard;
+        static int s_nError = 0;
+        const struct {
+            const char* pszName;
+            int nError;
+            const char* pszReason;
+        } cases[] = {{"full disk", ENOSPC, "No space left on the device"},
+                     {"read-only file", EACCES, "Permission denied"}};
+        for (const auto& c : cases) {
+            g_strWebUrl = QStringLiteral("https://sis.example.com/v3");
+            g_strUserName = QStringLiteral("ida ") + QString::fromLatin1(c.pszName);
+            g_strPassword = QStringLiteral("pw");
+            g_nClientId = 8;
+            CRecordingMessageBoxPresenter presenter;
+            s_nError = c.nError;
+            SetFileWriteStepHook([](EFileWriteStep) { return s_nError; });
+            const bool bSaved = SaveSisConnectionSettings();
+            SetFileWriteStepHook(nullptr);
+            const QByteArray userLine = "UserName=" + g_strUserName.toUtf8();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
+                                         presenter.m_requests[0].nFlags & quint32(MB_ICONERROR));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName,
+                                   presenter.m_requests[0].strText.contains(QString::fromLatin1(c.pszReason)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !SettingsFileBytes().contains(userLine));
+
+            presenter.m_requests.clear();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, SaveSisConnectionSettings());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), presenter.m_requests.size());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, SettingsFileBytes().contains(userLine));
+        }
     }
 };
 
