@@ -10,6 +10,9 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "Main/KalmoroViewCommands.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/WindowMessage.h"
+
+#include <QPointer>
 
 void CKalmoroView::MapDocumentCommands()
 {
@@ -26,6 +29,16 @@ qintptr CKalmoroView::OnChangeResource()
     CBase* pBase = GetBase();
     if (!pBase || !m_pDocument)
         return 0;
+    // Told from inside a command (connecting the project to the program's pool): the project
+    // takes the pool when that command has ended, in a bracket of its own.
+    if (m_pDocument->IsCommandOpen()) {
+        const QPointer<CKalmoroView> pThis(this);
+        m_pDocument->RunWhenIdle([pThis] {
+            if (pThis)
+                SendWindowMessage(pThis.data(), nMsgChangeResource, 0, 0);
+        });
+        return 1;
+    }
     return m_pDocument->ApplyResourcePoolChange() ? 1 : 0;
 }
 

@@ -75,6 +75,12 @@ QString CNormalizeMapping::GetRecordCode(int nList, CResourceReference& pool, in
     return node.IsNull() ? QString() : node.GetAttribute(u"code");
 }
 
+QString CNormalizeMapping::GetRecordText(const SRecord& record)
+{
+    return record.strCode.isEmpty() ? QStringLiteral("%1 %2").arg(record.nId).arg(record.strName)
+                                    : QStringLiteral("%1 %2 (%3)").arg(record.nId).arg(record.strName, record.strCode);
+}
+
 QList<CNormalizeMapping::SRecord> CNormalizeMapping::GetRecords(int nList, CResourceReference& pool)
 {
     QList<SRecord> list;

@@ -35,6 +35,8 @@ public:
     // The record's display name ("name", a person's "last, first", or the code).
     static QString GetRecordName(int nList, CResourceReference& pool, int nId);
     static QString GetRecordCode(int nList, CResourceReference& pool, int nId);
+    // A record as the wizard names it: "id name", with " (code)" when it has a code.
+    static QString GetRecordText(const SRecord& record);
 
     // The proposed target of a differing project record: the pool's record with the same id
     // when it exists in a group of the same key (only its data differ); otherwise the first

@@ -38,10 +38,7 @@ QString CNormalizePage::GetTargetText(int nTarget) const
         return LoadResourceString(nIdsAddToPool);
     const auto it = std::find_if(m_listRecords.cbegin(), m_listRecords.cend(),
                                  [nTarget](const CNormalizeMapping::SRecord& record) { return record.nId == nTarget; });
-    if (it == m_listRecords.cend())
-        return QString();
-    return it->strCode.isEmpty() ? QStringLiteral("%1 %2").arg(it->nId).arg(it->strName)
-                                 : QStringLiteral("%1 %2 (%3)").arg(it->nId).arg(it->strName, it->strCode);
+    return it == m_listRecords.cend() ? QString() : CNormalizeMapping::GetRecordText(*it);
 }
 
 int CNormalizePage::GetTargetIndex(int nTarget) const

@@ -2,7 +2,16 @@
 
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "dialogs/CompareDialog.h"
 #include "dialogs/NormalizePage.h"
+#include "foundation/ResourceStrings.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr unsigned nIdsReplacedRecord = 64115;
+} // namespace
 
 CNormalizeSheet::CNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
                                  QWidget* pParent)
@@ -38,7 +47,23 @@ void CNormalizeSheet::ApplyMapping()
     if (m_bApplied || !m_pMainPack || !m_pMainPack->GetReference())
         return;
     m_bApplied = true;
-    m_mapping.Apply(m_pool, *m_pMainPack->GetReference(), m_pMainPack);
+    CResourceReference& projectPool = *m_pMainPack->GetReference();
+    m_listReplaced.clear();
+    for (int nList = 0; nList < CNormalizeMapping::nListCount; ++nList) {
+        QList<int> listIds = m_mapping.m_mapTargets[nList].keys();
+        std::sort(listIds.begin(), listIds.end());
+        for (int nId : listIds) {
+            const int nTarget = m_mapping.m_mapTargets[nList].value(nId);
+            if (nTarget == CNormalizeMapping::nAddToPool)
+                continue;
+            const CNormalizeMapping::SRecord target{nTarget, CNormalizeMapping::GetRecordCode(nList, m_pool, nTarget),
+                                                    CNormalizeMapping::GetRecordName(nList, m_pool, nTarget)};
+            m_listReplaced.append(FormatResourceString(nIdsReplacedRecord, CCompareDialog::GetListTitle(nList),
+                                                       CNormalizeMapping::GetRecordName(nList, projectPool, nId),
+                                                       CNormalizeMapping::GetRecordText(target)));
+        }
+    }
+    m_mapping.Apply(m_pool, projectPool, m_pMainPack);
 }
 
 int CNormalizeSheet::Run()

@@ -9,6 +9,8 @@
 #include "BaseCalss/pool/ListDiffId.h"
 #include "dialogs/NormalizeMapping.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     CNormalizePage* GetNormalizePage(int nIndex) const;
     int GetNormalizePageCount() const { return int(m_pages.size()); }
     bool IsApplied() const { return m_bApplied; }
+    // After the apply: one line for each project record that a pool record now stands for
+    // (the records added to the pool are not listed), by kind, calendars last.
+    const QStringList& GetReplacedLines() const { return m_listReplaced; }
 
 private:
     CResourceReference& m_pool;
@@ -42,4 +47,5 @@ private:
     CNormalizeMapping m_mapping;
     std::vector<std::unique_ptr<CNormalizePage>> m_pages;
     bool m_bApplied = false;
+    QStringList m_listReplaced;
 };

@@ -17,10 +17,13 @@ bool CPoolConnectDialogsRunner::RunCompareDialog(CResourceReference& pool, CPack
 }
 
 bool CPoolConnectDialogsRunner::RunNormalizeSheet(CResourceReference& pool, CPack* pMainPack,
-                                                  CListDiffId (&arrLists)[10])
+                                                  CListDiffId (&arrLists)[10], QStringList& listReplaced)
 {
     CNormalizeSheet sheet(pool, pMainPack, arrLists, QApplication::activeWindow());
-    return sheet.Run() == 1;
+    if (sheet.Run() != 1)
+        return false;
+    listReplaced = sheet.GetReplacedLines();
+    return true;
 }
 
 void CPoolConnectDialogsRunner::Register()

@@ -9,7 +9,8 @@ class CPoolConnectDialogsRunner : public IPoolConnectDialogs
 public:
     bool RunCompareDialog(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
                           int& nAction) override;
-    bool RunNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10]) override;
+    bool RunNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
+                           QStringList& listReplaced) override;
 
     // Makes this runner the registered one (program start).
     static void Register();

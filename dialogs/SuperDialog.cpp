@@ -102,7 +102,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1881,6 +1883,14 @@ QString CSuperDialog::GetPortfolioText()
     return portfolio.strFile;
 }
 
+QString CSuperDialog::GetPortfolioStartFolder(const QString& strProjectPath)
+{
+    if (QFileInfo(g_strPathPortfolios).isDir() || strProjectPath.isEmpty())
+        return g_strPathPortfolios;
+    const QFileInfo project(strProjectPath);
+    return project.absoluteDir().exists() ? project.absolutePath() : g_strPathPortfolios;
+}
+
 void CSuperDialog::OnPortfolioAdd()
 {
     if (!g_strWebUrl.isEmpty()) {
@@ -1894,7 +1904,7 @@ void CSuperDialog::OnPortfolioAdd()
     } else {
         CFileDialog dialog(true, QStringLiteral(".kpp"), QString(), CFileDialog::OFN_OVERWRITEPROMPT,
                            QStringLiteral("Velmorax Project Portfolio (*.kpp)|*.kpp||"), this);
-        dialog.SetInitialFolder(g_strPathPortfolios);
+        dialog.SetInitialFolder(GetPortfolioStartFolder(m_pDoc ? m_pDoc->GetPathName() : QString()));
         if (dialog.DoModal() != IDOK || !CGlobalPortfolioNotice::AcceptChoice(dialog.GetPathName()))
             return;
         g_globalPortfolio.strFile = dialog.GetPathName();

@@ -170,6 +170,10 @@ public:
     void OnPortfolioRemove();
     // The text the information header shows for the global portfolio.
     static QString GetPortfolioText();
+    // The folder Add's file dialog opens in: the default portfolio folder; while that folder
+    // does not exist (nothing makes it), the folder of the open project's file when it has
+    // one, else the default folder all the same (the dialog opens at its nearest parent).
+    static QString GetPortfolioStartFolder(const QString& strProjectPath);
     // The server portfolio dialog, registered by the dialogs that own it: true on OK with the
     // chosen portfolio's id and name. While none is registered no server portfolio is offered.
     static std::function<bool(int& nId, QString& strName)> s_chooseServerPortfolio;

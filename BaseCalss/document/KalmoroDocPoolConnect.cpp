@@ -24,6 +24,7 @@ namespace
 constexpr int nKindBuildResourceGlobal = 23263;
 constexpr int nKindBuildResourceLocal = 23264;
 constexpr int nIdsNoCompareDialog = 62091;
+constexpr unsigned nIdsNormalizeReplaced = 64114;
 constexpr unsigned nIdsCommandUndone = 31651;
 constexpr int nMsgChangeResource = 1027;
 constexpr int nMsgDialogInfo = 1039;
@@ -38,7 +39,7 @@ public:
         VelmMessageBoxId(nIdsNoCompareDialog, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    bool RunNormalizeSheet(CResourceReference&, CPack*, CListDiffId (&)[10]) override
+    bool RunNormalizeSheet(CResourceReference&, CPack*, CListDiffId (&)[10], QStringList&) override
     {
         VelmMessageBoxId(nIdsNoCompareDialog, MB_OK | MB_ICONINFORMATION);
         return false;
@@ -108,6 +109,8 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
     CResourceReference working;
     const bool bCopied = pMain->GetReference() != nullptr;
     QString strError;
+    // The project's records a pool record now stands for (a normalisation's mapping).
+    QStringList listReplaced;
     try {
         if (bCopied) {
             saved.CopyFrom(*pMain->GetReference());
@@ -138,7 +141,7 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                 pMain->RemapReferenceIds(nKind, mapIds);
             }
         } else if (bGoOn && nAction == IPoolConnectDialogs::nActionNormalize) {
-            bGoOn = dialogs.RunNormalizeSheet(working, pMain, arrLists);
+            bGoOn = dialogs.RunNormalizeSheet(working, pMain, arrLists, listReplaced);
             if (bGoOn && pMain->m_nCalendarId == 0)
                 pMain->m_nCalendarId = working.GetFirstCalendarId();
         }
@@ -191,6 +194,11 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
     m_doc.m_pBase->m_pCommandHistory->ClearRedo();
     if (!strError.isEmpty())
         m_doc.McpMessageBox(nIdsCommandUndone, MB_ICONERROR | MB_OK, &strError);
+    // What the project's own records held (a calendar's exceptions, say) is gone with them.
+    if (bConnected && !listReplaced.isEmpty()) {
+        const QString strReplaced = listReplaced.join(u'\n');
+        m_doc.McpMessageBox(nIdsNormalizeReplaced, MB_ICONINFORMATION | MB_OK, &strReplaced);
+    }
 }
 
 void CDocumentPoolCommands::OnBuildResourceLocal()

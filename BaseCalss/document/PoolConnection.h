@@ -8,6 +8,8 @@
 // count as cancelled.
 #include "BaseCalss/pool/ListDiffId.h"
 
+#include <QStringList>
+
 class CPack;
 class CResourceReference;
 
@@ -23,8 +25,10 @@ public:
     // True on OK, with the chosen action.
     virtual bool RunCompareDialog(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
                                   int& nAction) = 0;
-    // True on OK; the wizard changes pool and project as the user chose.
-    virtual bool RunNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10]) = 0;
+    // True on OK; the wizard changes pool and project as the user chose. listReplaced gets
+    // one line for each project record that a record of the pool now stands for.
+    virtual bool RunNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
+                                   QStringList& listReplaced) = 0;
 };
 
 // The registered dialogs (never null: the dialog-less stand-in while none is registered).

@@ -14,7 +14,9 @@
 #include "dialogs/NormalizePage.h"
 #include "dialogs/NormalizeSheet.h"
 #include "dialogs/PoolConnectDialogsRunner.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SilentMode.h"
 #include "foundation/XmlHelpers.h"
 
@@ -87,6 +89,7 @@ class CPoolCompareDialogsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNormalizeAddsTheMissingRecordAndWritesPoolOnce);
     CPPUNIT_TEST(testNormalizeChosenTargetRemapsProject);
     CPPUNIT_TEST(testGeneratedProposalsAgainstPlainMatching);
+    CPPUNIT_TEST(testNormalizeTellsWhatWasReplacedAndSchedulesOnThePoolsCalendar);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -332,7 +335,8 @@ public:
                                                   : -1);
             pSheet->PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
         });
-        CPPUNIT_ASSERT(m_runner.RunNormalizeSheet(working, pMain, arrLists));
+        QStringList listReplaced;
+        CPPUNIT_ASSERT(m_runner.RunNormalizeSheet(working, pMain, arrLists, listReplaced));
         CPPUNIT_ASSERT_EQUAL(nEmployeeEd, AssignedId(pMain, 11, typeResourceEmployee));
         CPPUNIT_ASSERT_EQUAL(nBefore, working.GetResourceCount(typeResourceEmployee));
     }
@@ -436,6 +440,75 @@ public:
                 CPPUNIT_ASSERT(!ids.contains(CResourceReference::GetNodeId(node)) &&
                                (ids.insert(CResourceReference::GetNodeId(node)), true));
         }
+    }
+
+    // The project's calendar "Standard" has a day off (Tue 2 July) and a short day (Wed 3
+    // July, 08:00-12:00) that the pool's "Standard" lacks. Analysis (16 h from Mon 1 July
+    // 08:00) ends Thu 4 July 12:00 on it; Integration, after Analysis and Design, starts
+    // at 13:00 that day. Normalised with the wizard's proposals, the project's calendar,
+    // like its team B, becomes the pool's record: the end of the command says so, naming
+    // both (employee 1301, added to the pool, is not listed), and the schedule is on the
+    // pool's calendar: Analysis ends Tue 2 July 17:00. Integration keeps its start (the
+    // pass keeps a start its links allow) and takes its finish from the pool's calendar.
+    void testNormalizeTellsWhatWasReplacedAndSchedulesOnThePoolsCalendar()
+    {
+        CPack* pMain = m_pFixture->Main();
+        CResourceReference* pOwn = pMain->GetReference();
+        const CXmlNode exception = pOwn->GetNodeCalendar(1).SelectSingleNode(u"exeption");
+        for (const auto& day : {std::pair{u"2024-07-02", u""}, std::pair{u"2024-07-03", u"08:00-12:00"}}) {
+            const CXmlNode node = exception.AppendChild(pOwn->m_pXmlDocument.CreateElement(u"day"));
+            node.SetAttribute(u"date", day.first);
+            node.SetAttribute(u"shift", day.second);
+            node.SetAttribute(u"idref_dayweek", u"");
+        }
+        pOwn->ClearCaches();
+        pOwn->BuildCaches();
+        CModelFixture& model = m_pFixture->model;
+        CTask* pAnalysis = model.AddTask(pMain, 21, July2024(1) + 8 * nHour, 16 * nHour);
+        CTask* pDesign = model.AddTask(pMain, 22, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pIntegration = model.AddTask(pMain, 23, July2024(1) + 8 * nHour, 8 * nHour);
+        model.AddLink(pAnalysis, pIntegration);
+        model.AddLink(pDesign, pIntegration);
+        pMain->RebuildTime(3, true);
+        CPPUNIT_ASSERT_EQUAL(July2024(4) + 12 * nHour, pAnalysis->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(July2024(4) + 13 * nHour, pIntegration->m_timeStart);
+
+        WhenModal([](QWidget* pModal) {
+            auto* pDialog = dynamic_cast<CCompareDialog*>(pModal);
+            CPPUNIT_ASSERT(pDialog);
+            Click(pDialog->GetDlgItem(CCompareDialog::IDC_NORMALIZE));
+            WhenModal([](QWidget* pWindow) {
+                auto* pSheet = dynamic_cast<CNormalizeSheet*>(pWindow);
+                CPPUNIT_ASSERT(pSheet);
+                CPPUNIT_ASSERT_EQUAL(3, pSheet->GetPageCount());
+                while (pSheet->GetActivePage() != pSheet->GetNormalizePage(2))
+                    pSheet->PressButton(CVelmoraxPropertySheet::PSBTN_NEXT);
+                pSheet->PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+            });
+            Click(pDialog->GetDlgItem(1));
+        });
+        CJournalMessageBoxPresenter& boxes = m_pFixture->boxes;
+        boxes.m_requests.clear();
+        g_bSilent = 0;
+        CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+        g_bSilent = 1;
+        CPPUNIT_ASSERT(pMain->GetReference() == &g_reference);
+        CPPUNIT_ASSERT_EQUAL(1, pMain->m_nCalendarId);
+
+        CPPUNIT_ASSERT_EQUAL(July2024(2) + 17 * nHour, pAnalysis->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(July2024(1) + 17 * nHour, pDesign->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(July2024(4) + 13 * nHour, pIntegration->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(July2024(5) + 12 * nHour, pIntegration->m_timeFinish);
+
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+        const SMessageBoxRequest& box = boxes.m_requests.front();
+        CPPUNIT_ASSERT_EQUAL(64114, box.nMessageId);
+        CPPUNIT_ASSERT(box.nFlags & MB_ICONINFORMATION);
+        const QString strLines = CCompareDialog::GetListTitle(typeResourceTeam) +
+                                 QStringLiteral(": \"Crew B\" replaced by the pool's \"11002 Crew B (night) (TB)\"\n") +
+                                 CCompareDialog::GetListTitle(CNormalizeMapping::nCalendarList) +
+                                 QStringLiteral(": \"Standard\" replaced by the pool's \"1 Standard (STD)\"");
+        CPPUNIT_ASSERT_EQUAL(S(FormatResourceString(64114, strLines)), S(box.strText));
     }
 
 private:

@@ -6,10 +6,14 @@
 #include "Main/StartupHooks.h"
 #include "controls/UnattendedAnswers.h"
 #include "foundation/CommandTrail.h"
+#include "foundation/DefaultFolders.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -83,6 +87,7 @@ class CPropertiesPanelHeaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testServerPortfolioShownWithAServerPool);
     CPPUNIT_TEST(testServerPortfolioRemovableBesideAFilePool);
     CPPUNIT_TEST(testPortfolioDocumentHidesTheButtons);
+    CPPUNIT_TEST(testPortfolioFileDialogStartFolder);
     CPPUNIT_TEST(testBaselineNameOfAComparisonRow);
     CPPUNIT_TEST(testLastShownKindIsRecorded);
     CPPUNIT_TEST_SUITE_END();
@@ -225,6 +230,40 @@ public:
     // A comparison row names its baseline: the compared one when the project compares with
     // one, else the baseline whose copy holds the row's shape; number, name and code come
     // from the current shape, else from the baseline's.
+    // Add's file dialog opens in the default portfolio folder; while that folder does not
+    // exist, in the open project's folder, not at the folder above the missing one (the
+    // program's data folder); a new project without a file keeps the default folder.
+    void testPortfolioFileDialogStartFolder()
+    {
+        QTemporaryDir dir;
+        CPPUNIT_ASSERT(dir.isValid());
+        const QString strSaved = g_strPathPortfolios;
+        const QString strProjects = dir.filePath(QStringLiteral("work/plans"));
+        CPPUNIT_ASSERT(QDir().mkpath(strProjects));
+        const QString strProject = strProjects + QStringLiteral("/site.kpj");
+        const QString strMade = dir.filePath(QStringLiteral("Portfolios"));
+        CPPUNIT_ASSERT(QDir().mkpath(strMade));
+        const QString strMissing = dir.filePath(QStringLiteral("data/Portfolios"));
+        static const struct {
+            const char* pszName;
+            bool bFolderMade;
+            bool bProjectFile;
+            bool bProjectFolder;
+        } cases[] = {
+            {"default folder there, project with a file", true, true, false},
+            {"default folder missing, project with a file", false, true, true},
+            {"default folder missing, new project", false, false, false},
+        };
+        for (const auto& c : cases) {
+            g_strPathPortfolios = c.bFolderMade ? strMade : strMissing;
+            const QString strFolder = S::GetPortfolioStartFolder(c.bProjectFile ? strProject : QString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName,
+                                         (c.bProjectFolder ? strProjects : g_strPathPortfolios).toStdString(),
+                                         strFolder.toStdString());
+        }
+        g_strPathPortfolios = strSaved;
+    }
+
     void testBaselineNameOfAComparisonRow()
     {
         CPanelProject p(2);

@@ -47,17 +47,19 @@ public:
         nAction = m_nAction;
         return m_bCompareOk;
     }
-    bool RunNormalizeSheet(CResourceReference& pool, CPack*, CListDiffId (&)[10]) override
+    bool RunNormalizeSheet(CResourceReference& pool, CPack*, CListDiffId (&)[10], QStringList& listReplaced) override
     {
         ++m_nNormalize;
         if (m_normalize)
             m_normalize(pool);
+        listReplaced = m_listReplaced;
         return m_bNormalizeOk;
     }
     int m_nAction = nActionConnect;
     bool m_bCompareOk = true;
     bool m_bNormalizeOk = true;
     std::function<void(CResourceReference&)> m_normalize;
+    QStringList m_listReplaced;
     int m_nCompare = 0;
     int m_nNormalize = 0;
     int m_states[10] = {};
@@ -337,6 +339,8 @@ public:
                 dialogs.m_normalize = [](CResourceReference& pool) {
                     pool.m_pXmlDocument.GetDocumentElement().SetAttribute(u"normalized", u"1");
                 };
+                // Nothing was replaced in the end: only the failure is told.
+                dialogs.m_listReplaced = {QStringLiteral("Calendars: \"Standard\" replaced by \"1 Standard\"")};
                 g_bSilent = 0;
                 const struct SFullDisk {
                     SFullDisk() : pPrevious(SetFileWriteStepHook([](EFileWriteStep) { return ENOSPC; })) {}

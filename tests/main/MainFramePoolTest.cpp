@@ -1,4 +1,5 @@
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/files/CommandHistory.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/KeyState.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/document/RecordingResourceSheetRunner.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/main/MainFixture.h"
@@ -189,6 +191,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPaneChangeMarksModified);
     CPPUNIT_TEST(testGlobalPortfolioReloadsOnlyWhenChanged);
     CPPUNIT_TEST(testPortfolioButtonsSayWhatDidNotLoad);
+    CPPUNIT_TEST(testConnectingCarriesThePoolIntoTheProject);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -846,6 +849,58 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(kind[0]), kind[1],
                                          CKalmoroView::GetExpectedResourceKind(kind[0]));
     }
+    // Connecting the project to the program's pool (as it is) carries the pool into the
+    // project the way every pool change does, once the command has ended: employee 1301,
+    // which the program's pool no longer has, leaves the task it was assigned to, and the
+    // project is scheduled again.
+    void testConnectingCarriesThePoolIntoTheProject()
+    {
+        struct CConnectAsIs : IPoolConnectDialogs {
+            CConnectAsIs() : pPrevious(SetPoolConnectDialogs(this)) {}
+            ~CConnectAsIs() override { SetPoolConnectDialogs(pPrevious); }
+            bool RunCompareDialog(CResourceReference&, CPack*, CListDiffId (&)[10], int& nAction) override
+            {
+                nAction = nActionConnect;
+                return true;
+            }
+            bool RunNormalizeSheet(CResourceReference&, CPack*, CListDiffId (&)[10], QStringList&) override
+            {
+                return false;
+            }
+            IPoolConnectDialogs* pPrevious;
+        } dialogs;
+        CPoolFrameFixture pool;
+        CScriptedBoxes boxes(IDYES);
+        CPack* pMain = pool.fx.Doc()->m_pBase->m_pMainPack;
+        pMain->m_nCalendarId = 1;
+        auto* pTask = new CTask;
+        pTask->m_nId = 11;
+        pTask->m_timeStart = pMain->m_timeStart + 8 * 3600;
+        pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
+        pTask->m_resource.SetDuration(8 * 3600);
+        pTask->m_pParent = pMain;
+        pMain->m_tasks.AddTail(pTask);
+        pMain->InvalidateIndex();
+        AddTestAssignment(pTask, typeResourceEmployee, 1301, 8 * 3600);
+        pMain->SetReference(0, &g_reference);
+        pMain->m_nTypeReference = 0;
+        const CXmlNode person = g_reference.GetNodeResource(typeResourceEmployee, 1301).GetParentNode();
+        person.GetParentNode().RemoveChild(person);
+        g_reference.BuildCaches();
+        CPPUNIT_ASSERT(g_reference.Save());
+        pool.fx.RetakePanel();
+
+        CPPUNIT_ASSERT(pool.Run(10107));
+        CPPUNIT_ASSERT(!pool.fx.Doc()->IsCommandOpen());
+        pMain = pool.fx.Doc()->m_pBase->m_pMainPack;
+        CPPUNIT_ASSERT(pMain->GetReference() == &g_reference);
+        CTasks tasks;
+        pMain->GetAllTasks(tasks);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), tasks.GetCount());
+        CPPUNIT_ASSERT(tasks.GetHead()->m_resource.GetResourceVirtuals(typeResourceEmployee).IsEmpty());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), pool.fx.Doc()->m_pBase->m_pCommandHistory->m_listUndo.GetCount());
+    }
+
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainFramePoolTest, "MainFrame");
