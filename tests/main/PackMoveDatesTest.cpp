@@ -3,7 +3,6 @@
 // their tasks): after the move every pack's start and finish are those of its children.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/EditCommandDialogs.h"
-#include "BaseCalss/document/ElementClipboard.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseMcp/McpServer.h"
@@ -11,6 +10,7 @@
 #include "controls/MultiEditListCtrlExt.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/NewUserPlan.h"
+#include "tests/main/CountingClipboard.h"
 #include "tests/main/MainFixture.h"
 #include "tests/mcp/McpEndpointFixture.h"
 #include "views/BaseWnd.h"
@@ -67,32 +67,6 @@ public:
 private:
     qint64 m_nId;
     CEditCommandDialogs* m_pPrevious;
-};
-
-// A clipboard of the process, for the platform's that keeps nothing offscreen.
-class CHeldClipboard : public CElementClipboard
-{
-public:
-    CHeldClipboard() : m_pPrevious(SetElementClipboard(this)) {}
-    ~CHeldClipboard() override { SetElementClipboard(m_pPrevious); }
-    CHeldClipboard(const CHeldClipboard&) = delete;
-    CHeldClipboard& operator=(const CHeldClipboard&) = delete;
-    bool Open() override { return true; }
-    void Close() override {}
-    void SetPayload(const QByteArray& bytes) override
-    {
-        m_bytes = bytes;
-        SetFormatOffered(true);
-    }
-    bool GetPayload(QByteArray& bytes) override
-    {
-        bytes = m_bytes;
-        return !m_bytes.isEmpty();
-    }
-
-private:
-    QByteArray m_bytes;
-    CElementClipboard* m_pPrevious;
 };
 
 // The plan in a shown frame, scheduled by Build > Forward.
@@ -220,7 +194,7 @@ void WrapInNewPack(SPlan& plan)
 // The PERT: Integration cut, then pasted after a right click in the Design band.
 void CutAndPasteIntoDesignBand(SPlan& plan)
 {
-    CHeldClipboard clipboard;
+    CCountingClipboard clipboard;
     plan.ShowView(nViewPert);
     CModelCtrl* pPane = plan.Chart();
     const CTask* pReview = plan.Task(nReview);
