@@ -231,8 +231,8 @@ qintptr CKalmoroView::OnMoveShapePRT(int x, int y)
         bRehome = true;
     }
     if (bRehome) {
-        pRoot->RehomeSerials();
-        pRoot->RehomeResourceShareds();
+        // Both packs take their dates from their children again, as after Move into Pack.
+        SettleMovedShapes(pRoot);
         pTarget->m_bExpanded = 1;
     }
     return m_pDocument->EndCommand(nCommandKindMoveShapePRT, false) ? 1 : 0;

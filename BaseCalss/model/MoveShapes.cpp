@@ -107,9 +107,13 @@ void MoveShapesIntoPack(CShapes& listShapes, CPack* pTarget, CPack* pSource, int
         JoinPack(pShape, pTarget);
     }
 
-    if (pSource) {
-        pSource->RehomeSerials();
-        pSource->RehomeResourceShareds();
-        pSource->RebuildTime(0, true);
-    }
+    if (pSource)
+        SettleMovedShapes(pSource);
+}
+
+void SettleMovedShapes(CPack* pSource)
+{
+    pSource->RehomeSerials();
+    pSource->RehomeResourceShareds();
+    pSource->RebuildTime(0, true);
 }

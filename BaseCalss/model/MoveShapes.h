@@ -1,7 +1,7 @@
 #pragma once
 
-// Keeping the same-row groups and the WBS codes consistent when shapes are cut, moved,
-// pasted or grouped. Both run inside the caller's command bracket.
+// Keeping the same-row groups, the WBS codes and the dates consistent when shapes are cut,
+// moved, pasted or grouped. All run inside the caller's command bracket.
 class CPack;
 class CShapes;
 
@@ -16,5 +16,10 @@ void ClearSubItemOfParents(CShapes& listShapes);
 // follow the largest code of the target's children. Each gets the first free network
 // position of the target; a moved pack borrows its pool (mode 2). Then the links, groups and
 // shared machine-role assignments of the source pack move to their deepest common packs and
-// the source is rescheduled forward (mode 0) from its start.
+// the source is rescheduled forward (mode 0) from its start (SettleMovedShapes).
 void MoveShapesIntoPack(CShapes& listShapes, CPack* pTarget, CPack* pSource, int nPosition);
+
+// After shapes changed packs below pSource: the links, incompatibility groups and shared
+// machine-role assignments move to their deepest common packs, and pSource is rescheduled
+// forward (mode 0) from its start, so that every pack's dates are its children's again.
+void SettleMovedShapes(CPack* pSource);

@@ -7,6 +7,7 @@
 #include "Main/KalmoroViewCommands.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/ui/CommandRouter.h"
+#include "tests/main/CountingClipboard.h"
 #include "tests/main/MainFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -22,39 +23,6 @@ namespace
 {
 using C = CKalmoroViewCommands;
 constexpr qint64 nDayLength = 86400;
-
-// Counts every question put to the clipboard; the offer is set by the test as a change
-// notice would set it.
-class CCountingClipboard : public CElementClipboard
-{
-public:
-    CCountingClipboard() : m_pPrevious(SetElementClipboard(this)) {}
-    ~CCountingClipboard() override { SetElementClipboard(m_pPrevious); }
-    bool Open() override
-    {
-        ++m_nAsked;
-        return true;
-    }
-    void Close() override {}
-    void SetPayload(const QByteArray& bytes) override
-    {
-        m_bytes = bytes;
-        SetFormatOffered(true);
-    }
-    bool GetPayload(QByteArray& bytes) override
-    {
-        ++m_nAsked;
-        bytes = m_bytes;
-        return !m_bytes.isEmpty();
-    }
-    void Notice(bool bOffered) { SetFormatOffered(bOffered); }
-
-    QByteArray m_bytes;
-    int m_nAsked = 0;
-
-private:
-    CElementClipboard* m_pPrevious;
-};
 
 void ActivateWindow(QWidget* pWindow)
 {
