@@ -1,6 +1,7 @@
 #include "BaseMcp/McpJson.h"
 
 #include "BaseMcp/McpJsonEscape.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +94,7 @@ std::string McpUtf8(QStringView str)
 
 QString McpQString(const std::string& str)
 {
-    return QString::fromUtf8(str.data(), qsizetype(str.size()));
+    return CodePage::Utf8Text(QByteArrayView(str.data(), qsizetype(str.size())));
 }
 
 bool McpJsonParse(const std::string& strText, CMcpJson& value)

@@ -16,7 +16,7 @@
 using CMcpJson = web::json::value;
 
 // Conversions at the boundary between the framework's UTF-16 strings and the library's
-// UTF-8 strings.
+// UTF-8 strings; every character is kept, a leading U+FEFF too.
 std::string McpUtf8(QStringView str);
 QString McpQString(const std::string& str);
 

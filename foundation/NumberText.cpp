@@ -109,6 +109,29 @@ bool SkipSign(const char*& p, const char* pEnd, bool& bNegative)
     return p >= pEnd || (*p != '+' && *p != '-');
 }
 
+// The end of a hexadecimal number (after "0x") as strtod reads it: digits with one point,
+// then a binary exponent only where "p" and at most one sign are followed by a digit
+// (std::from_chars would take "p+-1" as the exponent -1).
+const char* HexNumberEnd(const char* p, const char* pEnd)
+{
+    while (p < pEnd && IsHexDigit(*p))
+        ++p;
+    if (p < pEnd && *p == '.') {
+        for (++p; p < pEnd && IsHexDigit(*p);)
+            ++p;
+    }
+    if (p == pEnd || (*p | 0x20) != 'p')
+        return p;
+    const char* pExponent = p + 1;
+    if (pExponent < pEnd && (*pExponent == '+' || *pExponent == '-'))
+        ++pExponent;
+    if (pExponent == pEnd || *pExponent < '0' || *pExponent > '9')
+        return p;
+    while (pExponent < pEnd && *pExponent >= '0' && *pExponent <= '9')
+        ++pExponent;
+    return pExponent;
+}
+
 bool IsRunTimeSpace(char ch)
 {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
@@ -169,7 +192,8 @@ double ReadRunTimeDouble(QStringView strText)
     const char* pNumber = bHex ? p + 2 : p;
     double dValue = 0.0;
     const std::from_chars_result result =
-        std::from_chars(pNumber, pEnd, dValue, bHex ? std::chars_format::hex : std::chars_format::general);
+        bHex ? std::from_chars(pNumber, HexNumberEnd(pNumber, pEnd), dValue, std::chars_format::hex)
+             : std::from_chars(pNumber, pEnd, dValue, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
         dValue = IsOverflow(pNumber, result.ptr, bHex) ? std::numeric_limits<double>::infinity() : 0.0;
     else if (result.ec != std::errc())

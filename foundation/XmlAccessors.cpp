@@ -4,8 +4,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/XmlPrivate.h"
-
-#include <QStringDecoder>
+#include "platform/CodePage.h"
 
 #include <charconv>
 #include <cmath>
@@ -83,12 +82,7 @@ QString XmlTrimmedText(const char* psz, size_t n)
 
 QString XmlUtf8Text(const char* psz, qsizetype n)
 {
-    // The decoder that keeps a leading U+FEFF costs more than the plain conversion: only for
-    // the values that begin with its bytes.
-    if (n < 3 || std::memcmp(psz, "\xEF\xBB\xBF", 3) != 0)
-        return QString::fromUtf8(psz, n);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(psz, n));
+    return CodePage::Utf8Text(QByteArrayView(psz, n));
 }
 
 namespace

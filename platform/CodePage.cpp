@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cerrno>
@@ -159,6 +160,16 @@ QString Decode(const QByteArray& bytes, unsigned nCodePage, bool* pbOk)
     if (pbOk)
         *pbOk = bOk;
     return text;
+}
+
+QString Utf8Text(QByteArrayView bytes)
+{
+    // The decoder that keeps a leading U+FEFF costs more than the plain conversion: only for
+    // the texts that begin with its bytes.
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
 }
 
 QByteArray Encode(QStringView text, unsigned nCodePage, bool* pbOk)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,11 @@ constexpr unsigned Utf8 = 65001;
 
 // Bytes to text. An unknown code page gives an empty text and *pbOk = false.
 [[nodiscard]] QString Decode(const QByteArray& bytes, unsigned nCodePage, bool* pbOk = nullptr);
+
+// UTF-8 bytes as text with every character kept: a U+FEFF at the start is a character of the
+// text, not a byte-order mark to drop (as QString::fromUtf8 drops it). A byte sequence that
+// has no character becomes U+FFFD.
+[[nodiscard]] QString Utf8Text(QByteArrayView bytes);
 
 // Text to bytes, without a byte-order mark. An unknown code page gives no bytes and
 // *pbOk = false.

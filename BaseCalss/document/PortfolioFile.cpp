@@ -1,6 +1,7 @@
 #include "BaseCalss/document/PortfolioFile.h"
 
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/LockFiles.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/StdioFileEx.h"
 #include "platform/RegularFile.h"
@@ -44,7 +45,8 @@ void CPortfolioFile::AppendProjectFiles(const QString& strFolder, QStringList* p
         for (const QFileInfo& entry : entries) {
             if (entry.isDir()) {
                 folders.push_back(entry.absoluteFilePath());
-            } else if (!entry.isHidden() && entry.fileName().endsWith(QStringLiteral("kpj"), Qt::CaseInsensitive)) {
+            } else if (!entry.isHidden() && !IsLockFileName(entry.fileName()) &&
+                       entry.fileName().endsWith(QStringLiteral("kpj"), Qt::CaseInsensitive)) {
                 AppendOnce(pProjects, entry.absoluteFilePath());
             }
         }

@@ -45,7 +45,8 @@ public:
     // (with "." and ".." resolved); unchanged without a base folder.
     static QString ResolveEntry(const QString& strLine, const QString& strBaseFolder);
     // Appends every non-hidden file ending in "kpj" below the folder (breadth-first, each
-    // folder's entries by name) that the list does not hold yet: what a folder line brings.
+    // folder's entries by name) that the list does not hold yet, lock records ("~$plan.kpj")
+    // left out: what a folder line brings.
     static void AppendProjectFiles(const QString& strFolder, QStringList* pProjects);
     // One project file read into a new pack (KalmoroDocPortfolio.cpp); null when unreadable.
     static std::unique_ptr<CPack> ReadProject(const QString& strPath);

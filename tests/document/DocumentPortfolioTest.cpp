@@ -195,8 +195,9 @@ public:
         CPPUNIT_ASSERT(!other.Doc().IsModified());
     }
 
-    // Folder lines bring every visible "*kpj" file below them (hidden folders visited),
-    // repeats are dropped, missing lines are skipped, a multi-byte name survives.
+    // Folder lines bring every visible "*kpj" file below them (hidden folders visited) but the
+    // lock records of open projects, repeats are dropped, missing lines are skipped, a
+    // multi-byte name survives.
     void testFileListEntries()
     {
         CApplicationPoolScope pool;
@@ -207,7 +208,8 @@ public:
             QDir().mkpath(strBase + u'/' + QString::fromUtf8(pszFolder));
         const QStringList listFiles = {QStringLiteral("p/one.kpj"),           QStringLiteral("p/sub/two.KPJ"),
                                        QStringLiteral("p/.hidden/three.kpj"), QStringLiteral("p/.four.kpj"),
-                                       QStringLiteral("p/notes.txt"),         QStringLiteral("Grün.kpj")};
+                                       QStringLiteral("p/notes.txt"),         QStringLiteral("Grün.kpj"),
+                                       QStringLiteral("p/~$one.kpj"),         QStringLiteral("p/sub/~$two.KPJ")};
         for (const QString& strFile : listFiles) {
             QFile file(strBase + u'/' + strFile);
             CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));

@@ -8,8 +8,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
+#include <locale.h>
 #include <random>
 #include <string>
 
@@ -63,6 +65,7 @@ class CNumberTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCommaLocale);
     CPPUNIT_TEST(testParseDecimalText);
     CPPUNIT_TEST(testReadRunTimeDouble);
+    CPPUNIT_TEST(testReadRunTimeDoubleAsStrtod);
     CPPUNIT_TEST(testReadLeadingInt);
     CPPUNIT_TEST(testTextHelpers);
     CPPUNIT_TEST_SUITE_END();
@@ -254,6 +257,58 @@ public:
             CPPUNIT_ASSERT(std::isnan(ReadRunTimeDouble(u"nan")));
             CPPUNIT_ASSERT(std::isnan(ReadRunTimeDouble(u" NaN(1)")));
         }
+    }
+
+    // Generated number texts (blanks, signs, "0x", digits, a point, exponents with signs
+    // repeated and digits beyond any range, trailing letters) read as strtod in the "C" locale
+    // reads them, bit for bit; first the hexadecimal exponents whose second sign ends the number.
+    void testReadRunTimeDoubleAsStrtod()
+    {
+        const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        CPPUNIT_ASSERT(cLocale != locale_t(nullptr));
+        const auto check = [cLocale](const std::string& strText) {
+            const double dStrtod = strtod_l(strText.c_str(), nullptr, cLocale);
+            const double dRead = ReadRunTimeDouble(QString::fromLatin1(strText));
+            const bool bSame = std::isnan(dStrtod) ? std::isnan(dRead)
+                                                   : std::memcmp(&dStrtod, &dRead, sizeof dRead) == 0;
+            CPPUNIT_ASSERT_MESSAGE(strText + ": " + std::to_string(dRead) + ", strtod " + std::to_string(dStrtod),
+                                   bSame);
+        };
+        for (const char* pszText : {"0x1p+-1", "0x1.8p+-3", "0x1p+-11111101111111111", "0x1p-+1", "0x1p--1", "0x1p++1",
+                                    "0x1p", "0x1p+", "0x1P-x", "0x1e+-1", "1e+-1"})
+            check(pszText);
+        std::mt19937 random(20261225);
+        const auto pick = [&random](std::initializer_list<const char*> choices) {
+            return std::string(choices.begin()[random() % choices.size()]);
+        };
+        const auto digits = [&random](const char* pszDigits, int nMax) {
+            std::string strDigits;
+            for (int n = int(random() % unsigned(nMax + 1)); n > 0; --n)
+                strDigits += pszDigits[random() % std::strlen(pszDigits)];
+            return strDigits;
+        };
+        for (int nText = 0; nText < 20000; ++nText) {
+            std::string strText = pick({"", "", " ", "\t\n "}) + pick({"", "", "+", "-", "+-"});
+            const bool bHex = random() % 2;
+            if (random() % 20 == 0) {
+                strText += pick({"inf", "INFINITY", "infin", "nan", "NaN(12)", "nan("});
+            } else {
+                strText += bHex ? pick({"0x", "0X"}) : std::string();
+                const char* pszDigits = bHex ? "0123456789abcdefABCDEF" : "0123456789";
+                strText += pick({"", "0", "000000000000000000000"}) + digits(pszDigits, 30);
+                if (random() % 2)
+                    strText += "." + pick({"", "0000000000000000000000000"}) + digits(pszDigits, 30);
+                if (random() % 3 != 0) {
+                    strText += bHex ? pick({"p", "P", "e"}) : pick({"e", "E", "p"});
+                    strText += pick({"", "+", "-", "+-", "-+", "--", "++"});
+                    strText += pick({"", "0", "1", "3", "1022", "1074", "1075", "1076", "1024", "308", "324", "400"}) +
+                               digits("0123456789", random() % 4 == 0 ? 25 : 2);
+                }
+            }
+            strText += pick({"", "", "x", "p1", ".5", " 7"});
+            check(strText);
+        }
+        freelocale(cLocale);
     }
 
     // Every integer text the program reads the run-time library's way goes through this one

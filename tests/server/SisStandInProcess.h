@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -26,11 +28,18 @@ public:
     // The start, the port line and the end must come; each wait returns as soon as it does.
     static constexpr int kWaitMs = 60000;
 
-    // extraArguments go to the stand-in after its lifetime ("--idle", "1").
-    explicit CSisStandInProcess(const QStringList& extraArguments = QStringList())
+    // extraArguments go to the stand-in after its lifetime ("--idle", "1"); a limit above 0
+    // is the stand-in's address space in bytes (RLIMIT_AS).
+    explicit CSisStandInProcess(const QStringList& extraArguments = QStringList(), rlim_t nAddressSpace = 0)
         : m_strPassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
           m_strPassword2(QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
+        if (nAddressSpace > 0) {
+            m_process.setChildProcessModifier([nAddressSpace]() {
+                const rlimit limit{nAddressSpace, nAddressSpace};
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SIS_STANDIN_USERS"), QStringLiteral("tester:") + m_strPassword +
                                                                      QStringLiteral(":Test User;tester2:") +

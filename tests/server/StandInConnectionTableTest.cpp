@@ -17,6 +17,7 @@ struct SModelConnection {
     unsigned long long nNumber = 0;
     int nSocket = -1;
     long long nWaitingSinceMs = 0; // 0: inside a request
+    long long nHeadSinceMs = 0;    // 0: not waiting for more of a head
     bool bDropped = false;
     bool bEnded = false;
     bool bInTable = true; // false once taken out for joining, or after TakeAll
@@ -47,10 +48,11 @@ private:
 } // namespace
 
 // The stand-in's table of connections under random sequences of connections that open, begin
-// and finish requests (a persistent connection used again), have bytes waiting, end, are
-// joined and are all closed at once, against a plain model: the open count, which connection
-// makes room, which are refused, which threads are handed over, and no call on a descriptor
-// after its connection closed it (descriptors are reused as the kernel does).
+// and finish requests (a persistent connection used again), stop in the middle of a head,
+// have bytes waiting, end, are joined and are all closed at once, against a plain model: the
+// open count, which connection makes room, which are refused, which threads are handed over,
+// and no call on a descriptor after its connection closed it (descriptors are reused as the
+// kernel does).
 class CStandInConnectionTableTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CStandInConnectionTableTest);
@@ -110,13 +112,23 @@ private:
                 SModelConnection* pRoom = nullptr;
                 bool bRoom = true;
                 if (CountOpen(model) >= nMax) {
-                    for (SModelConnection& connection : model) {
-                        if (!connection.bInTable || connection.bEnded || connection.bDropped ||
-                            connection.nWaitingSinceMs == 0 || sockets.m_unread.count(connection.nSocket))
-                            continue;
-                        // Of equal waits the one admitted first.
-                        if (!pRoom || connection.nWaitingSinceMs < pRoom->nWaitingSinceMs)
-                            pRoom = &connection;
+                    // The longest wait for a next request; without one, for the rest of a head.
+                    for (const bool bInRequest : {false, true}) {
+                        for (SModelConnection& connection : model) {
+                            const long long nSince =
+                                bInRequest ? connection.nHeadSinceMs : connection.nWaitingSinceMs;
+                            if (!connection.bInTable || connection.bEnded || connection.bDropped || nSince == 0 ||
+                                (connection.nWaitingSinceMs != 0) == bInRequest ||
+                                sockets.m_unread.count(connection.nSocket))
+                                continue;
+                            // Of equal waits the one admitted first.
+                            const long long nRoomSince =
+                                pRoom ? (bInRequest ? pRoom->nHeadSinceMs : pRoom->nWaitingSinceMs) : 0;
+                            if (!pRoom || nSince < nRoomSince)
+                                pRoom = &connection;
+                        }
+                        if (pRoom)
+                            break;
                     }
                     bRoom = pRoom != nullptr;
                 }
@@ -146,16 +158,28 @@ private:
                     // Answered 503 and closed by the listener.
                     sockets.Close(nSocket);
                 }
-            } else if (nKind < 55 && pAny) {
-                // The first byte of a request.
+            } else if (nKind < 47 && pAny) {
+                // Bytes of a request come: its thread takes them.
                 pAny->nWaitingSinceMs = 0;
-                if (pAny->bInTable)
+                pAny->nHeadSinceMs = 0;
+                if (pAny->bInTable) {
                     states[pAny->nNumber]->nWaitingSinceMs = 0;
+                    states[pAny->nNumber]->nHeadSinceMs = 0;
+                }
+            } else if (nKind < 55 && pAny) {
+                // Its thread waits for more of a head it began then (the first byte still
+                // awaited, or some taken).
+                pAny->nHeadSinceMs = nNowMs - std::uniform_int_distribution<int>(0, 5)(random);
+                if (pAny->bInTable)
+                    states[pAny->nNumber]->nHeadSinceMs = pAny->nHeadSinceMs;
             } else if (nKind < 68 && pAny) {
                 // The answer went out: the connection waits for its next request.
                 pAny->nWaitingSinceMs = nNowMs;
-                if (pAny->bInTable)
+                pAny->nHeadSinceMs = 0;
+                if (pAny->bInTable) {
                     states[pAny->nNumber]->nWaitingSinceMs = nNowMs;
+                    states[pAny->nNumber]->nHeadSinceMs = 0;
+                }
             } else if (nKind < 76 && pAny) {
                 if (!sockets.m_unread.erase(pAny->nSocket))
                     sockets.m_unread.insert(pAny->nSocket);

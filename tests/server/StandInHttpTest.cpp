@@ -31,6 +31,12 @@
 namespace
 {
 constexpr int kWaitMs = 30000;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory alone reserves more than such a limit.
+constexpr rlim_t kAddressSpace = 0;
+#else
+constexpr rlim_t kAddressSpace = rlim_t(3) << 30;
+#endif
 
 struct SRawAnswer {
     int nStatus = 0;
@@ -43,8 +49,12 @@ struct SRawAnswer {
 class CRawConnection
 {
 public:
-    explicit CRawConnection(int nPort) : m_nSocket(::socket(AF_INET, SOCK_STREAM, 0))
+    // A receive buffer above 0 is set before connecting (a small one keeps the server's
+    // answer waiting in the server's socket).
+    explicit CRawConnection(int nPort, int nReceiveBuffer = 0) : m_nSocket(::socket(AF_INET, SOCK_STREAM, 0))
     {
+        if (m_nSocket >= 0 && nReceiveBuffer > 0)
+            ::setsockopt(m_nSocket, SOL_SOCKET, SO_RCVBUF, &nReceiveBuffer, sizeof nReceiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(nPort));
@@ -195,6 +205,8 @@ class CStandInHttpTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIdleConnectionsMakeRoom);
     CPPUNIT_TEST(testConnectionsInsideRequestsKeepTheirPlace);
     CPPUNIT_TEST(testSilentConnectionsClosed);
+    CPPUNIT_TEST(testAnswersNotTakenEndTheConnection);
+    CPPUNIT_TEST(testLoginBesideClientsHoldingConnections);
     CPPUNIT_TEST(testSeedValuesOfTheWrongKindRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -428,9 +440,10 @@ public:
         }
     }
 
-    // A full table of connections inside a request (heads not yet ended): a new connection is
-    // answered 503 and closed, and those inside their request keep their place; once they
-    // close the server serves again. The idle limit is long, so that none of them times out.
+    // A full table of connections inside a request (heads ended, bodies not yet whole): a new
+    // connection is answered 503 and closed, and those inside their request keep their place;
+    // once they close the server serves again. The idle limit is long, so that none of them
+    // times out.
     void testConnectionsInsideRequestsKeepTheirPlace()
     {
         m_pServer = std::make_unique<CSisStandInProcess>(QStringList{QStringLiteral("--idle"), QStringLiteral("600")});
@@ -439,8 +452,9 @@ public:
         for (int i = 0; i < 256; ++i) {
             busy.push_back(std::make_unique<CRawConnection>(Port()));
             CPPUNIT_ASSERT(busy.back()->IsConnected());
-            busy.back()->Send("GET /_standin/connections HTTP/1.1\r\n");
+            busy.back()->Send("GET /_standin/connections HTTP/1.1\r\nContent-Length: 2\r\n\r\n-");
         }
+
         {
             CRawConnection connection(Port());
             connection.Send("GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n");
@@ -451,7 +465,7 @@ public:
         }
         // Every one of them is still served.
         for (auto& pConnection : busy) {
-            pConnection->Send("\r\n");
+            pConnection->Send("-");
             SRawAnswer answer;
             CPPUNIT_ASSERT(pConnection->ReadAnswer(answer));
             CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
@@ -479,6 +493,49 @@ public:
         CPPUNIT_ASSERT(halfHead.EndsWithoutMore());
         CPPUNIT_ASSERT(answered.EndsWithoutMore());
         CPPUNIT_ASSERT(WaitForOpenConnections(1));
+    }
+
+    // With an idle limit of five seconds, a client that asks for a large answer and reads none
+    // of it: the server stops waiting for it and closes the connection, whose thread ends.
+    void testAnswersNotTakenEndTheConnection()
+    {
+        m_pServer = std::make_unique<CSisStandInProcess>(QStringList{QStringLiteral("--idle"), QStringLiteral("5")});
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+        FillLog();
+        CRawConnection reading(Port(), 4096);
+        reading.Send("GET /_standin/log HTTP/1.1\r\n\r\n");
+        CPPUNIT_ASSERT(WaitForOpenConnections(1));
+    }
+
+    // Under an address space of 3 GiB, 64 clients that ask for a large answer and read none of
+    // it, and 256 more that stop in the middle of a request head: the suites' login is
+    // answered (the head that has waited longest makes room), the server stays up, and the
+    // newest head is served once it comes whole. The idle limit is long, so that none of them
+    // times out.
+    void testLoginBesideClientsHoldingConnections()
+    {
+        m_pServer = std::make_unique<CSisStandInProcess>(QStringList{QStringLiteral("--idle"), QStringLiteral("600")},
+                                                         kAddressSpace);
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+        FillLog();
+        std::vector<std::unique_ptr<CRawConnection>> clients;
+        for (int i = 0; i < 64; ++i) {
+            clients.push_back(std::make_unique<CRawConnection>(Port(), 4096));
+            CPPUNIT_ASSERT(clients.back()->IsConnected());
+            clients.back()->Send("GET /_standin/log HTTP/1.1\r\n\r\n");
+        }
+        for (int i = 0; i < 256; ++i) {
+            clients.push_back(std::make_unique<CRawConnection>(Port()));
+            CPPUNIT_ASSERT(clients.back()->IsConnected());
+            clients.back()->Send("GET /_standin/connections HTTP/1.1\r\n");
+        }
+        CPPUNIT_ASSERT(LoginToStandIn(*m_pServer));
+        const int nOpen = OpenConnections();
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nOpen), nOpen > 0 && nOpen <= 256);
+        clients.back()->Send("\r\n");
+        SRawAnswer answer;
+        CPPUNIT_ASSERT(clients.back()->ReadAnswer(answer));
+        CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
     }
 
     // Seed lists whose values are not of their kind: the stand-in ends at start with a
@@ -552,6 +609,32 @@ private:
             return 0;
         const size_t nColon = answer.strBody.find(':');
         return nColon == std::string::npos ? 0 : std::atoi(answer.strBody.c_str() + nColon + 1);
+    }
+
+    // The size of the log's answer on a new connection (0: no answer).
+    size_t LogBytes() const
+    {
+        CRawConnection connection(Port());
+        connection.Send("GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n");
+        SRawAnswer answer;
+        return connection.ReadAnswer(answer) ? answer.strBody.size() : 0;
+    }
+
+    // Requests with a body of 1 MiB, each logged whole, until the log's answer is larger than
+    // the socket buffers of both ends take: a client that reads none of it keeps the
+    // server's write waiting. A request cut short (a busy machine) is sent again, 64 at most.
+    void FillLog() const
+    {
+        constexpr size_t kLogBytes = 8 * 1024 * 1024;
+        const std::string strRequest = "POST /api/v2/clients HTTP/1.1\r\nConnection: close\r\nContent-Length: " +
+                                       std::to_string(1024 * 1024) + "\r\n\r\n" + std::string(1024 * 1024, 'b');
+        for (int nTry = 0; nTry < 64 && LogBytes() < kLogBytes; ++nTry) {
+            CRawConnection connection(Port());
+            connection.Send(strRequest);
+            SRawAnswer answer;
+            connection.ReadAnswer(answer);
+        }
+        CPPUNIT_ASSERT(LogBytes() >= kLogBytes);
     }
 
     // Waits until the server counts this many open connections, the asking one included.

@@ -1,6 +1,6 @@
 #include "SisConnectionTable.h"
 
-#include <system_error>
+#include <exception>
 
 CSisConnectionTable::CSisConnectionTable(size_t nMax, SSockets sockets) : m_nMax(nMax), m_sockets(std::move(sockets)) {}
 
@@ -10,14 +10,18 @@ unsigned long long CSisConnectionTable::Admit(int nSocket, long long nNowMs, con
     if (!MakeRoom())
         return 0;
     const unsigned long long nConnection = m_nLastConnection + 1;
-    auto pState = std::make_shared<SState>();
-    pState->nSocket = nSocket;
-    pState->nWaitingSinceMs = nNowMs;
+    auto it = m_connections.end();
     try {
-        std::thread thread = start(pState, nConnection);
-        m_connections.emplace(nConnection, SConnection{std::move(thread), pState});
-    } catch (const std::system_error&) {
-        // No thread to be had: refused like a connection beyond the limit.
+        auto pState = std::make_shared<SState>();
+        pState->nSocket = nSocket;
+        pState->nWaitingSinceMs = nNowMs;
+        // The entry first: once the thread runs, nothing that can fail is left to do.
+        it = m_connections.emplace(nConnection, SConnection{std::thread(), pState}).first;
+        it->second.thread = start(pState, nConnection);
+    } catch (const std::exception&) {
+        // No thread or no memory to be had: refused like a connection beyond the limit.
+        if (it != m_connections.end())
+            m_connections.erase(it);
         return 0;
     }
     m_nLastConnection = nConnection;
@@ -28,15 +32,9 @@ bool CSisConnectionTable::MakeRoom()
 {
     if (m_connections.size() - m_nEnded - m_nDropped < m_nMax)
         return true;
-    SState* pLongest = nullptr;
-    for (const auto& [nConnection, connection] : m_connections) {
-        SState& state = *connection.pState;
-        const long long nSince = state.nWaitingSinceMs;
-        if (connection.bEnded || state.bDropped || nSince == 0 || m_sockets.hasUnreadBytes(state.nSocket))
-            continue;
-        if (!pLongest || nSince < pLongest->nWaitingSinceMs)
-            pLongest = &state;
-    }
+    SState* pLongest = LongestWaiting(&SState::nWaitingSinceMs, false);
+    if (!pLongest)
+        pLongest = LongestWaiting(&SState::nHeadSinceMs, true);
     if (!pLongest)
         return false;
     pLongest->bDropped = true;
@@ -44,6 +42,25 @@ bool CSisConnectionTable::MakeRoom()
     // Wakes its thread, which ends the connection.
     m_sockets.shutDown(pLongest->nSocket);
     return true;
+}
+
+CSisConnectionTable::SState* CSisConnectionTable::LongestWaiting(std::atomic<long long> SState::*pSince,
+                                                                 bool bInRequest) const
+{
+    SState* pLongest = nullptr;
+    long long nLongest = 0;
+    for (const auto& [nConnection, connection] : m_connections) {
+        SState& state = *connection.pState;
+        const long long nSince = state.*pSince;
+        if (connection.bEnded || state.bDropped || nSince == 0 || (state.nWaitingSinceMs != 0) == bInRequest ||
+            m_sockets.hasUnreadBytes(state.nSocket))
+            continue;
+        if (!pLongest || nSince < nLongest) {
+            pLongest = &state;
+            nLongest = nSince;
+        }
+    }
+    return pLongest;
 }
 
 void CSisConnectionTable::End(unsigned long long nConnection, const std::function<void()>& close)
@@ -63,6 +80,8 @@ CSisConnectionTable::Threads CSisConnectionTable::TakeEnded()
 {
     Threads ended;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Room first: a thread once moved out must not be dropped by a failing allocation.
+    ended.reserve(m_nEnded);
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (!it->second.bEnded) {
             ++it;
@@ -79,6 +98,7 @@ CSisConnectionTable::Threads CSisConnectionTable::TakeAll()
 {
     Threads all;
     std::lock_guard<std::mutex> lock(m_mutex);
+    all.reserve(m_connections.size());
     for (auto& [nConnection, connection] : m_connections) {
         if (!connection.bEnded)
             m_sockets.shutDown(connection.pState->nSocket);

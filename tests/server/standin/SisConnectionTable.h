@@ -20,12 +20,15 @@
 class CSisConnectionTable
 {
 public:
-    // What the table knows of one connection: its socket, and since when it has waited for
-    // the first byte of its next request (0 once a byte of it has come; bytes still in the
-    // socket count as well). The connection's thread writes the waiting time.
+    // What the table knows of one connection: its socket, since when it has waited for the
+    // first byte of its next request (0 once a byte of it has come; bytes still in the socket
+    // count as well), and since when it has waited for more bytes of a request head it has
+    // begun (0 while it takes bytes, once the head is whole, and between requests). The
+    // connection's thread writes both times, each before it takes the bytes it waited for.
     struct SState {
         int nSocket = -1;
         std::atomic<long long> nWaitingSinceMs{0};
+        std::atomic<long long> nHeadSinceMs{0};
         // Shut down to make room; no longer counted.
         bool bDropped = false;
     };
@@ -43,8 +46,10 @@ public:
     // A place for a new connection on nSocket, waiting since nNowMs; start gives its thread,
     // called with the mutex held (the thread's End waits for it). When the table is full,
     // the connection that has waited longest for its next request (of equal times the one
-    // admitted first) is shut down to make room. 0 when the table is full and every
-    // connection is inside a request, or when start throws std::system_error.
+    // admitted first) is shut down to make room; when none waits, the one that has waited
+    // longest for the rest of a request head. Bytes still in a socket show a connection on
+    // its way: it is never chosen. 0 when the table is full and every connection is past
+    // the head of its request, or when no thread or no memory can be had (start throws).
     unsigned long long Admit(int nSocket, long long nNowMs, const StartThread& start);
     // The connection's thread has done with it: close closes its descriptor, with the mutex
     // held. A number no longer in the table (after TakeAll) only closes.
@@ -65,6 +70,9 @@ private:
     // Shuts down the connection that has waited longest, when the table is full; false when
     // it is full and none waits.
     bool MakeRoom();
+    // The connection that has waited longest by the time the member holds (0: not waiting),
+    // among those not ended, not dropped and without bytes in their socket; null for none.
+    SState* LongestWaiting(std::atomic<long long> SState::*pSince, bool bInRequest) const;
 
     const size_t m_nMax;
     const SSockets m_sockets;

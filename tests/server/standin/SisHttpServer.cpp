@@ -2,10 +2,10 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <array>
@@ -59,6 +59,18 @@ long long NowMs()
                    .count();
 }
 
+// Whether the socket is ready for the events (bytes or its end to read, room to write) within
+// nTimeoutMs.
+bool WaitForSocket(int nSocket, short nEvents, int nTimeoutMs)
+{
+    pollfd descriptor{nSocket, nEvents, 0};
+    int nReady = 0;
+    do {
+        nReady = ::poll(&descriptor, 1, nTimeoutMs);
+    } while (nReady < 0 && errno == EINTR);
+    return nReady > 0;
+}
+
 // Reads a connection's bytes: lines up to a delimiter and blocks of a known length. Every
 // read blocks until a byte comes, for the idle limit at most; a closed or shut down
 // connection, or one silent for that long, ends it with false. The first byte of a request
@@ -73,6 +85,14 @@ public:
 
     // Whether bytes of a next request are already here.
     bool HasBuffered() const { return m_nPos < m_buffer.size(); }
+    // A request head begins, begun at nSinceMs; until EndHead a wait for more of its bytes
+    // shows in the state as a wait since then.
+    void BeginHead(long long nSinceMs) { m_nHeadSinceMs = nSinceMs; }
+    void EndHead()
+    {
+        m_nHeadSinceMs = 0;
+        m_state.nHeadSinceMs = 0;
+    }
 
     // The bytes up to the delimiter (left out), at most nMax of them.
     bool ReadUntil(const char* pszDelimiter, size_t nMax, std::string& strOut)
@@ -138,14 +158,14 @@ private:
     // connection inside a request.
     bool WaitForBytes()
     {
-        pollfd descriptor{m_socket.native_handle(), POLLIN, 0};
-        int nReady = 0;
-        do {
-            nReady = ::poll(&descriptor, 1, m_nIdleMs);
-        } while (nReady < 0 && errno == EINTR);
-        if (nReady <= 0)
+        if (m_nHeadSinceMs != 0)
+            m_state.nHeadSinceMs = m_nHeadSinceMs;
+        if (!WaitForSocket(m_socket.native_handle(), POLLIN, m_nIdleMs))
             return false;
+        // Before the bytes leave the socket: the table never finds them gone and the
+        // connection still waiting.
         m_state.nWaitingSinceMs = 0;
+        m_state.nHeadSinceMs = 0;
         return true;
     }
 
@@ -165,6 +185,7 @@ private:
     tcp::socket& m_socket;
     CSisConnectionTable::SState& m_state;
     const int m_nIdleMs;
+    long long m_nHeadSinceMs = 0;
     std::string m_buffer;
     size_t m_nPos = 0;
 };
@@ -202,6 +223,7 @@ ERead ReadRequest(CConnectionReader& reader, SSisHttpRequest& request, bool& bKe
     // A closed connection or a head beyond the limit: the connection ends without an answer.
     if (!reader.ReadUntil("\r\n\r\n", CSisHttpServer::kMaxHead, strHead))
         return ERead::Closed;
+    reader.EndHead();
     size_t nLineEnd = strHead.find("\r\n");
     const std::string strRequestLine = strHead.substr(0, nLineEnd);
     const size_t nFirstBlank = strRequestLine.find(' ');
@@ -243,7 +265,42 @@ ERead ReadRequest(CConnectionReader& reader, SSisHttpRequest& request, bool& bKe
     return ERead::Request;
 }
 
-bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAlive)
+// Sends the parts in order, waiting at most nIdleMs each time the socket takes nothing: a
+// client that reads no answer does not hold its connection (and its thread) longer.
+bool SendAll(int nSocket, std::array<iovec, 2> parts, int nIdleMs)
+{
+    size_t nFirst = 0;
+    while (nFirst < parts.size()) {
+        if (parts[nFirst].iov_len == 0) {
+            ++nFirst;
+            continue;
+        }
+        msghdr message{};
+        message.msg_iov = parts.data() + nFirst;
+        message.msg_iovlen = parts.size() - nFirst;
+        const ssize_t nSent = ::sendmsg(nSocket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (nSent < 0 && errno == EINTR)
+            continue;
+        if (nSent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitForSocket(nSocket, POLLOUT, nIdleMs))
+                return false;
+            continue;
+        }
+        if (nSent <= 0)
+            return false;
+        for (size_t nLeft = size_t(nSent); nLeft > 0;) {
+            const size_t nTaken = std::min(nLeft, parts[nFirst].iov_len);
+            parts[nFirst].iov_base = static_cast<char*>(parts[nFirst].iov_base) + nTaken;
+            parts[nFirst].iov_len -= nTaken;
+            nLeft -= nTaken;
+            if (parts[nFirst].iov_len == 0)
+                ++nFirst;
+        }
+    }
+    return true;
+}
+
+bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAlive, int nIdleMs)
 {
     std::string strHead =
         "HTTP/1.1 " + std::to_string(answer.nStatus) + " " + CSisHttpServer::ReasonPhrase(answer.nStatus) + "\r\n";
@@ -255,11 +312,11 @@ bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAl
     if (!bKeepAlive)
         strHead += "Connection: close\r\n";
     strHead += "\r\n";
-    const std::array<boost::asio::const_buffer, 2> buffers{
-        boost::asio::buffer(strHead), boost::asio::buffer(answer.Body().data(), bBodyless ? 0 : answer.Body().size())};
-    boost::system::error_code error;
-    boost::asio::write(socket, buffers, error);
-    return !error;
+    const std::string& strBody = answer.Body();
+    return SendAll(socket.native_handle(),
+                   {iovec{strHead.data(), strHead.size()},
+                    iovec{const_cast<char*>(strBody.data()), bBodyless ? 0 : strBody.size()}},
+                   nIdleMs);
 }
 
 // Bytes (or the end) that the connection's thread has not taken yet: a request has begun, even
@@ -272,7 +329,8 @@ bool HasUnreadBytes(int nSocket)
 
 void Refuse(tcp::socket& socket)
 {
-    WriteAnswer(socket, SSisHttpAnswer{503, std::string(), std::string()}, false);
+    // Only what the socket takes at once: the listener waits for no client.
+    WriteAnswer(socket, SSisHttpAnswer{503, std::string(), std::string()}, false, 0);
     boost::system::error_code error;
     socket.shutdown(tcp::socket::shutdown_both, error);
     socket.close(error);
@@ -350,20 +408,25 @@ size_t CSisHttpServer::OpenConnections()
 void CSisHttpServer::Serve()
 {
     while (!m_bStop) {
-        auto pSocket = std::make_shared<tcp::socket>(m_context);
         boost::system::error_code error;
-        m_acceptor.accept(*pSocket, error);
-        if (m_bStop)
-            return;
-        for (auto& [nConnection, thread] : m_connections.TakeEnded())
-            thread.join();
-        if (error) {
-            // Out of descriptors, for instance: wait for connections to end instead of spinning.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
+        try {
+            auto pSocket = std::make_shared<tcp::socket>(m_context);
+            m_acceptor.accept(*pSocket, error);
+            if (m_bStop)
+                return;
+            for (auto& [nConnection, thread] : m_connections.TakeEnded())
+                thread.join();
+            if (!error) {
+                pSocket->set_option(tcp::no_delay(true), error);
+                Admit(pSocket);
+                continue;
+            }
+        } catch (const std::exception&) {
+            // No memory for this connection (it is closed): the listener goes on.
         }
-        pSocket->set_option(tcp::no_delay(true), error);
-        Admit(pSocket);
+        // Out of descriptors or memory, for instance: wait for connections to end instead of
+        // spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -381,28 +444,35 @@ void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket,
                               const std::shared_ptr<CSisConnectionTable::SState>& pState,
                               unsigned long long nConnection)
 {
-    CConnectionReader reader(*pSocket, *pState, m_nIdleSeconds * 1000);
-    bool bKeepAlive = true;
-    while (bKeepAlive && !m_bStop) {
-        if (!reader.HasBuffered())
-            pState->nWaitingSinceMs = NowMs();
-        SSisHttpRequest request;
-        const ERead read = ReadRequest(reader, request, bKeepAlive);
-        if (read == ERead::Closed)
-            break;
-        SSisHttpAnswer answer;
-        if (read == ERead::Malformed || read == ERead::TooLarge) {
-            answer.nStatus = read == ERead::Malformed ? 400 : 413;
-            bKeepAlive = false;
-        } else {
-            try {
-                answer = m_handler(request);
-            } catch (const std::exception&) {
-                answer = SSisHttpAnswer{500, std::string(), std::string()};
+    const int nIdleMs = m_nIdleSeconds * 1000;
+    try {
+        CConnectionReader reader(*pSocket, *pState, nIdleMs);
+        bool bKeepAlive = true;
+        while (bKeepAlive && !m_bStop) {
+            const long long nNowMs = NowMs();
+            if (!reader.HasBuffered())
+                pState->nWaitingSinceMs = nNowMs;
+            reader.BeginHead(nNowMs);
+            SSisHttpRequest request;
+            const ERead read = ReadRequest(reader, request, bKeepAlive);
+            if (read == ERead::Closed)
+                break;
+            SSisHttpAnswer answer;
+            if (read == ERead::Malformed || read == ERead::TooLarge) {
+                answer.nStatus = read == ERead::Malformed ? 400 : 413;
+                bKeepAlive = false;
+            } else {
+                try {
+                    answer = m_handler(request);
+                } catch (const std::exception&) {
+                    answer = SSisHttpAnswer{500, std::string(), std::string()};
+                }
             }
+            if (!WriteAnswer(*pSocket, answer, bKeepAlive, nIdleMs))
+                break;
         }
-        if (!WriteAnswer(*pSocket, answer, bKeepAlive))
-            break;
+    } catch (const std::exception&) {
+        // No memory for this connection's bytes: it ends, the server goes on.
     }
     m_connections.End(nConnection, [&pSocket]() {
         boost::system::error_code error;

@@ -52,10 +52,12 @@ struct SSisHttpAnswer {
 // connections, request bodies with Content-Length or chunked, kept in a buffer that grows as
 // their bytes arrive. Each answer goes out with its Content-Length in as few writes as the
 // socket takes, so a large download is not held up by a hand-over per small block. As a real
-// server does, it closes a connection that sends no byte for the idle limit, and it holds
-// at most kMaxConnections at once: a new connection beyond them takes the place of the one
-// that has waited longest for its next request, and is answered 503 and closed only when
-// every one is inside a request.
+// server does, it closes a connection that sends no byte for the idle limit, or whose client
+// takes no byte of an answer for that long, and it holds at most kMaxConnections at once: a
+// new connection beyond them takes the place of the one that has waited longest for its next
+// request or, when none waits, for the rest of a request head; it is answered 503 and closed
+// only when every one is past the head of its request. A connection that cannot get memory
+// ends; the listener goes on.
 class CSisHttpServer
 {
 public:

@@ -11,6 +11,9 @@
 #include "SisFaultPort.h"
 #include "SisStandIn.h"
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +26,9 @@
 
 namespace
 {
+constexpr int kMallocArenas = 8;
+constexpr size_t kThreadStackBytes = 2 * 1024 * 1024;
+
 void AddUsers(CSisStandIn& server, const char* pszUsers)
 {
     std::stringstream users(pszUsers ? pszUsers : "");
@@ -40,6 +46,19 @@ void AddUsers(CSisStandIn& server, const char* pszUsers)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // A thread per connection: each one's stack and heap arena are reserved address space, so
+    // they are kept small enough that the listener's full table fits a limited address space
+    // (without this, 64 connections take 4 GiB of reservations on a machine of many cores).
+    mallopt(M_ARENA_MAX, kMallocArenas);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The sanitizer's frames are larger; its build keeps the default stack.)
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) == 0) {
+        pthread_attr_setstacksize(&attributes, kThreadStackBytes);
+        pthread_setattr_default_np(&attributes);
+        pthread_attr_destroy(&attributes);
+    }
+#endif
     int nLifetime = 600;
     int nIdleSeconds = CSisHttpServer::kDefaultIdleSeconds;
     const char* pszSeeds = std::getenv("SIS_STANDIN_SEEDS");
