@@ -376,6 +376,7 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
 
     if (!IsBarTextGroupValid([&copy](int i) { return copy.GetTextPosition(i, true); })) {
         m_pDocument->McpMessageBox(nIdsBarTextConflict, MB_ICONEXCLAMATION | MB_OK);
+        trace.DropExit();
         return 0;
     }
     const bool bTooLong =
@@ -445,6 +446,7 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     for (int nKind = 0; nKind < 2; ++nKind) {
         if (!IsBarTextGroupValid([pCopy, nKind](int i) { return pCopy->m_strTextDefaultPosition[nKind][i]; })) {
             m_pDocument->McpMessageBox(nIdsBarTextConflict, MB_ICONEXCLAMATION | MB_OK);
+            trace.DropExit();
             return 0;
         }
     }

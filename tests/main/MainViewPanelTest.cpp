@@ -13,6 +13,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
+#include "tests/LogCapture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/RecordingDocumentUi.h"
 #include "tests/main/MainFixture.h"
@@ -174,6 +175,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPaymentDelayInWorkingDays);
     CPPUNIT_TEST(testBadInputIsRefusedWithoutStep);
     CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
+    CPPUNIT_TEST(testBarTextRefusalEndsWithoutExitLine);
     CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
     CPPUNIT_TEST(testPackEditsUseProjectOrSubprojectKind);
     CPPUNIT_TEST(testTrustedSchedulingAsksForColumn);
@@ -425,6 +427,53 @@ public:
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
         CPPUNIT_ASSERT_EQUAL(QString::number(25870), MessageIds(boxes));
         CPPUNIT_ASSERT(p.Bytes() == before);
+    }
+
+    // A refusal by the bar-text rule leaves the task's and the pack's handler without their
+    // exit trace lines; an edit they apply writes both lines.
+    void testBarTextRefusalEndsWithoutExitLine()
+    {
+        const struct {
+            const char* name;
+            bool bPack;
+            bool bConflict;
+        } cases[] = {
+            {"task refused", false, true},
+            {"task applied", false, false},
+            {"pack refused", true, true},
+            {"pack applied", true, false},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1);
+            CRecordingMessageBoxPresenter boxes;
+            CLogCapture log;
+            const QString strName = c.bPack ? QStringLiteral("CKalmoroView::OnSuperDialogPackOk")
+                                            : QStringLiteral("CKalmoroView::OnSuperDialogTaskOk");
+            if (c.bPack) {
+                p.pDoc->DialogPack(p.Root());
+                CPack* pCopy = p.Panel()->GetPackCopyForEdit();
+                pCopy->m_strName = QStringLiteral("Harbour");
+                if (c.bConflict) {
+                    pCopy->m_strTextDefaultPosition[1][6] = QStringLiteral("[Name]");
+                    pCopy->m_strTextDefaultPosition[1][2] = QStringLiteral("[Start]");
+                }
+            } else {
+                p.pDoc->DialogTask(p.Task(0));
+                CTask* pCopy = p.Panel()->GetTaskCopyForEdit();
+                pCopy->m_strName = QStringLiteral("Quay");
+                if (c.bConflict) {
+                    pCopy->m_strTextPosition.Set(5, QStringLiteral("[Name]"));
+                    pCopy->m_strTextPosition.Set(0, QStringLiteral("[Start]"));
+                }
+            }
+            const unsigned nMessage =
+                c.bPack ? CKalmoroView::nMsgSuperDialogPackOk : CKalmoroView::nMsgSuperDialogTaskOk;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(c.bConflict ? 0 : 1), SendWindowMessage(p.View(), nMessage));
+            const QString strLog = log.Text();
+            CPPUNIT_ASSERT_MESSAGE(c.name, strLog.contains(QStringLiteral(", < ") + strName + QStringLiteral("\r\n")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, !c.bConflict,
+                                         strLog.contains(QStringLiteral(",  >") + strName + QStringLiteral("\r\n")));
+        }
     }
 
     // A start typed in the list moves the task (its duration kept) in one step; a finish
