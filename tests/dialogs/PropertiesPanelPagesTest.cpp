@@ -1,3 +1,4 @@
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "controls/ListColumnFit.h"
@@ -72,6 +73,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSubprojectStartOnTheStep);
     CPPUNIT_TEST(testSchedulingLabelsSayWhatTheModeDoes);
     CPPUNIT_TEST(testPackEditsRescheduleTheTasks);
+    CPPUNIT_TEST(testUsePagesAssignmentMovesTheFinish);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -540,6 +542,42 @@ public:
             const qint64 tScheduled = pRoot->m_packs.GetHead()->m_tasks.GetHead()->m_timeFinish;
             CPPUNIT_ASSERT_MESSAGE(c.name, tScheduled != tBefore);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bMoves ? tScheduled : tBefore, tAfter);
+        }
+    }
+
+    // An employee given to a task on the use pages: under a fixed effort the task gets the
+    // duration the employee's efficiency gives and ends when that duration says; under a
+    // fixed duration it keeps both.
+    void testUsePagesAssignmentMovesTheFinish()
+    {
+        constexpr int nEmployee = 1102; // efficiency 1.2
+        for (const int nTypeFixed : {0, 1}) {
+            const std::string name = "fixing type " + std::to_string(nTypeFixed);
+            CPanelProject p(1);
+            CRecordingMessageBoxPresenter boxes(IDYES);
+            CTask* pTask = p.Task(0);
+            pTask->GetResource().SetTypeFixed(nTypeFixed);
+            pTask->SetLabourIntensity(16 * 3600);
+            p.Root()->RebuildTime(3, true);
+            p.fx.RetakePanel();
+            const qint64 nDuration = pTask->GetDuration();
+            const qint64 tFinish = pTask->m_timeFinish;
+            p.pDoc->DialogUseTasks(2, nEmployee);
+            CUseTaskItems* pItems = p.Panel()->GetUseTaskItems();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, qsizetype(1), pItems->m_items.size());
+            pItems->m_items.front()->SetAssigned(2, nEmployee, true);
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 1, p.UndoCount());
+            pTask = p.Task(0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, qsizetype(1), pTask->GetResource().GetResourceVirtuals(2).GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nTypeFixed == 0, pTask->GetDuration() == nDuration);
+            // The finish its duration gives from its start.
+            CTask placed;
+            placed.CShape::Copy(*pTask);
+            placed.GetResource().Copy(pTask->GetResource());
+            placed.ChangeStartTime(pTask->m_timeStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, placed.m_timeFinish, pTask->m_timeFinish);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nTypeFixed == 0, pTask->m_timeFinish == tFinish);
         }
     }
 };
