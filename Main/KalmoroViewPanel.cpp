@@ -1,5 +1,6 @@
 // The main view's side of the properties panel: the requests that switch the panel and the
 // handlers that apply its confirmed working copies as undoable commands.
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -58,24 +59,45 @@ qint64 FixedStartBelow(const CPack& parent)
     return parent.m_pParent->GetFixedParentStart();
 }
 
-// Keeps the work already done when the totals changed and the percent was not touched.
-void KeepDoneAmount(CTask& task, qint64 nDurationDone, qint64 nEffortDone, bool bTimesChanged, bool bEffortChanged)
+// The totals of a task before an edit and the work done of them, in whole seconds.
+struct SDoneAmount {
+    qint64 nDuration = 0;
+    qint64 nEffort = 0;
+    qint64 nDurationDone = 0;
+    qint64 nEffortDone = 0;
+};
+
+// Keeps the work already done when the totals changed and the percent was not touched; a
+// total that stayed keeps the percent as it is.
+void KeepDoneAmount(CTask& task, const SDoneAmount& before, bool bTimesChanged, bool bEffortChanged)
 {
     const int nFixed = task.GetResource().GetTypeFixed();
     qint64 nDone = 0;
     qint64 nTotal = 0;
-    if (nFixed == 0 && bTimesChanged) {
-        nDone = nDurationDone;
+    qint64 nTotalBefore = 0;
+    if (nFixed == typeFixedDuration && bTimesChanged) {
+        nDone = before.nDurationDone;
         nTotal = task.GetDuration();
-    } else if (nFixed != 0 && bEffortChanged) {
-        nDone = nEffortDone;
+        nTotalBefore = before.nDuration;
+    } else if ((nFixed == typeFixedLabourIntensity || nFixed == typeFixedAll) && bEffortChanged) {
+        nDone = before.nEffortDone;
         nTotal = task.GetLabourIntensity();
+        nTotalBefore = before.nEffort;
     } else {
         return;
     }
-    if (nDone <= 0)
+    if (nDone <= 0 || nTotal == nTotalBefore)
         return;
     task.SetPercent(nDone >= nTotal ? 1.0 : double(nDone) / double(nTotal));
+}
+
+// The calendar the pack works on once it takes the copy: the copy's own, else the one its
+// parent gives it.
+int CalendarAfterCopy(const CPack& pack, const CPack& copy)
+{
+    if (copy.m_nCalendarId != 0)
+        return copy.m_nCalendarId;
+    return pack.m_pParent ? pack.m_pParent->GetCalendarId(true) : 0;
 }
 
 bool SameDocuments(const CShape& first, const CShape& second)
@@ -346,11 +368,15 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
                                copy.m_timeFinish != pTask->m_timeFinish;
     const bool bEffortChanged = copy.GetLabourIntensity() != pTask->GetLabourIntensity();
     const bool bPercentChanged = copy.GetPercent() != pTask->GetPercent();
-    const qint64 nDurationDone = qint64(pTask->GetPercent() * double(pTask->GetDuration()));
-    const qint64 nEffortDone = qint64(pTask->GetPercent() * double(pTask->GetLabourIntensity()));
+    SDoneAmount before;
+    before.nDuration = pTask->GetDuration();
+    before.nEffort = pTask->GetLabourIntensity();
+    before.nDurationDone = qint64(pTask->GetPercent() * double(before.nDuration));
+    before.nEffortDone = qint64(pTask->GetPercent() * double(before.nEffort));
 
     if (!IsBarTextGroupValid([&copy](int i) { return copy.GetTextPosition(i, true); })) {
         m_pDocument->McpMessageBox(nIdsBarTextConflict, MB_ICONEXCLAMATION | MB_OK);
+        trace.DropExit();
         return 0;
     }
     const bool bTooLong =
@@ -385,7 +411,7 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
         pTask->ChangeStartTime(pTask->m_timeStart);
     }
     if (!bPercentChanged)
-        KeepDoneAmount(*pTask, nDurationDone, nEffortDone, bTimesChanged, bEffortChanged);
+        KeepDoneAmount(*pTask, before, bTimesChanged, bEffortChanged);
     pTask->SetPercentPropagate(pTask->GetPercent());
     CPack* pRoot = pBase->m_pMainPack;
     if (pTask->m_timeStart < pRoot->m_timeStart)
@@ -420,6 +446,7 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     for (int nKind = 0; nKind < 2; ++nKind) {
         if (!IsBarTextGroupValid([pCopy, nKind](int i) { return pCopy->m_strTextDefaultPosition[nKind][i]; })) {
             m_pDocument->McpMessageBox(nIdsBarTextConflict, MB_ICONEXCLAMATION | MB_OK);
+            trace.DropExit();
             return 0;
         }
     }
@@ -427,6 +454,7 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     const int nKind = pPack == pRoot ? nCommandKindProjectOk : nCommandKindSubprojectOk;
     if (!m_pDocument->BeginCommand(nKind))
         return 0;
+    pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = pPack->m_nId;
     if (CPack* pParent = pPack->m_pParent) {
         if (pRoot->m_bPortfolio && pParent == pRoot && pCopy->m_timeStart < pRoot->m_timeStart)
             pRoot->SetStartTime(pCopy->m_timeStart);
@@ -436,11 +464,10 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     const CConfig* pConfigLive = pPack->GetConfig();
     const qint64 nStepLive = pConfigLive ? pConfigLive->m_nStepTime : 0;
     const qint64 nStepCopy = pCopy->m_config.Peek().m_nStepTime;
-    const bool bRebuild =
-        pPack->m_timeStart < pCopy->m_timeStart ||
-        pPack->GetCalendarId(true) != (pCopy->m_nCalendarId ? pCopy->m_nCalendarId : pPack->GetCalendarId(true)) ||
-        nStepLive != nStepCopy || pPack->m_bTrustedScheduling != pCopy->m_bTrustedScheduling ||
-        pPack->m_bRedistributionDynamic != pCopy->m_bRedistributionDynamic;
+    const bool bRebuild = pPack->m_timeStart < pCopy->m_timeStart ||
+                          pPack->GetCalendarId(true) != CalendarAfterCopy(*pPack, *pCopy) || nStepLive != nStepCopy ||
+                          pPack->m_bTrustedScheduling != pCopy->m_bTrustedScheduling ||
+                          pPack->m_bRedistributionDynamic != pCopy->m_bRedistributionDynamic;
     const bool bTrustedOn = pCopy->m_bTrustedScheduling && !pPack->m_bTrustedScheduling;
     const bool bRedistributionOff = !pCopy->m_bRedistributionDynamic && pPack->m_bRedistributionDynamic;
     const bool bDocuments = m_pDocument->m_nProjectId != -1 && !SameDocuments(*pCopy, *pPack);
@@ -572,22 +599,17 @@ qintptr CKalmoroView::OnSuperDialogUseTasksOk()
     CTraceScope trace(u"CKalmoroView::OnSuperDialogUseTasksOk");
     CBase* pBase = GetBase();
     CPropertiesPanel* pPanel = GetPropertiesPanel();
-    if (!pBase || !pPanel || !m_pDocument->BeginCommand(nCommandKindUseTasksOk))
+    CUseTaskItems* pItems = pPanel ? pPanel->GetUseTaskItems() : nullptr;
+    if (!pBase || !pItems || !m_pDocument->BeginCommand(nCommandKindUseTasksOk))
         return 0;
-    // Each changed assignment copy goes into the task's own record; the time-sheet copies of
-    // the employee page go onto the tasks of their ids.
-    for (const SPropertiesUseItem& item : pPanel->GetUseItems()) {
-        if (item.pCopy && item.pOriginal && !item.pCopy->IsEqual(*item.pOriginal))
-            const_cast<CResource*>(item.pOriginal)->Copy(*item.pCopy);
+    // The employee page's time-sheet copies name the project's tasks by id; Apply only reads
+    // them.
+    const bool bTimeSheets = pPanel->GetResourceKind() == 2;
+    CShapes timeSheets;
+    if (bTimeSheets) {
+        for (const CTask* pCopy : pPanel->GetTimeSheetTaskCopies())
+            timeSheets.AddTail(const_cast<CTask*>(pCopy));
     }
-    CPack* pRoot = pBase->m_pMainPack;
-    if (pPanel->GetResourceKind() == 2) {
-        for (const CTask* pCopy : pPanel->GetTimeSheetTaskCopies()) {
-            CTask* pTask = pRoot->GetTaskById(pCopy->m_nId);
-            if (pTask && !pTask->IsEqualUserFields(*pCopy))
-                pTask->GetResource().Copy(pCopy->GetResource());
-        }
-    }
-    pRoot->RebuildTime(0, true);
+    pItems->Apply(pBase->m_pMainPack, bTimeSheets ? &timeSheets : nullptr);
     return m_pDocument->EndCommand(nCommandKindUseTasksOk, false) ? 1 : 0;
 }

@@ -101,16 +101,15 @@ qintptr CKalmoroView::OnShowShape(CShape* pShape)
         const int nRectView = nType <= 1 || nType == 3 ? nType : 2;
         RECT rect{};
         pShape->GetRect(rect, nRectView, CShape::nRectWhole, tOrigin, false);
+        // The bar widened by its shade, then cut to the analysis period when one is set (a
+        // time range: not in the network).
         const int nShade = g_settings.Editor.nShade;
-        qint64 nLeft = rect.left;
-        qint64 nRight = rect.right;
-        // Cut to the analysis period when one is set (a time range: not in the network).
+        int nPixelLeft = int(double(rect.left) / s) - nShade;
+        int nPixelRight = int(double(rect.right) / s) + nShade;
         if (nType != 0 && pBase->m_pSnippet && pBase->m_pSnippet[0] != 0 && pBase->m_pSnippet[1] != 0) {
-            nLeft = std::max(nLeft, pBase->m_pSnippet[0] - tOrigin);
-            nRight = std::min(nRight, pBase->m_pSnippet[1] - tOrigin);
+            nPixelLeft = std::max(nPixelLeft, int(double(pBase->m_pSnippet[0] - tOrigin) / s));
+            nPixelRight = std::min(nPixelRight, int(double(pBase->m_pSnippet[1] - tOrigin) / s));
         }
-        const int nPixelLeft = int(double(nLeft) / s) - nShade;
-        const int nPixelRight = int(double(nRight) / s) + nShade;
         const int nOld = pBase->m_ptScroll[nType].x();
         const int nWidth = GetChartAreaWidth(nType, m_pBaseWnd->width());
         const int x = ScrollToShow(nOld, nPixelLeft, nPixelRight, nOld, nOld + nWidth);

@@ -127,6 +127,7 @@ public:
     CPack* GetPackCopyForEdit() override { return m_pPackCopy; }
     const CSerial* GetSerialCopy() const override { return m_bSerialTaken ? &m_serial : nullptr; }
     QList<SPropertiesUseItem> GetUseItems() const override;
+    CUseTaskItems* GetUseTaskItems() override { return &m_useItems; }
     QList<const CTask*> GetTimeSheetTaskCopies() const override { return {}; }
     int GetResourceKind() const override { return m_typeResource; }
     void TakeTask(CTask* pTask) override;

@@ -16,6 +16,8 @@ public:
     ~CTraceScope();
     CTraceScope(const CTraceScope&) = delete;
     CTraceScope& operator=(const CTraceScope&) = delete;
+    // The scope ends without its exit line.
+    void DropExit() { m_nExitLevel = ~0u; }
 
 private:
     QStringView m_strName;

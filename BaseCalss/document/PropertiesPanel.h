@@ -16,6 +16,7 @@ class CShape;
 class CTask;
 class CTaskInfos;
 class CTimeLine;
+class CUseTaskItems;
 
 // What the document hands the panel before it switches the kind (unset items stay null).
 struct SPropertiesContext {
@@ -83,6 +84,8 @@ public:
     virtual void Load() = 0;
     virtual const CSerial* GetSerialCopy() const = 0;
     virtual QList<SPropertiesUseItem> GetUseItems() const = 0;
+    // The use pages' items, which write their working copies back (message 1123).
+    virtual CUseTaskItems* GetUseTaskItems() = 0;
     // Kind 23: the time-sheet task copies, naming project tasks by id.
     virtual QList<const CTask*> GetTimeSheetTaskCopies() const = 0;
     // The resource kind of the use pages (TYPERESOURCE 0-5).

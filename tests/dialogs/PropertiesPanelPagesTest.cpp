@@ -1,3 +1,4 @@
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "controls/ListColumnFit.h"
@@ -71,6 +72,8 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
     CPPUNIT_TEST(testSubprojectStartOnTheStep);
     CPPUNIT_TEST(testSchedulingLabelsSayWhatTheModeDoes);
+    CPPUNIT_TEST(testPackEditsRescheduleTheTasks);
+    CPPUNIT_TEST(testUsePagesAssignmentMovesTheFinish);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -467,6 +470,115 @@ public:
         p.PressOk();
         CPPUNIT_ASSERT_EQUAL(0, int(p.Root()->m_bTrustedScheduling));
         CPPUNIT_ASSERT_EQUAL(1, int(p.Root()->m_bRedistributionDynamic));
+    }
+
+    // An OK that changes what the schedule rests on moves the tasks at once: a subproject's
+    // own calendar changed or set back to the inherited one, the project's step time,
+    // scheduling mode or redistribution. The subproject works on "Early" (06:00-14:00) and
+    // its task inherits it; where the edit leaves the calendar alone, the subproject was
+    // put on "Quarter" behind the schedule's back, so that only a reschedule moves the task.
+    // A name alone moves nothing.
+    void testPackEditsRescheduleTheTasks()
+    {
+        enum EEdit { editCalendar, editStep, editTrusted, editRedistribution, editName };
+        const struct {
+            const char* name;
+            bool bSubproject; // the subproject's panel, else the project's
+            EEdit edit;
+            qint64 nCalendar; // the calendar chosen, for editCalendar
+            bool bMoves;
+        } cases[] = {
+            {"own calendar to another", true, editCalendar, 3, true},
+            {"own calendar to inherited", true, editCalendar, 0, true},
+            {"step time", false, editStep, 0, true},
+            {"calendar scheduling", false, editTrusted, 0, true},
+            {"redistribution", false, editRedistribution, 0, true},
+            {"the name alone", true, editName, 0, false},
+        };
+        constexpr int nEarly = 2;
+        constexpr int nQuarter = 3;
+        for (const auto& c : cases) {
+            CPanelProject p(0);
+            CRecordingMessageBoxPresenter boxes(IDNO);
+            CPack* pRoot = p.Root();
+            CPack* pSub =
+                pRoot->NewPack(pRoot, 1, QPoint(), pRoot->m_timeStart, pRoot->m_timeStart + CPanelProject::nDaySeconds);
+            pSub->NewTask(pSub, 1, QPoint(), pRoot->m_timeStart, 0, 3 * 8 * 3600, false, 0);
+            pSub->m_nCalendarId = nEarly;
+            pRoot->Rebuild(false);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pRoot->GetCalendarId(true) != nEarly);
+            if (c.edit != editCalendar)
+                pSub->m_nCalendarId = nQuarter;
+            const qint64 tBefore = pSub->m_tasks.GetHead()->m_timeFinish;
+            p.fx.RetakePanel();
+            p.pDoc->DialogPack(c.bSubproject ? pSub : pRoot);
+            switch (c.edit) {
+            case editCalendar:
+                p.Select(CPackGeneralPage::IDC_CALENDAR, c.nCalendar);
+                break;
+            case editStep: {
+                const qint64 nStep = p.Config().m_nStepTime == 300 ? 600 : 300;
+                p.Select(CPackGeneralPage::IDC_STEP, nStep);
+                break;
+            }
+            case editTrusted:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, int(pRoot->m_bTrustedScheduling));
+                QTest::mouseClick(p.Control<QAbstractButton>(CPackGeneralPage::IDC_SCHEDULING_CALENDAR),
+                                  Qt::LeftButton);
+                break;
+            case editRedistribution:
+                QTest::mouseClick(p.Control<QAbstractButton>(CPackGeneralPage::IDC_REDISTRIBUTION), Qt::LeftButton);
+                break;
+            case editName:
+                p.Type(CSuperDialog::IDC_NAME, QStringLiteral("Quay"));
+                break;
+            }
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 1, p.UndoCount());
+            pRoot = p.Root();
+            const qint64 tAfter = pRoot->m_packs.GetHead()->m_tasks.GetHead()->m_timeFinish;
+            // Where a full schedule of the project as it now stands puts the task.
+            pRoot->Rebuild(false);
+            const qint64 tScheduled = pRoot->m_packs.GetHead()->m_tasks.GetHead()->m_timeFinish;
+            CPPUNIT_ASSERT_MESSAGE(c.name, tScheduled != tBefore);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bMoves ? tScheduled : tBefore, tAfter);
+        }
+    }
+
+    // An employee given to a task on the use pages: under a fixed effort the task gets the
+    // duration the employee's efficiency gives and ends when that duration says; under a
+    // fixed duration it keeps both.
+    void testUsePagesAssignmentMovesTheFinish()
+    {
+        constexpr int nEmployee = 1102; // efficiency 1.2
+        for (const int nTypeFixed : {0, 1}) {
+            const std::string name = "fixing type " + std::to_string(nTypeFixed);
+            CPanelProject p(1);
+            CRecordingMessageBoxPresenter boxes(IDYES);
+            CTask* pTask = p.Task(0);
+            pTask->GetResource().SetTypeFixed(nTypeFixed);
+            pTask->SetLabourIntensity(16 * 3600);
+            p.Root()->RebuildTime(3, true);
+            p.fx.RetakePanel();
+            const qint64 nDuration = pTask->GetDuration();
+            const qint64 tFinish = pTask->m_timeFinish;
+            p.pDoc->DialogUseTasks(2, nEmployee);
+            CUseTaskItems* pItems = p.Panel()->GetUseTaskItems();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, qsizetype(1), pItems->m_items.size());
+            pItems->m_items.front()->SetAssigned(2, nEmployee, true);
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 1, p.UndoCount());
+            pTask = p.Task(0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, qsizetype(1), pTask->GetResource().GetResourceVirtuals(2).GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nTypeFixed == 0, pTask->GetDuration() == nDuration);
+            // The finish its duration gives from its start.
+            CTask placed;
+            placed.CShape::Copy(*pTask);
+            placed.GetResource().Copy(pTask->GetResource());
+            placed.ChangeStartTime(pTask->m_timeStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, placed.m_timeFinish, pTask->m_timeFinish);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nTypeFixed == 0, pTask->m_timeFinish == tFinish);
+        }
     }
 };
 

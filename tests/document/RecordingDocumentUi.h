@@ -5,6 +5,7 @@
 // asks of it into one shared journal, so a test reads the whole sequence of freezes,
 // messages, refreshes and boxes in order. Each registers itself for its lifetime (the view
 // attaches to the document) and puts back what it replaced.
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
@@ -151,6 +152,7 @@ public:
     void Load() override { m_journal.Add(QStringLiteral("panel load")); }
     const CSerial* GetSerialCopy() const override { return m_pSerialCopy; }
     QList<SPropertiesUseItem> GetUseItems() const override { return m_useItems; }
+    CUseTaskItems* GetUseTaskItems() override { return &m_useTaskItems; }
     QList<const CTask*> GetTimeSheetTaskCopies() const override { return m_timeSheetCopies; }
     int GetResourceKind() const override { return m_nResourceKind; }
     bool IsBarVisible() const override { return m_bBarVisible; }
@@ -166,6 +168,7 @@ public:
     const CSerial* m_pSerialCopy = nullptr;
     QList<SPropertiesUseItem> m_useItems;
     QList<const CTask*> m_timeSheetCopies;
+    CUseTaskItems m_useTaskItems;
     SPropertiesContext m_context;
     // The working copy loaded by the task kind (owned); null otherwise.
     CTask* m_pTaskWorking = nullptr;

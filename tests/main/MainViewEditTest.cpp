@@ -21,6 +21,8 @@
 #include <QPoint>
 #include <QTest>
 
+#include <cmath>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -189,6 +191,7 @@ class CMainViewEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testControlFinishAndPeriodTimes);
     CPPUNIT_TEST(testSelectionByClicks);
     CPPUNIT_TEST(testShowShapeScrollsTheNetwork);
+    CPPUNIT_TEST(testShowShapeCutsTheShadedBarToThePeriod);
     CPPUNIT_TEST(testRandomMovesAndDeletesWithUndo);
     CPPUNIT_TEST(testMilestoneClickedInTimescaleOpensOnlyAStandingTask);
     CPPUNIT_TEST_SUITE_END();
@@ -583,6 +586,65 @@ public:
             CPPUNIT_ASSERT_MESSAGE(step.name, nRight <= pChart->width());
         }
         CPPUNIT_ASSERT(p.Base()->m_ptScroll[0].x() > 0);
+    }
+
+    // A bar left of the Gantt chart's visible part is scrolled to with its shade of 20
+    // pixels in front, and that shaded bar is then cut to the analysis period: a period
+    // starting inside the shade or inside the bar puts the origin on the period's start; one
+    // starting before the shade, or none, puts it on the shade's left edge. The origin is
+    // taken in scroll units of 5 pixels.
+    void testShowShapeCutsTheShadedBarToThePeriod()
+    {
+        const struct {
+            const char* name;
+            int nPeriodStart; // pixels from the bar's left edge; 0 for no period
+            int nOrigin;      // pixels from the bar's left edge, before the scroll unit
+        } cases[] = {
+            {"period starts inside the bar", 45, 45},
+            {"period starts inside the shade", -10, -10},
+            {"period starts left of the shade", -100, -20},
+            {"no period", 0, -20},
+        };
+        for (const auto& c : cases) {
+            // A chain: a lead of 40 days, the bar shown, 150 days, the last bar.
+            SEditProject p(4);
+            p.tasks[0]->GetResource().SetDuration(40 * 8 * 3600);
+            p.tasks[2]->GetResource().SetDuration(150 * 8 * 3600);
+            for (int i = 0; i < 3; ++i)
+                p.Link(p.tasks[i], p.tasks[i + 1]);
+            p.fx.Frame()->resize(1200, 700);
+            p.fx.Frame()->show();
+            p.Send(CKalmoroView::nMsgChangeControl, 2);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            CBase* pBase = p.Base();
+            CPPUNIT_ASSERT_EQUAL(2, pBase->GetControl());
+            CBaseCtrl* pChart = p.View()->GetViewWindow()->GetChartCtrl();
+            CPPUNIT_ASSERT(pChart != nullptr);
+            CPPUNIT_ASSERT_EQUAL(20, g_settings.Editor.nShade);
+            p.Send(CKalmoroView::nMsgShowShape, quintptr(p.tasks[3]->m_nId));
+            const qint64 tOrigin = pChart->GetScrollOrigin();
+            const double s = pChart->GetScaleFactor();
+            RECT rect{};
+            p.tasks[3]->GetRect(rect, 2, CShape::nRectWhole, tOrigin, false);
+            const int nBarLeft = int(double(rect.left) / s);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pBase->m_ptScroll[2].x() > 0);
+            rect = {};
+            p.tasks[1]->GetRect(rect, 2, CShape::nRectWhole, tOrigin, false);
+            const int nLeft = int(double(rect.left) / s);
+            CPPUNIT_ASSERT_MESSAGE(c.name, nLeft > 200);
+            CPPUNIT_ASSERT_MESSAGE(c.name, nLeft + 200 < pBase->m_ptScroll[2].x());
+            CPPUNIT_ASSERT_MESSAGE(c.name, nLeft + 200 < nBarLeft);
+            if (c.nPeriodStart != 0) {
+                // A period on whole pixels, ending after the bar.
+                pBase->m_pSnippet[0] = tOrigin + qint64(std::ceil(double(nLeft + c.nPeriodStart) * s));
+                pBase->m_pSnippet[1] = tOrigin + qint64(double(nBarLeft) * s);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nLeft + c.nPeriodStart,
+                                             int(double(pBase->m_pSnippet[0] - tOrigin) / s));
+            }
+            p.Send(CKalmoroView::nMsgShowShape, quintptr(p.tasks[1]->m_nId));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, (nLeft + c.nOrigin) / 5 * 5, pBase->m_ptScroll[2].x());
+        }
     }
 
     // A click on a milestone's mark in the timescale asks for its edit through the event

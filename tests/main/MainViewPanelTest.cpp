@@ -1,3 +1,4 @@
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/PropertiesPanel.h"
@@ -12,7 +13,9 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
+#include "tests/LogCapture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/document/RecordingDocumentUi.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
@@ -167,13 +170,16 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainViewPanelTest);
     CPPUNIT_TEST(testCellEditIsOneTaskStepAndUndoRestoresCell);
     CPPUNIT_TEST(testDurationEditKeepsDoneWork);
+    CPPUNIT_TEST(testDoneWorkFollowsOnlyAChangedTotal);
     CPPUNIT_TEST(testEffortEditsInTheEffortUnit);
     CPPUNIT_TEST(testPaymentDelayInWorkingDays);
     CPPUNIT_TEST(testBadInputIsRefusedWithoutStep);
     CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
+    CPPUNIT_TEST(testBarTextRefusalEndsWithoutExitLine);
     CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
     CPPUNIT_TEST(testPackEditsUseProjectOrSubprojectKind);
     CPPUNIT_TEST(testTrustedSchedulingAsksForColumn);
+    CPPUNIT_TEST(testUseTasksOkAppliesCopiesThenTimeSheets);
     CPPUNIT_TEST(testClearedUserFieldAsksAndEmpties);
     CPPUNIT_TEST(testPanelRequests);
     CPPUNIT_TEST(testRandomCellEditsWithUndo);
@@ -229,6 +235,55 @@ public:
                                    std::llabs(p.Task(0)->GetDuration() - qint64(nDuration * c.dFactor)) <= 60);
             CPPUNIT_ASSERT_DOUBLES_EQUAL(c.dExpected, p.Task(0)->GetPercent(), 0.001);
             p.pDoc->OnEditUndo();
+        }
+    }
+
+    // The panel's OK keeps the work done only where its total changed: a task 12.3456 % done
+    // that is moved by a day keeps exactly that percent (its done seconds, 21333 of 172800,
+    // would give 12.3454861 %); a doubled duration or, under a fixed effort, a doubled
+    // effort halves it; a fixing type outside 0 to 2 keeps it.
+    void testDoneWorkFollowsOnlyAChangedTotal()
+    {
+        enum EEdit { editMove, editDuration, editEffort };
+        const struct {
+            const char* name;
+            int nTypeFixed;
+            EEdit edit;
+            double dBefore;
+            double dAfter;
+        } cases[] = {
+            {"moved by a day", 0, editMove, 0.123456, 0.123456},
+            {"duration doubled", 0, editDuration, 0.4, 0.2},
+            {"effort doubled, effort fixed", 1, editEffort, 0.4, 0.2},
+            {"effort doubled, both fixed", 2, editEffort, 0.4, 0.2},
+            {"effort doubled, fixing type 3", 3, editEffort, 0.4, 0.4},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1);
+            CTask* pTask = p.Task(0);
+            pTask->SetLabourIntensity(16 * 3600);
+            pTask->GetResource().SetTypeFixed(c.nTypeFixed);
+            pTask->m_dPercent = c.dBefore;
+            p.fx.RetakePanel();
+            p.pDoc->DialogTask(pTask);
+            p.Panel()->SetTimeMode(0);
+            CTask* pCopy = p.Panel()->GetTaskCopyForEdit();
+            CPPUNIT_ASSERT(pCopy);
+            switch (c.edit) {
+            case editMove:
+                pCopy->m_timeStart += nDaySeconds;
+                pCopy->m_timeFinish += nDaySeconds;
+                break;
+            case editDuration:
+                pCopy->GetResource().SetDuration(2 * pCopy->GetDuration());
+                break;
+            case editEffort:
+                pCopy->SetLabourIntensity(2 * pCopy->GetLabourIntensity());
+                break;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                         SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dAfter, p.Task(0)->GetPercent(), 1e-12);
         }
     }
 
@@ -374,6 +429,53 @@ public:
         CPPUNIT_ASSERT(p.Bytes() == before);
     }
 
+    // A refusal by the bar-text rule leaves the task's and the pack's handler without their
+    // exit trace lines; an edit they apply writes both lines.
+    void testBarTextRefusalEndsWithoutExitLine()
+    {
+        const struct {
+            const char* name;
+            bool bPack;
+            bool bConflict;
+        } cases[] = {
+            {"task refused", false, true},
+            {"task applied", false, false},
+            {"pack refused", true, true},
+            {"pack applied", true, false},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1);
+            CRecordingMessageBoxPresenter boxes;
+            CLogCapture log;
+            const QString strName = c.bPack ? QStringLiteral("CKalmoroView::OnSuperDialogPackOk")
+                                            : QStringLiteral("CKalmoroView::OnSuperDialogTaskOk");
+            if (c.bPack) {
+                p.pDoc->DialogPack(p.Root());
+                CPack* pCopy = p.Panel()->GetPackCopyForEdit();
+                pCopy->m_strName = QStringLiteral("Harbour");
+                if (c.bConflict) {
+                    pCopy->m_strTextDefaultPosition[1][6] = QStringLiteral("[Name]");
+                    pCopy->m_strTextDefaultPosition[1][2] = QStringLiteral("[Start]");
+                }
+            } else {
+                p.pDoc->DialogTask(p.Task(0));
+                CTask* pCopy = p.Panel()->GetTaskCopyForEdit();
+                pCopy->m_strName = QStringLiteral("Quay");
+                if (c.bConflict) {
+                    pCopy->m_strTextPosition.Set(5, QStringLiteral("[Name]"));
+                    pCopy->m_strTextPosition.Set(0, QStringLiteral("[Start]"));
+                }
+            }
+            const unsigned nMessage =
+                c.bPack ? CKalmoroView::nMsgSuperDialogPackOk : CKalmoroView::nMsgSuperDialogTaskOk;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(c.bConflict ? 0 : 1), SendWindowMessage(p.View(), nMessage));
+            const QString strLog = log.Text();
+            CPPUNIT_ASSERT_MESSAGE(c.name, strLog.contains(QStringLiteral(", < ") + strName + QStringLiteral("\r\n")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, !c.bConflict,
+                                         strLog.contains(QStringLiteral(",  >") + strName + QStringLiteral("\r\n")));
+        }
+    }
+
     // A start typed in the list moves the task (its duration kept) in one step; a finish
     // before the start moves the start to it.
     void testStartDateEditMovesTaskAndKeepsOrder()
@@ -392,7 +494,8 @@ public:
     }
 
     // The panel's OK for the root pack is "Change project", for a subproject "Change
-    // subproject"; a subproject's start before its fixed parent's start is raised to it.
+    // subproject"; a subproject's start before its fixed parent's start is raised to it. The
+    // pack edited becomes the one the subproject commands act on.
     void testPackEditsUseProjectOrSubprojectKind()
     {
         SCellProject p(1);
@@ -414,11 +517,53 @@ public:
         p.pDoc->DialogPack(pSub);
         pPanel->GetPackCopyForEdit()->m_strName = QStringLiteral("Quay");
         pPanel->GetPackCopyForEdit()->m_timeStart = pRoot->m_timeStart - 10 * nDaySeconds;
+        p.Base()->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = 0;
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
         CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindSubprojectOk), p.LastKind());
         pSub = p.Root()->m_packs.GetHead();
+        CPPUNIT_ASSERT(p.pDoc->GetHitPack() == pSub);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("Quay"), pSub->m_strName);
         CPPUNIT_ASSERT_MESSAGE("not before the fixed parent", pSub->m_timeStart >= p.Root()->m_timeStart);
+    }
+
+    // The use pages' OK writes each changed working copy into its task and reschedules; for
+    // the employee pages the time-sheet copies then give their tasks what was booked, which
+    // the reschedule before leaves standing. Other kinds' pages take no time-sheet copies.
+    void testUseTasksOkAppliesCopiesThenTimeSheets()
+    {
+        for (const int nKind : {2, 3}) {
+            const std::string name = "resource kind " + std::to_string(nKind);
+            SCellProject p(2);
+            CDocumentJournal journal;
+            CRecordingPropertiesPanel panel(journal);
+            panel.m_nType = 16;
+            panel.m_nResourceKind = nKind;
+            CTask* pUsed = p.Task(0);
+            const qint64 nDuration = pUsed->GetDuration();
+            auto* pItem = new CUseTaskItem(pUsed);
+            panel.m_useTaskItems.m_items.append(pItem);
+            // The copy's times follow its doubled duration, as the pages' copies do.
+            CTask* pCopy = pItem->GetCopy();
+            pCopy->GetResource().SetDuration(2 * nDuration);
+            pCopy->ChangeStartTime(pCopy->m_timeStart);
+            const qint64 tLonger = pCopy->m_timeFinish;
+            panel.m_useItems = {{&pCopy->GetResource(), &pUsed->GetResource()}};
+            CTask* pBooked = p.Task(1);
+            CTask sheet;
+            sheet.CShape::Copy(*pBooked);
+            sheet.GetResource().Copy(pBooked->GetResource());
+            sheet.m_timeFinish += 3600;
+            panel.m_timeSheetCopies = {&sheet};
+            const qint64 tScheduled = pBooked->m_timeFinish;
+
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, qintptr(1),
+                                         SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogUseTasksOk));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, int(CKalmoroView::nCommandKindUseTasksOk), p.LastKind());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 2 * nDuration, p.Task(0)->GetDuration());
+            CPPUNIT_ASSERT_MESSAGE(name, tLonger > tScheduled);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, tLonger, p.Task(0)->m_timeFinish);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nKind == 2 ? sheet.m_timeFinish : tScheduled, p.Task(1)->m_timeFinish);
+        }
     }
 
     // Switching trusted scheduling on with the compensator column hidden asks 31531 after the
