@@ -4,6 +4,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/ProjectInsertion.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/model/Pack.h"
@@ -62,7 +63,8 @@ qintptr CKalmoroView::InsertProject(int nMode, CPack* pTarget, qint64 nWbsCode, 
     const bool bAsSubproject = nMode == nModeFilePack || nMode == nModeDBPack;
     // The inserted project's resources must be the program pool's.
     if (pRoot->GetRootReferenceMode() == 0) {
-        m_pDocument->McpMessageBox(nIdsInsertOwnPool, MB_ICONWARNING);
+        const QString strCommand = ProgramPoolCommandText();
+        m_pDocument->McpMessageBox(nIdsInsertOwnPool, MB_ICONWARNING, &strCommand);
         return 0;
     }
     auto pInsert = std::make_unique<CPack>();
