@@ -41,8 +41,16 @@ bool CKalmoroView::ReadInsertProject(int nMode, CPack* pInsert)
         dialog.SetInitialFolder(g_strPathTemplates);
         if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
             return false;
-        CWaitCursor wait;
-        return CProjectInsertion::ReadProjectFile(dialog.GetPathName(), pInsert);
+        QString strError;
+        bool bRead = false;
+        {
+            CWaitCursor wait;
+            bRead = CProjectInsertion::ReadProjectFile(dialog.GetPathName(), pInsert, &strError);
+        }
+        // The file the user chose is named with the reason; the project stays as it was.
+        if (!bRead)
+            m_pDocument->McpMessageBoxText(strError, MB_ICONWARNING);
+        return bRead;
     }
     CServerDocumentClient* pClient = GetServerDocumentClient();
     if (!pClient || (!pClient->HasLogin() && !pClient->Login()))

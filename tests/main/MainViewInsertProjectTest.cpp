@@ -290,11 +290,12 @@ public:
     // Each refusal answers FALSE and leaves the project's bytes and its undo list: the
     // project keeps its own pool (25771, which names the command that connects it to the
     // program's pool; no dialog), the file's pool differs (25772), Cancel in the file dialog,
-    // Cancel in the template dialog, a file that is no project (no message).
+    // Cancel in the template dialog (no message), a file that is no project (one box that
+    // names the file and why).
     void testRefusalsLeaveTheProject()
     {
         enum EStep { eNone, eFile, eFileCancel, eFileThenTemplateCancel };
-        enum EBox { eNoBox, eOwnPool, ePoolDiffers };
+        enum EBox { eNoBox, eOwnPool, ePoolDiffers, eNotProject };
         const struct {
             const char* pszName;
             int nMode;
@@ -310,7 +311,8 @@ public:
             {"pool differs, subproject", 3, false, true, false, eFile, ePoolDiffers},
             {"file dialog cancelled", 2, false, false, false, eFileCancel, eNoBox},
             {"template dialog cancelled", 3, false, false, false, eFileThenTemplateCancel, eNoBox},
-            {"no project file", 2, false, false, true, eFile, eNoBox},
+            {"no project file", 2, false, false, true, eFile, eNotProject},
+            {"no project file, subproject", 3, false, false, true, eFile, eNotProject},
         };
         for (const auto& c : cases) {
             SInsertProject p;
@@ -355,6 +357,15 @@ public:
                 break;
             case ePoolDiffers:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 25772, boxes.m_requests[0].nMessageId);
+                break;
+            case eNotProject:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                    c.pszName,
+                    QStringLiteral("The file \"%1\" cannot be inserted: it is not a Velmorax project file.")
+                        .arg(strPath)
+                        .toStdString(),
+                    boxes.m_requests[0].strText.toStdString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, MB_ICONWARNING, boxes.m_requests[0].nFlags & MB_ICONMASK);
                 break;
             }
             CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Bytes() == before);
