@@ -813,7 +813,8 @@ void CMcpTestCase::testVerschieben()
     Undo();
 
     // Refused moves.
-    Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}, {"uuids", CMcpJson::array({A, B})}}));
+    // With a kind of move, so that the selection's own rule refuses it, not the schema.
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}, {"uuids", CMcpJson::array({A, B})}, {"newParentUuid", P}}));
     Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}}));
     Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}, {"direction", J("up")}, {"extractFromSubproject", bTrue}}));
     Refused(*this, u"velmorax_element_move", Obj({{"uuids", CMcpJson::array({A, B})}, {"direction", J("up")}}));

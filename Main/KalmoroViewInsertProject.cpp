@@ -4,6 +4,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/ProjectInsertion.h"
 #include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/model/Pack.h"
@@ -40,8 +41,16 @@ bool CKalmoroView::ReadInsertProject(int nMode, CPack* pInsert)
         dialog.SetInitialFolder(g_strPathTemplates);
         if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
             return false;
-        CWaitCursor wait;
-        return CProjectInsertion::ReadProjectFile(dialog.GetPathName(), pInsert);
+        QString strError;
+        bool bRead = false;
+        {
+            CWaitCursor wait;
+            bRead = CProjectInsertion::ReadProjectFile(dialog.GetPathName(), pInsert, &strError);
+        }
+        // The file the user chose is named with the reason; the project stays as it was.
+        if (!bRead)
+            m_pDocument->McpMessageBoxText(strError, MB_ICONWARNING);
+        return bRead;
     }
     CServerDocumentClient* pClient = GetServerDocumentClient();
     if (!pClient || (!pClient->HasLogin() && !pClient->Login()))
@@ -62,7 +71,8 @@ qintptr CKalmoroView::InsertProject(int nMode, CPack* pTarget, qint64 nWbsCode, 
     const bool bAsSubproject = nMode == nModeFilePack || nMode == nModeDBPack;
     // The inserted project's resources must be the program pool's.
     if (pRoot->GetRootReferenceMode() == 0) {
-        m_pDocument->McpMessageBox(nIdsInsertOwnPool, MB_ICONWARNING);
+        const QString strCommand = ProgramPoolCommandText();
+        m_pDocument->McpMessageBox(nIdsInsertOwnPool, MB_ICONWARNING, &strCommand);
         return 0;
     }
     auto pInsert = std::make_unique<CPack>();

@@ -8,7 +8,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
-#include "BaseCalss/draw/CycleDraw.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -348,8 +347,8 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             return;
         if (bCycles) {
             if (const CMapPeriods* pCycles = pPool->GetCalendarCyclePeriods(nKind, int(nId)))
-                DrawCyclePeriods(*pCycles, *pPool, dc, pointScroll, clipModel, *pConfig, nType, tOrigin, nRow,
-                                 IsSelectedRow(nRow, bPrinting));
+                pCycles->DrawCycles(dc, pointScroll, clipModel, *pConfig, nType, *pPool, nRow,
+                                    IsSelectedRow(nRow, bPrinting), tOrigin);
         }
         if (bExceptions) {
             if (CMapPeriods* pPeriods = pPool->GetCalendarExeptionPeriods(nKind, int(nId)))

@@ -17,6 +17,7 @@
 class CConfig;
 class CDC;
 class CPeriods;
+class CResourceReference;
 
 // Period lists by day: the key is the start of a day (a multiple of 86400), the value the
 // day's list: a calendar's exception day (periods in seconds after midnight, empty for a
@@ -77,6 +78,14 @@ public:
     // when too long. The clip is in model units (BaseCalss/draw/CalendarDraw.cpp).
     void DrawAbsences(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
                       bool bText, int nRow, bool bDarken, qint64 tOrigin) const;
+    // The map as a resource's shift-cycle days: fills, in each time-scale step of row nRow,
+    // the step's first day that has a cycle across the row's band, in the colour the pool
+    // gives the cycle's calendar (the entry's name; 20 luminance darker with bDarken); a step
+    // shorter than a day is filled as a whole when its day has one. It paints before the
+    // row's load texts, which stay on top. The clip is in model units
+    // (BaseCalss/draw/CalendarDraw.cpp).
+    void DrawCycles(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
+                    CResourceReference& pool, int nRow, bool bDarken, qint64 tOrigin) const;
 
 private:
     struct SRun {

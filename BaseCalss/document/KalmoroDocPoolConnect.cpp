@@ -12,6 +12,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlError.h"
@@ -26,6 +27,12 @@ constexpr int nKindBuildResourceLocal = 23264;
 constexpr int nIdsNoCompareDialog = 62091;
 constexpr unsigned nIdsNormalizeReplaced = 64114;
 constexpr unsigned nIdsCommandUndone = 31651;
+// The ribbon's captions of the Build category, its pool panel and the Program Pool button,
+// and the form that joins them.
+constexpr unsigned nIdsBuildCategory = 28401;
+constexpr unsigned nIdsPoolPanel = 28990;
+constexpr unsigned nIdsProgramPoolButton = 28920;
+constexpr unsigned nIdsCommandPlace = 61766;
 constexpr int nMsgChangeResource = 1027;
 constexpr int nMsgDialogInfo = 1039;
 constexpr int nMsgResetSelectShape = 1070;
@@ -68,6 +75,12 @@ void ReleaseResourcePoolLocks()
         g_reference.m_lock.CLock::Unlock();
     if (g_reference.m_lock.m_bReferenceLocked || g_reference.m_lock.m_bProjectLocked)
         g_reference.m_lock.Unlock();
+}
+
+QString ProgramPoolCommandText()
+{
+    return FormatResourceString(nIdsCommandPlace, LoadResourceString(nIdsBuildCategory),
+                                LoadResourceString(nIdsPoolPanel), LoadResourceString(nIdsProgramPoolButton));
 }
 
 bool CDocumentPoolCommands::CanBuildResourceGlobal() const

@@ -8,6 +8,7 @@
 #include "BaseCalss/document/DetachedMember.h"
 #include "BaseCalss/document/DocumentFileDialogs.h"
 #include "BaseCalss/document/McpCall.h"
+#include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/PortfolioFile.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/SamplePool.h"
@@ -42,6 +43,7 @@ namespace
 constexpr unsigned nIdsLocked = 25710;
 constexpr unsigned nIdsLockUnmade = 61720;
 constexpr unsigned nIdsWritten = 26208;
+constexpr unsigned nIdsOwnPoolLeftOut = 61765;
 constexpr quint32 nFlagsTopmostInformation = 0x1000040;
 constexpr qint64 nMaxLoadedId = 10000;
 constexpr int nMaxLockedText = 1000;
@@ -140,6 +142,8 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
     m_loadBaselines.clear();
 
     SPrepareResults results;
+    // Members left out because they keep a pool of their own, one path a line.
+    QString strOwnPool;
     for (const QString& strPath : listProjects) {
         if (!QFileInfo(strPath).isReadable())
             continue;
@@ -153,14 +157,23 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
             pPack->SortChildren();
         }
         bool bChanged = false;
-        if (!PreparePack(nullptr, pPack.get(), bChanged, results, g_settings.bAdjustReference))
+        const bool bOwnPool = pPack->m_nTypeReference == 0;
+        if (!PreparePack(nullptr, pPack.get(), bChanged, results, g_settings.bAdjustReference)) {
+            if (bOwnPool)
+                strOwnPool += strPath + u'\n';
             continue;
+        }
         CPack* pJoined = pPack.release();
         m_mapProjectId.SetAt(pJoined->m_nId, -1);
         m_mapProjectFile.SetAt(pJoined->m_nId, strPath);
         m_mapProjectLock.SetAt(pJoined->m_nId, pLock.release());
     }
 
+    if (!strOwnPool.isEmpty()) {
+        LimitMessageText(strOwnPool);
+        ReportMessage(nIdsOwnPoolLeftOut, MB_ICONWARNING,
+                      FormatResourceString(nIdsOwnPoolLeftOut, strOwnPool.chopped(1), ProgramPoolCommandText()));
+    }
     if (!pMain->m_packs.IsEmpty()) {
         QString strText;
         for (auto* pPair = m_mapProjectLock.PGetFirstAssoc(); pPair; pPair = m_mapProjectLock.PGetNextAssoc(pPair)) {

@@ -8,6 +8,7 @@
 // count as cancelled.
 #include "BaseCalss/pool/ListDiffId.h"
 
+#include <QString>
 #include <QStringList>
 
 class CPack;
@@ -38,3 +39,8 @@ IPoolConnectDialogs* SetPoolConnectDialogs(IPoolConnectDialogs* pDialogs);
 
 // The program's pool lock file and its server lock given back, whichever is held.
 void ReleaseResourcePoolLocks();
+
+// Where the command that connects the project to the program's pool stands, as the ribbon
+// names it ("Build > Resource Pool > Program Pool"), for the messages that send the user
+// there.
+QString ProgramPoolCommandText();

@@ -10,18 +10,27 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Logger.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 #include "platform/Archive.h"
 #include "platform/DiskFile.h"
 #include "platform/Exception.h"
+#include "platform/FileException.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace
 {
 constexpr int nReadBufferSize = 4096;
+constexpr unsigned nIdsNotInserted = 61760;
+constexpr unsigned nIdsNotProject = 61761;
+constexpr unsigned nIdsTooNew = 61762;
+constexpr unsigned nIdsTooOld = 61763;
+constexpr unsigned nIdsDamaged = 61764;
 // Archives before this schema kept neither parents nor links where they belong.
 constexpr unsigned nSchemaParentsKept = 111;
 
@@ -45,29 +54,73 @@ void MakeRoom(CPack& pack, qint64 nWbsCode, qint64 nCount)
             pSub->m_nWbsCode += nCount;
     }
 }
-} // namespace
 
-bool CProjectInsertion::ReadProjectFile(const QString& strPath, CPack* pInsert)
+// Why a file whose header is no readable project's cannot be inserted.
+unsigned HeaderReason(CPack::EArchiveHeader header)
 {
-    CTraceScope trace(u"CProjectInsertion::ReadProjectFile");
+    switch (header) {
+    case CPack::EArchiveHeader::TooNew:
+        return nIdsTooNew;
+    case CPack::EArchiveHeader::TooOld:
+        return nIdsTooOld;
+    default:
+        return nIdsNotProject;
+    }
+}
+
+// The errno of a failed read; a path that names no regular file is refused before any open.
+int ReadErrno(const CFileException& error)
+{
+    if (error.m_lOsError == 0 && error.m_cause == CFileException::invalidFile)
+        return ENXIO;
+    return error.m_lOsError;
+}
+
+// Reads the file's project into the pack; empty when it did, else why not in words. The
+// header is checked first, without the archive's own box, so that the refusal is told
+// once, with the file's name.
+QString ReadArchive(const QString& strPath, CPack* pInsert)
+{
     try {
         CDiskFile file(strPath, CFile::modeRead | CFile::shareExclusive);
+        CArchive arHeader(&file, CArchive::load, nReadBufferSize);
+        const CPack::EArchiveHeader header = CPack::CheckArchiveHeader(arHeader);
+        arHeader.Abort();
+        if (header != CPack::EArchiveHeader::Project)
+            return LoadResourceString(HeaderReason(header));
+        file.SeekToBegin();
         CArchive ar(&file, CArchive::load, nReadBufferSize);
         CMapShapes mapShapes;
         const bool bRead = pInsert->Serialize(ar, &mapShapes, true, true);
         const unsigned nSchema = ar.GetSchema();
         ar.Abort();
         file.Close();
-        if (!bRead) {
-            theLogger.Log(1000, u"Inserting %s: not a project file", strPath);
-            return false;
-        }
+        if (!bRead)
+            return LoadResourceString(nIdsNotProject);
         if (nSchema < nSchemaParentsKept) {
             pInsert->RelinkParents();
             pInsert->RehomeSerials();
         }
+        return QString();
+    } catch (const CFileException& error) {
+        theLogger.Log(1000, u"Inserting %s: %s", strPath, error.GetErrorMessage());
+        const QString strReason = FileErrorReason(ReadErrno(error), false);
+        return strReason.isEmpty() ? LoadResourceString(nIdsDamaged) : strReason;
     } catch (const CException& error) {
-        theLogger.Log(1000, u"Inserting %s: reading failed: %s", strPath, error.GetErrorMessage());
+        theLogger.Log(1000, u"Inserting %s: %s", strPath, error.GetErrorMessage());
+        return LoadResourceString(nIdsDamaged);
+    }
+}
+} // namespace
+
+bool CProjectInsertion::ReadProjectFile(const QString& strPath, CPack* pInsert, QString* pstrError)
+{
+    CTraceScope trace(u"CProjectInsertion::ReadProjectFile");
+    const QString strReason = ReadArchive(strPath, pInsert);
+    if (!strReason.isEmpty()) {
+        theLogger.Log(1000, u"Inserting %s: %s", strPath, strReason);
+        if (pstrError)
+            *pstrError = FormatResourceString(nIdsNotInserted, strPath, strReason);
         return false;
     }
     if (pInsert->GetMaxIdByWalk() > nMaxKeptId) {

@@ -20,8 +20,10 @@ public:
     // Reads the project file into the empty root pack pInsert through the load archive (4 KiB
     // buffer, the file opened for reading alone). A project whose largest id is above
     // nMaxKeptId is renumbered by network level and its children sorted. False when the file
-    // cannot be read (logged); pInsert then holds whatever was read and is to be deleted.
-    static bool ReadProjectFile(const QString& strPath, CPack* pInsert);
+    // cannot be read or holds no project of a readable schema; then *pstrError (when given)
+    // names the file and why, no box has shown, and pInsert holds whatever was read and is
+    // to be deleted.
+    static bool ReadProjectFile(const QString& strPath, CPack* pInsert, QString* pstrError = nullptr);
 
     // The earliest start the target pack allows its children: its own start when it is fixed
     // or the root, else the nearest fixed start above it.

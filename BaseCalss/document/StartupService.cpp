@@ -27,7 +27,10 @@ namespace
 
 constexpr qint64 nReviewDelaySeconds = 7 * 86400;
 constexpr int nHandOverBytes = 4;
-const char16_t* const pszSettingsKey = u"SOFTWARE\\Velmorax\\Velmorax Project 10.0\\Settings";
+// "NextReview" is a value of the program key itself; earlier versions kept it in the key's
+// "Settings" subkey, where it is still read while the program key holds none.
+const char16_t* const pszOldReviewKey = u"SOFTWARE\\Velmorax\\Velmorax Project 10.0\\Settings";
+const char16_t* const pszReviewValue = u"NextReview";
 
 } // namespace
 
@@ -156,19 +159,26 @@ void CStartupService::ApplyTestValues()
 
 qint64 CStartupService::ReadNextReviewTime()
 {
-    CRegistryKey key;
-    key.SetRootKey(HKEY_CURRENT_USER);
-    if (!key.SetKey(QString::fromUtf16(pszSettingsKey)))
-        return -1;
-    return key.ReadInt64(QStringLiteral("NextReview"), -1);
+    const QString strValue = QString::fromUtf16(pszReviewValue);
+    for (const char16_t* pszKey : {VELM_REGISTRY_KEY, pszOldReviewKey}) {
+        CRegistryKey key;
+        key.SetRootKey(HKEY_CURRENT_USER, KEY_READ);
+        if (key.SetKey(QString::fromUtf16(pszKey)) && key.HasValue(strValue))
+            return key.ReadInt64(strValue, -1);
+    }
+    return -1;
 }
 
 void CStartupService::WriteNextReviewTime(qint64 timeNext)
 {
+    const QString strValue = QString::fromUtf16(pszReviewValue);
     CRegistryKey key;
     key.SetRootKey(HKEY_CURRENT_USER);
-    if (key.SetKey(QString::fromUtf16(pszSettingsKey), true))
-        key.WriteInt64(QStringLiteral("NextReview"), timeNext);
+    if (!key.SetKey(QString::fromUtf16(VELM_REGISTRY_KEY), true) || !key.WriteInt64(strValue, timeNext))
+        return;
+    // The value of the old place is superseded.
+    if (key.SetKey(QString::fromUtf16(pszOldReviewKey)))
+        key.DeleteValue(strValue);
 }
 
 const QString& CStartupService::CloudAddress()

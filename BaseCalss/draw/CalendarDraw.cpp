@@ -234,9 +234,8 @@ COLORREF GetCycleColour(CResourceReference& pool, int nCalendarId)
                              : COLORREF(CResourceReference::GetNodeRgbColor(calendar) & 0xFFFFFF);
 }
 
-void DrawCyclePeriods(const CMapPeriods& periods, CResourceReference& pool, CDC& dc, QPoint pointScroll,
-                      const RECT& rectClip, const CConfig& config, int nViewType, qint64 tOrigin, int nRow,
-                      bool bDarken)
+void CMapPeriods::DrawCycles(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
+                             CResourceReference& pool, int nRow, bool bDarken, qint64 tOrigin) const
 {
     if (nRow < 0)
         return;
@@ -250,7 +249,7 @@ void DrawCyclePeriods(const CMapPeriods& periods, CResourceReference& pool, CDC&
     // Per step only its first day with a cycle is painted, across the row's whole band.
     ForEachStep(config, geometry, rectClip, [&](qint64 tStart, qint64 tEnd) {
         for (qint64 tDay = DayOf(tStart); tDay < tEnd; tDay += nSecondsPerDay) {
-            const CPeriods* pPeriods = periods.GetDay(tDay);
+            const CPeriods* pPeriods = GetDay(tDay);
             if (!pPeriods)
                 continue;
             const COLORREF base = GetCycleColour(pool, pPeriods->m_strName.toInt());

@@ -96,26 +96,42 @@ void WriteHeader(CArchive& ar, const CPack& pack, bool bWithPool)
     }
 }
 
+// The signature and the schema number; the schema is read only after a matching signature.
+CPack::EArchiveHeader ReadSignatureAndSchema(CArchive& ar, quint32& nSchema)
+{
+    QString strSignature;
+    ar >> strSignature;
+    if (strSignature != ProjectSignature())
+        return CPack::EArchiveHeader::NotProject;
+    nSchema = quint32(ReadInt32(ar));
+    if (nSchema > quint32(nSchemaWritten))
+        return CPack::EArchiveHeader::TooNew;
+    if (nSchema < nSchemaOldest)
+        return CPack::EArchiveHeader::TooOld;
+    return CPack::EArchiveHeader::Project;
+}
+
 // False when the signature does not match (the pack is untouched); a schema outside 8-127
 // is refused with a message and an exception.
 bool ReadHeader(CArchive& ar, CPack& pack, bool bWithPool)
 {
-    QString strSignature;
-    ar >> strSignature;
-    if (strSignature != ProjectSignature()) {
+    quint32 nSchema = 0;
+    switch (ReadSignatureAndSchema(ar, nSchema)) {
+    case CPack::EArchiveHeader::NotProject:
         VelmMessageBoxId(nIdsBadSignature, MB_OK | MB_ICONEXCLAMATION);
         return false;
-    }
-    const quint32 nSchema = quint32(ReadInt32(ar));
-    ar.SetSchema(nSchema);
-    if (nSchema > quint32(nSchemaWritten)) {
+    case CPack::EArchiveHeader::TooNew:
+        ar.SetSchema(nSchema);
         VelmMessageBoxId(nIdsSchemaTooNew, MB_OK | MB_ICONEXCLAMATION);
         throw CArchiveException(CArchiveException::badIndex);
-    }
-    if (nSchema < nSchemaOldest) {
+    case CPack::EArchiveHeader::TooOld:
+        ar.SetSchema(nSchema);
         VelmMessageBoxId(nIdsSchemaTooOld, MB_OK | MB_ICONEXCLAMATION);
         throw CArchiveException(CArchiveException::badIndex);
+    case CPack::EArchiveHeader::Project:
+        break;
     }
+    ar.SetSchema(nSchema);
     if (nSchema < 23)
         pack.m_config->m_nStepTime = ReadZeroExtended32(ar);
     if (nSchema < 25) {
@@ -376,4 +392,14 @@ void CPack::SerializeClipboardSchema(CArchive& ar, CMapShapes& mapShapes)
         ar.ThrowException(CArchiveException::badIndex, QStringLiteral("clipboard schema out of range"));
     ar.SetSchema(nSchema);
     mapShapes.SetAt(-1, nullptr);
+}
+
+CPack::EArchiveHeader CPack::CheckArchiveHeader(CArchive& ar)
+{
+    quint32 nSchema = 0;
+    try {
+        return ReadSignatureAndSchema(ar, nSchema);
+    } catch (const CArchiveException&) {
+        return EArchiveHeader::NotProject;
+    }
 }

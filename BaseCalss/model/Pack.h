@@ -336,6 +336,12 @@ public:
     // it the archive's schema and enters the placeholder (-1, no shape) that stands for
     // the header in the map the packs are then read with.
     static void SerializeClipboardSchema(CArchive& ar, class CMapShapes& mapShapes);
+    // What the header at the start of an archive says, read without a message: a project
+    // archive of a readable schema, no project archive (a text that ends before a header
+    // counts as none), or a schema too new or too old for this program. Reads the signature
+    // and the schema number; a read error of the file raises CFileException.
+    enum class EArchiveHeader { Project, NotProject, TooNew, TooOld };
+    static EArchiveHeader CheckArchiveHeader(CArchive& ar);
     // --- end of archive ---
 
     // --- assign ---

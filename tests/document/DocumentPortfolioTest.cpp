@@ -75,6 +75,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CDocumentPortfolioTest);
     CPPUNIT_TEST(testOpenShiftsIdsAndLocks);
+    CPPUNIT_TEST(testOwnPoolMemberIsNamed);
     CPPUNIT_TEST(testSaveWritesProjectsBack);
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
@@ -132,6 +133,58 @@ public:
         }
         CPPUNIT_ASSERT(QFileInfo::exists(GetLockFilePath(files.strFirst)));
         CPPUNIT_ASSERT_EQUAL(0, other.Doc().m_pBase->m_typeSource);
+    }
+
+    // A member that keeps a resource pool of its own cannot join: one box names its file,
+    // why it was left out and the command that connects it to the program's pool. Nothing
+    // else changes: the other member joins as it joins alone, no lock is held on the member
+    // left out and its file stays as it was.
+    void testOwnPoolMemberIsNamed()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        fx.Main()->m_nTypeReference = 0;
+        CDocumentFileFixture::WriteProject(fx.Main(), files.strSecond);
+        const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
+        const auto writeList = [&fx](const char* pszName, const QByteArray& lines) {
+            QFile file(fx.Path(QString::fromLatin1(pszName)));
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(lines);
+            return file.fileName();
+        };
+        const QString strAlone = writeList("alone.kpp", "a/first.kpj\n");
+        QByteArray bytesAlone;
+        {
+            CDocumentFileFixture alone;
+            g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+            CPPUNIT_ASSERT(alone.Doc().OnOpenDocument(strAlone));
+            CPPUNIT_ASSERT(alone.doc.boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), alone.Main()->m_packs.GetCount());
+            bytesAlone = CDocumentFileFixture::ProjectBytes(alone.Main()->m_packs.GetHead(), false);
+        }
+
+        CDocumentFileFixture both;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+        CPPUNIT_ASSERT(both.Doc().OnOpenDocument(files.strPortfolio));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.doc.boxes.m_requests.size());
+        const SMessageBoxRequest& box = both.doc.boxes.m_requests[0];
+        CPPUNIT_ASSERT_EQUAL(61765, box.nMessageId);
+        CPPUNIT_ASSERT_EQUAL(MB_ICONWARNING, box.nFlags & MB_ICONMASK);
+        CPPUNIT_ASSERT_EQUAL(
+            S(QStringLiteral("These project files keep a resource pool of their own and were left out "
+                             "of the portfolio, whose projects use the program's resource pool:\n%1\n"
+                             "Open each of them, connect it to the program's pool with Build \u203a "
+                             "Resource Pool \u203a Program Pool, save it and open the portfolio again.")
+                  .arg(files.strSecond)),
+            S(box.strText));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.Main()->m_packs.GetCount());
+        CPPUNIT_ASSERT_EQUAL(std::string("First"), S(both.Main()->m_packs.GetHead()->m_strName));
+        CPPUNIT_ASSERT(bytesAlone == CDocumentFileFixture::ProjectBytes(both.Main()->m_packs.GetHead(), false));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.Doc().m_mapProjectFile.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.Doc().m_mapProjectLock.GetCount());
+        CPPUNIT_ASSERT(!QFileInfo::exists(GetLockFilePath(files.strSecond)));
+        CPPUNIT_ASSERT_EQUAL(0, both.Doc().m_bReadOnly);
+        CPPUNIT_ASSERT(bytesSecond == CDocumentFileFixture::FileBytes(files.strSecond));
     }
 
     // Saving writes each project into its own file with its own ids again.

@@ -9,13 +9,19 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceShared.h"
+#include "foundation/FileUtil.h"
+#include "foundation/ResourceStrings.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFileFixture.h"
+#include "tests/files/ArchiveBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <random>
 #include <vector>
@@ -201,33 +207,61 @@ public:
         }
     }
 
-    // A missing file, an empty one, one that is no project and one cut short: false.
+    // A file that cannot be inserted gives false and a text that names the file and why, and
+    // shows no box of its own: an empty file, a text, a header of another signature, of a
+    // schema too new or too old, a project cut short, a folder and a missing file.
     void testUnreadableFiles()
     {
         CApplicationPoolScope pool;
+        CRecordingMessageBoxPresenter boxes;
         QTemporaryDir dir;
         CSourceProject source;
         source.Model().AddTask(source.Root(), 1, July2024(1) + 8 * nHour, 8 * nHour);
         const QString strWhole = dir.filePath(QStringLiteral("whole.kpj"));
         source.Write(strWhole);
         const QByteArray whole = CDocumentFileFixture::FileBytes(strWhole);
+        const QString strSignature = QStringLiteral("VELMORAX-PRJ");
+        const QString strNotProject = LoadResourceString(61761);
+        enum EPath { eFile, eFolder, eMissing };
         const struct {
             const char* pszName;
+            EPath path;
             QByteArray bytes;
-        } cases[] = {{"empty", QByteArray()},
-                     {"text", QByteArray("this is not a project file at all")},
-                     {"half", whole.left(whole.size() / 2)}};
+            QString strReason;
+        } cases[] = {
+            {"empty", eFile, QByteArray(), strNotProject},
+            {"text", eFile, QByteArray("this is not a project file at all"), strNotProject},
+            {"other signature", eFile, CArchiveBytes().Text(QStringLiteral("VELMORAX-PRX")).I32(127).m_data,
+             strNotProject},
+            {"schema 128", eFile, CArchiveBytes().Text(strSignature).I32(128).m_data, LoadResourceString(61762)},
+            {"schema 7", eFile, CArchiveBytes().Text(strSignature).I32(7).m_data, LoadResourceString(61763)},
+            {"half", eFile, whole.left(whole.size() / 2), LoadResourceString(61764)},
+            {"folder", eFolder, QByteArray(), FileErrorReason(EISDIR, false)},
+            {"missing", eMissing, QByteArray(), FileErrorReason(ENOENT, false)},
+        };
         for (const auto& c : cases) {
             const QString strPath = dir.filePath(QString::fromLatin1(c.pszName));
-            QFile file(strPath);
-            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
-            file.write(c.bytes);
-            file.close();
+            if (c.path == eFolder) {
+                CPPUNIT_ASSERT(QDir(dir.path()).mkdir(QString::fromLatin1(c.pszName)));
+            } else if (c.path == eFile) {
+                QFile file(strPath);
+                CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+                file.write(c.bytes);
+                file.close();
+            }
             CPack pack;
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, !CProjectInsertion::ReadProjectFile(strPath, &pack));
+            QString strError;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !CProjectInsertion::ReadProjectFile(strPath, &pack, &strError));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, FormatResourceString(61760, strPath, c.strReason).toStdString(),
+                                         strError.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), boxes.m_requests.size());
         }
+        // The header is read again for the project itself.
         CPack pack;
-        CPPUNIT_ASSERT(!CProjectInsertion::ReadProjectFile(dir.filePath(QStringLiteral("missing.kpj")), &pack));
+        QString strError;
+        CPPUNIT_ASSERT(CProjectInsertion::ReadProjectFile(strWhole, &pack, &strError));
+        CPPUNIT_ASSERT(strError.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pack.m_tasks.GetCount());
     }
 
     // P (0) with tasks 3 and 1 and sub-pack 2 holding task 4, inserted at outline number 2 of

@@ -6,6 +6,7 @@
 #include "foundation/Logger.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/RecentFileAndURLList.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/Settings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/UnattendedMode.h"
@@ -13,6 +14,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+
+#include <optional>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -81,6 +85,7 @@ class CStartupServiceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFirstStart);
     CPPUNIT_TEST(testTestValues);
     CPPUNIT_TEST(testReviewTimeAndHandOver);
+    CPPUNIT_TEST(testReviewTimeAtTheProgramKey);
     CPPUNIT_TEST(testCloudSample);
     CPPUNIT_TEST_SUITE_END();
 
@@ -284,6 +289,56 @@ public:
         g_settings.bRegisteredCloud = bSaved;
         CPPUNIT_ASSERT(GetProgramTempFolder().endsWith(QStringLiteral("/Velmorax/")));
         CPPUNIT_ASSERT(QFileInfo(GetProgramTempFolder()).isDir());
+    }
+
+    // "NextReview" is a value of the program key itself (the top of the settings file). One
+    // that an earlier version stored in the "Settings" subkey is read while the program key
+    // holds none, so that no scheduled review is lost; the next write puts it at the program
+    // key and takes it from the old place.
+    void testReviewTimeAtTheProgramKey()
+    {
+        const QString strProgram = QString::fromUtf16(VELM_REGISTRY_KEY);
+        const QString strOld = strProgram + QStringLiteral("\\Settings");
+        const QString strValue = QStringLiteral("NextReview");
+        // The value stored at the key, -2 when none.
+        const auto storedAt = [&strValue](const QString& strKey) {
+            CRegistryKey key;
+            key.SetRootKey(HKEY_CURRENT_USER, KEY_READ);
+            if (!key.SetKey(strKey) || !key.HasValue(strValue))
+                return qint64(-2);
+            return key.ReadInt64(strValue, -2);
+        };
+        const auto store = [&strValue](const QString& strKey, std::optional<qint64> value) {
+            CRegistryKey key;
+            key.SetRootKey(HKEY_CURRENT_USER);
+            key.SetLazy(false);
+            CPPUNIT_ASSERT(key.SetKey(strKey, true));
+            CPPUNIT_ASSERT(value ? key.WriteInt64(strValue, *value) : key.DeleteValue(strValue));
+        };
+        store(strProgram, std::nullopt);
+        store(strOld, std::nullopt);
+        CPPUNIT_ASSERT_EQUAL(qint64(-1), CStartupService::ReadNextReviewTime());
+
+        store(strOld, 1800000000);
+        CPPUNIT_ASSERT_EQUAL(qint64(1800000000), CStartupService::ReadNextReviewTime());
+        CStartupService service;
+        service.InitReviewTime();
+        CPPUNIT_ASSERT_EQUAL(qint64(1800000000), CStartupService::ReadNextReviewTime());
+
+        CStartupService::WriteNextReviewTime(1900000000);
+        CPPUNIT_ASSERT_EQUAL(qint64(1900000000), storedAt(strProgram));
+        CPPUNIT_ASSERT_EQUAL(qint64(-2), storedAt(strOld));
+        CPPUNIT_ASSERT_EQUAL(qint64(1900000000), CStartupService::ReadNextReviewTime());
+        // In the file: a value of its top, not of the [Settings] section.
+        const QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                             QStringLiteral("Velmorax Project 10.0"));
+        CPPUNIT_ASSERT(file.contains(strValue));
+        CPPUNIT_ASSERT(!file.contains(QStringLiteral("Settings/") + strValue));
+        // The program key wins over a value left at the old place.
+        store(strOld, 1700000000);
+        CPPUNIT_ASSERT_EQUAL(qint64(1900000000), CStartupService::ReadNextReviewTime());
+        store(strProgram, std::nullopt);
+        store(strOld, std::nullopt);
     }
 
     void testReviewTimeAndHandOver()

@@ -268,7 +268,7 @@ public:
         for (const auto& c : cases) {
             config.m_nScalePosTime = c.nLevel;
             CRecordingDC dc;
-            DrawCyclePeriods(map, *fx.Pool(), dc, QPoint(), DaysClip(14), config, 2, July2024(1), c.nRow, c.bDarken);
+            map.DrawCycles(dc, QPoint(), DaysClip(14), config, 2, *fx.Pool(), c.nRow, c.bDarken, July2024(1));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.listExpected, dc.GetCalls(QStringLiteral("FillSolidRect")));
         }
     }
@@ -350,7 +350,7 @@ public:
                 tStep = tNext;
             }
             CRecordingDC dc;
-            DrawCyclePeriods(map, *fx.Pool(), dc, scroll, clip, config, 2, tOrigin, nRow, bDarken);
+            map.DrawCycles(dc, scroll, clip, config, 2, *fx.Pool(), nRow, bDarken, tOrigin);
             std::vector<QString> actual(expected.size());
             const int nTop = nRow * nRowHeight - scroll.y();
             for (const QString& strCall : dc.GetCalls(QStringLiteral("FillSolidRect"))) {

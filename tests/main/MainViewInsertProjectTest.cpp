@@ -288,12 +288,14 @@ public:
     }
 
     // Each refusal answers FALSE and leaves the project's bytes and its undo list: the
-    // project keeps its own pool (25771, no dialog), the file's pool differs (25772), Cancel
-    // in the file dialog, Cancel in the template dialog, a file that is no project (no
-    // message).
+    // project keeps its own pool (25771, which names the command that connects it to the
+    // program's pool; no dialog), the file's pool differs (25772), Cancel in the file dialog,
+    // Cancel in the template dialog (no message), a file that is no project (one box that
+    // names the file and why).
     void testRefusalsLeaveTheProject()
     {
         enum EStep { eNone, eFile, eFileCancel, eFileThenTemplateCancel };
+        enum EBox { eNoBox, eOwnPool, ePoolDiffers, eNotProject };
         const struct {
             const char* pszName;
             int nMode;
@@ -301,15 +303,16 @@ public:
             bool bDifferingFile;
             bool bBrokenFile;
             EStep steps;
-            int nMessage; // 0: none
+            EBox box;
         } cases[] = {
-            {"own pool, tasks", 2, true, false, false, eNone, 25771},
-            {"own pool, subproject", 3, true, false, false, eNone, 25771},
-            {"pool differs", 2, false, true, false, eFile, 25772},
-            {"pool differs, subproject", 3, false, true, false, eFile, 25772},
-            {"file dialog cancelled", 2, false, false, false, eFileCancel, 0},
-            {"template dialog cancelled", 3, false, false, false, eFileThenTemplateCancel, 0},
-            {"no project file", 2, false, false, true, eFile, 0},
+            {"own pool, tasks", 2, true, false, false, eNone, eOwnPool},
+            {"own pool, subproject", 3, true, false, false, eNone, eOwnPool},
+            {"pool differs", 2, false, true, false, eFile, ePoolDiffers},
+            {"pool differs, subproject", 3, false, true, false, eFile, ePoolDiffers},
+            {"file dialog cancelled", 2, false, false, false, eFileCancel, eNoBox},
+            {"template dialog cancelled", 3, false, false, false, eFileThenTemplateCancel, eNoBox},
+            {"no project file", 2, false, false, true, eFile, eNotProject},
+            {"no project file, subproject", 3, false, false, true, eFile, eNotProject},
         };
         for (const auto& c : cases) {
             SInsertProject p;
@@ -342,9 +345,29 @@ public:
             }
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qintptr(0), p.Request(c.nMode));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, script.Left());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage == 0 ? 0 : 1, int(boxes.m_requests.size()));
-            if (c.nMessage != 0)
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nMessage, boxes.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.box == eNoBox ? 0 : 1, int(boxes.m_requests.size()));
+            switch (c.box) {
+            case eNoBox:
+                break;
+            case eOwnPool:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 25771, boxes.m_requests[0].nMessageId);
+                CPPUNIT_ASSERT_MESSAGE(boxes.m_requests[0].strText.toStdString(),
+                                       boxes.m_requests[0].strText.contains(
+                                           QStringLiteral("with Build \u203a Resource Pool \u203a Program Pool.")));
+                break;
+            case ePoolDiffers:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 25772, boxes.m_requests[0].nMessageId);
+                break;
+            case eNotProject:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                    c.pszName,
+                    QStringLiteral("The file \"%1\" cannot be inserted: it is not a Velmorax project file.")
+                        .arg(strPath)
+                        .toStdString(),
+                    boxes.m_requests[0].strText.toStdString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, MB_ICONWARNING, boxes.m_requests[0].nFlags & MB_ICONMASK);
+                break;
+            }
             CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Bytes() == before);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, p.UndoCount());
         }

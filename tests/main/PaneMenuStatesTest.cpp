@@ -13,11 +13,14 @@
 #include "tests/main/MainFixture.h"
 #include "tests/main/OpenGanttFixture.h"
 #include "views/CapacityTableCtrl.h"
+#include "views/TableListCtrl.h"
+#include "views/TableWnd.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -77,36 +80,61 @@ QPoint TextPixel(const CTableCtrl& table, const CTask& task)
 class CPaneMenuStatesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPaneMenuStatesTest);
-    CPPUNIT_TEST(testGanttListMenuIsUpdatedBeforeItShows);
+    CPPUNIT_TEST(testListMenusAreUpdatedBeforeTheyShow);
     CPPUNIT_TEST(testCapacityTableMenuFollowsTheHit);
     CPPUNIT_TEST(testGreyedCommandRunsByNoPath);
     CPPUNIT_TEST_SUITE_END();
 
 public:
-    // A right click on a task row of the Gantt list shows the chart submenu with its entries'
-    // states: scheduling keeping the times is greyed while a portfolio is the main pack.
-    void testGanttListMenuIsUpdatedBeforeItShows()
+    // A right click on a row of a list pane shows the view's submenu with its entries'
+    // states: scheduling keeping the times is greyed while a portfolio is the main pack. The
+    // Gantt list is clicked on a task row, the table list of the employees' view on its first
+    // row.
+    void testListMenusAreUpdatedBeforeTheyShow()
     {
-        COpenGanttFixture g;
-        const int nRow = g.FirstTaskRow();
-        CPPUNIT_ASSERT(nRow >= 0);
         const struct {
             const char* name;
+            int nView;
             bool bPortfolio;
             const char* pszMenu;
         } cases[] = {
-            {"project", false, "Chart: 10075 10080 10100 10060"},
-            {"portfolio", true, "Chart: 10075- 10080 10100 10060"},
+            {"gantt list, project", 2, false, "Chart: 10075 10080 10100 10060"},
+            {"gantt list, portfolio", 2, true, "Chart: 10075- 10080 10100 10060"},
+            {"employee table list, portfolio", 6, true, "Employees: 10075- 10080 10100 10060"},
         };
-        CPack* pMain = g.Base()->m_pMainPack;
-        const bool bSaved = pMain->m_bPortfolio;
         for (const auto& c : cases) {
+            std::unique_ptr<COpenGanttFixture> pGantt;
+            std::unique_ptr<CEmployeeDragProject> pEmployees;
+            CBase* pBase = nullptr;
+            CBaseCtrl* pPane = nullptr;
+            CMultiEditListCtrlExt* pList = nullptr;
+            QRect rect;
+            if (c.nView == 2) {
+                pGantt = std::make_unique<COpenGanttFixture>();
+                const int nRow = pGantt->FirstTaskRow();
+                CPPUNIT_ASSERT_MESSAGE(c.name, nRow >= 0);
+                pBase = pGantt->Base();
+                pPane = pGantt->Window()->GetGanttList();
+                pList = &pGantt->List();
+                rect = pList->GetEditCellRect(nRow, pGantt->NamePosition());
+            } else {
+                // One task of employee 1101: the list shows the employee's row.
+                pEmployees = std::make_unique<CEmployeeDragProject>(
+                    QList<QPair<qint64, qint64>>{{0, 2 * nDay}}, std::initializer_list<CEmployeeDragProject::SLink>{});
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nView, pEmployees->Base()->GetControl());
+                pBase = pEmployees->Base();
+                pPane = pEmployees->Window()->GetTableList();
+                pList = &pEmployees->Window()->GetTableList()->GetList();
+                CPPUNIT_ASSERT_MESSAGE(c.name, pList->GetRowCount() > 0);
+                rect = pList->GetEditCellRect(0, 0);
+            }
+            CPack* pMain = pBase->m_pMainPack;
+            const bool bSaved = pMain->m_bPortfolio;
             pMain->m_bPortfolio = c.bPortfolio;
-            const QRect rect = g.List().GetEditCellRect(nRow, g.NamePosition());
-            QTest::mouseClick(g.List().viewport(), Qt::RightButton, Qt::NoModifier,
-                              rect.center() - g.List().viewport()->geometry().topLeft());
+            QTest::mouseClick(pList->viewport(), Qt::RightButton, Qt::NoModifier,
+                              rect.center() - pList->viewport()->geometry().topLeft());
             Settle();
-            const std::string strShown = ShownMenu(g.Window()->GetGanttList());
+            const std::string strShown = ShownMenu(pPane);
             pMain->m_bPortfolio = bSaved;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, std::string(c.pszMenu), strShown);
         }
