@@ -118,10 +118,24 @@ void StreamOutToString(QString& strCookie, const QByteArray& bytes)
         strCookie += CodePage::Decode(bytes, CodePage::Ansi);
 }
 
+namespace
+{
+// The face name of a family as the font database lists it: a family that several foundries
+// make is listed once per foundry as "Family [Foundry]".
+QString FaceNameOfFamily(const QString& strFamily)
+{
+    const qsizetype nFoundry = strFamily.lastIndexOf(QLatin1String(" ["));
+    if (nFoundry <= 0 || !strFamily.endsWith(u']'))
+        return strFamily;
+    return strFamily.left(nFoundry);
+}
+} // namespace
+
 void CollectTrueTypeFont(QStringList& arrFonts)
 {
     for (const QString& strFamily : QFontDatabase::families()) {
-        if (QFontDatabase::isSmoothlyScalable(strFamily) && !arrFonts.contains(strFamily))
-            arrFonts.append(strFamily);
+        const QString strFace = FaceNameOfFamily(strFamily);
+        if (QFontDatabase::isSmoothlyScalable(strFamily) && !arrFonts.contains(strFace))
+            arrFonts.append(strFace);
     }
 }

@@ -53,6 +53,6 @@ private:
 qsizetype StreamInFromString(QString& strCookie, QByteArray& buffer, qsizetype nSize);
 // The stream-out callback: appends the bytes, read in the ANSI code page, to the string.
 void StreamOutToString(QString& strCookie, const QByteArray& bytes);
-// The families of the scalable (outline) fonts installed, as the font list of the
-// signature page shows them.
+// The face names of the scalable (outline) fonts installed, each once, as the font list of
+// the signature page shows them.
 void CollectTrueTypeFont(QStringList& arrFonts);

@@ -318,10 +318,11 @@ template <class Char> int FixedDigits(const Char* p, int nWidth)
     return bDigits ? nValue : -1;
 }
 
-// "YYYY-MM-DD" at p, n characters.
+// "YYYY-MM-DD" in the first ten of the n characters at p; what follows (the time of a
+// date-time, a zone) is not read.
 template <class Char> std::optional<qint64> IsoDate(const Char* p, qsizetype n)
 {
-    if (n != 10 || CharCode(p[4]) != '-' || CharCode(p[7]) != '-')
+    if (n < 10 || CharCode(p[4]) != '-' || CharCode(p[7]) != '-')
         return std::nullopt;
     const int nYear = FixedDigits(p, 4);
     const int nMonth = FixedDigits(p + 5, 2);
@@ -332,9 +333,12 @@ template <class Char> std::optional<qint64> IsoDate(const Char* p, qsizetype n)
     return DateMidnight(nYear, nMonth, nDay);
 }
 
-// "YYYY-MM-DDTHH:MM:SS" or with a blank for the "T" at p, n characters; 0 when invalid.
+// "YYYY-MM-DDTHH:MM:SS" or with a blank for the "T" at p, n characters; a date alone is
+// its midnight; 0 when invalid.
 template <class Char> qint64 IsoDateTime(const Char* p, qsizetype n)
 {
+    if (n == 10)
+        return IsoDate(p, n).value_or(0);
     if (n != 19 || (CharCode(p[10]) != 'T' && CharCode(p[10]) != ' ') || CharCode(p[13]) != ':' ||
         CharCode(p[16]) != ':')
         return 0;

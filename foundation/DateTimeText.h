@@ -56,8 +56,10 @@ qint64 MakeDateTime(QStringView strText);
 qint64 ParseDateTimeTextLoose(QStringView strText);
 std::optional<qint64> TryParseDateTimeTextLoose(QStringView strText);
 // "YYYY-MM-DD" -> midnight of that day; no year pivot, years 0001 to 9999; 0 when invalid.
+// The date is read from the first ten characters: a date-time gives its day.
 qint64 ParseIsoDate(QStringView strText);
-// "YYYY-MM-DDTHH:MM:SS" (or with a blank for the "T"); 0 when invalid.
+// "YYYY-MM-DDTHH:MM:SS" (or with a blank for the "T"), or a date alone for its midnight;
+// 0 when invalid.
 qint64 ParseIsoDateTime(QStringView strText);
 // The same on the bytes of a text (an XML value as stored): a text of other characters than
 // ASCII is no such date in any encoding, and gives 0.

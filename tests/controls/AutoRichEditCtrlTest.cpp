@@ -3,14 +3,19 @@
 #include "tests/QtGeometryTraits.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <QtEndian>
 
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <cstring>
 
 class CAutoRichEditCtrlTest : public CppUnit::TestFixture
 {
@@ -18,6 +23,7 @@ class CAutoRichEditCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStreamInChunks);
     CPPUNIT_TEST(testRtfInAndOut);
     CPPUNIT_TEST(testSelectionFont);
+    CPPUNIT_TEST(testFontListNamesEachFaceOnce);
     CPPUNIT_TEST(testPastedPicturesGetStorages);
     CPPUNIT_TEST(testBarFitsThePanel);
     CPPUNIT_TEST_SUITE_END();
@@ -82,6 +88,39 @@ public:
         QStringList fonts;
         CollectTrueTypeFont(fonts);
         CPPUNIT_ASSERT(!fonts.isEmpty());
+    }
+
+    // A face that two foundries make is listed by the font database once per foundry, as
+    // "DejaVu Sans [PfEd]" and "DejaVu Sans [ZZZZ]"; the font list names the face once.
+    void testFontListNamesEachFaceOnce()
+    {
+        QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        QByteArray font = file.readAll();
+        CPPUNIT_ASSERT(SetFontVendor(font, "ZZZZ"));
+        const int nFont = QFontDatabase::addApplicationFontFromData(font);
+        CPPUNIT_ASSERT(nFont >= 0);
+        QStringList fonts;
+        CollectTrueTypeFont(fonts);
+        QFontDatabase::removeApplicationFont(nFont);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fonts.count(QStringLiteral("DejaVu Sans")));
+        for (const QString& strFont : fonts)
+            CPPUNIT_ASSERT_MESSAGE(strFont.toStdString(), !strFont.contains(QLatin1String(" [")));
+    }
+
+    // Writes the vendor id of the font's OS/2 table (the foundry the font database reads).
+    static bool SetFontVendor(QByteArray& font, const char szVendor[4])
+    {
+        const int nTables = qFromBigEndian<quint16>(font.constData() + 4);
+        for (int i = 0; i < nTables; ++i) {
+            const char* pEntry = font.constData() + 12 + 16 * i;
+            if (QByteArray(pEntry, 4) != "OS/2")
+                continue;
+            const quint32 nOffset = qFromBigEndian<quint32>(pEntry + 8);
+            std::memcpy(font.data() + nOffset + 58, szVendor, 4);
+            return true;
+        }
+        return false;
     }
 
     void testPastedPicturesGetStorages()

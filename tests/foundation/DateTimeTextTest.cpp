@@ -167,11 +167,18 @@ public:
     void testIsoParsers()
     {
         static const SParseCase dateCases[] = {
-            {"date", u"2007-01-02", T(2007, 1, 2)},   {"before 1970", u"1969-12-31", T(1969, 12, 31)},
-            {"no pivot", u"0069-01-01", T(69, 1, 1)}, {"month 13", u"2007-13-01", 0},
-            {"30 February", u"2007-02-30", 0},        {"slashes", u"2007/01/02", 0},
+            {"date", u"2007-01-02", T(2007, 1, 2)},
+            {"before 1970", u"1969-12-31", T(1969, 12, 31)},
+            {"no pivot", u"0069-01-01", T(69, 1, 1)},
+            {"month 13", u"2007-13-01", 0},
+            {"30 February", u"2007-02-30", 0},
+            {"slashes", u"2007/01/02", 0},
             {"two-digit year", u"07-01-02", 0},
-            {"year 0000", u"0000-02-02", 0},          {"year 0001", u"0001-01-01", T(1, 1, 1)},
+            {"year 0000", u"0000-02-02", 0},
+            {"year 0001", u"0001-01-01", T(1, 1, 1)},
+            {"date-time gives its day", u"2024-03-01T08:30:15", T(2024, 3, 1)},
+            {"date with a zone", u"2024-03-01+01:00", T(2024, 3, 1)},
+            {"cut short", u"2024-03-0", 0},
         };
         for (const SParseCase& c : dateCases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseIsoDate(c.pszText));
@@ -188,6 +195,8 @@ public:
             {"signed hour", u"2007-01-02T+8:00:00", 0},
             {"invalid date", u"2007-13-02T08:00:00", 0},
             {"year 0000", u"0000-02-02T08:00:00", 0},
+            {"date alone is its midnight (not the next day)", u"2024-03-01", T(2024, 3, 1)},
+            {"invalid date alone", u"2024-02-30", 0},
         };
         for (const SParseCase& c : dateTimeCases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseIsoDateTime(c.pszText));

@@ -84,7 +84,9 @@ public:
             const QLatin1StringView strBytes(bytes.constData(), bytes.size());
             const std::string strCase = bytes.toStdString();
             if (bDateOnly) {
-                const qint64 tExpected = PlainDateTime(strText + QStringLiteral("T00:00:00"));
+                // The date stands in the first ten characters.
+                const qint64 tExpected =
+                    strText.size() < 10 ? 0 : PlainDateTime(strText.left(10) + QStringLiteral("T00:00:00"));
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDate(QStringView(strText)));
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDate(strBytes));
             } else {
