@@ -45,6 +45,7 @@ qint64 RaiseToStep(qint64 nValue, qint64 nStep)
 constexpr unsigned nIdsMspNoTasks = 26751;
 // Message of an import that finds no date to place the tasks at.
 constexpr unsigned nIdsMspNoDates = 26752;
+constexpr unsigned nIdsMspTooDeep = 27142;
 // Message of a file with resources but no task: a resource pool, not a project.
 constexpr unsigned nIdsMspResourcesOnly = 31653;
 
@@ -526,6 +527,9 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
 
         CShape* pShape = nullptr;
         if (bParent || fields.Bool(QStringLiteral("Summary"))) {
+            if (pContainer->GetDepth() + 1 > CPack::nMaxDepth)
+                throw CXmlError(Com::E_FAIL, FormatResourceString(nIdsMspTooDeep, CPack::nMaxDepth),
+                                QStringLiteral("LoadMSProjectXml"));
             auto* pPack = new CPack;
             pPack->m_nReferenceMode = 2;
             pPack->m_pParent = pContainer;
