@@ -37,6 +37,7 @@ constexpr int nMax = CPack::nMaxDepth;
 constexpr unsigned nIdsTooDeep = 27140;
 constexpr unsigned nIdsTooDeepToSave = 27141;
 constexpr unsigned nIdsTooDeepToImport = 27142;
+constexpr unsigned nIdsMemberTooDeep = 27143;
 constexpr qint64 nOneDay = 86400;
 
 // The pack at the end of the first sub-packs from the root down.
@@ -452,6 +453,7 @@ class CPackNestingTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPackNestingTest);
     CPPUNIT_TEST(testEveryWayStopsAtTheBound);
     CPPUNIT_TEST(testProjectXmlFarDeeperIsRefusedByItsReader);
+    CPPUNIT_TEST(testPortfolioLeavesOutAProjectTooDeepBelowIt);
     CPPUNIT_TEST(testSaveOfTooDeepATreeKeepsTheFile);
     CPPUNIT_TEST(testDeepestTreeSchedulesPaintsAndKeepsItsBaseline);
     CPPUNIT_TEST_SUITE_END();
@@ -498,6 +500,37 @@ public:
         WriteFile(strPath, ProjectXmlChain(3));
         CPPUNIT_ASSERT(p.Open(strPath).bTaken);
         CPPUNIT_ASSERT_EQUAL(3, p.Depth());
+    }
+
+    // A portfolio holds its projects one level below its root: a project file of 999
+    // levels joins it, one of 1000 levels is left out with the reason.
+    void testPortfolioLeavesOutAProjectTooDeepBelowIt()
+    {
+        CDeepProject p;
+        const QString strFits = p.Path("fits.kpj");
+        const QString strDeep = p.Path("deep.kpj");
+        WriteChainFile(strFits, nMax - 1);
+        WriteChainFile(strDeep, nMax);
+        const QString strPortfolio = p.Path("deep.kpp");
+        WriteFile(strPortfolio, (strFits + u'\n' + strDeep + u'\n').toUtf8());
+        p.Doc()->SetModifiedFlag(false);
+        const CMcpJson opened =
+            p.pEndpoint->Ok("velmorax_portfolio_file_open", R"({"path":)" + McpJsonText(strPortfolio) + "}");
+        CPPUNIT_ASSERT_EQUAL(size_t(1), opened.at("projects").size());
+        const QString strReason = FormatResourceString(nIdsMemberTooDeep, QStringLiteral("Chain"), nMax + 1, nMax);
+        CPPUNIT_ASSERT_MESSAGE(opened.serialize(),
+                               McpQString(opened.serialize()).contains(McpQString(McpJsonText(strReason))));
+        CPPUNIT_ASSERT_EQUAL(nMax, p.Depth());
+        // Its undo steps hold the whole tree.
+        const QString before = Tree(p.Root());
+        CPPUNIT_ASSERT(p.Tool("velmorax_task_create",
+                              R"({"name":"Leaf task","parentUuid":)" + p.Uuid(p.Deepest()) + R"(,"durationHours":8})")
+                           .bTaken);
+        const QString after = Tree(p.Root());
+        p.Doc()->OnEditUndo();
+        CPPUNIT_ASSERT_EQUAL(Text(before), Text(Tree(p.Root())));
+        p.Doc()->OnEditRedo();
+        CPPUNIT_ASSERT_EQUAL(Text(after), Text(Tree(p.Root())));
     }
 
     // A tree deeper than the bound, built past every edit's check, is not written: the save
