@@ -1,5 +1,6 @@
 #include "BaseCalss/formats/MsProjectImport.h"
 
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -45,7 +46,6 @@ qint64 RaiseToStep(qint64 nValue, qint64 nStep)
 constexpr unsigned nIdsMspNoTasks = 26751;
 // Message of an import that finds no date to place the tasks at.
 constexpr unsigned nIdsMspNoDates = 26752;
-constexpr unsigned nIdsMspTooDeep = 27142;
 // Message of a file with resources but no task: a resource pool, not a project.
 constexpr unsigned nIdsMspResourcesOnly = 31653;
 
@@ -527,9 +527,7 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
 
         CShape* pShape = nullptr;
         if (bParent || fields.Bool(QStringLiteral("Summary"))) {
-            if (pContainer->GetDepth() + 1 > CPack::nMaxDepth)
-                throw CXmlError(Com::E_FAIL, FormatResourceString(nIdsMspTooDeep, CPack::nMaxDepth),
-                                QStringLiteral("LoadMSProjectXml"));
+            CheckImportedPackDepth(*pContainer, QStringLiteral("LoadMSProjectXml"));
             auto* pPack = new CPack;
             pPack->m_nReferenceMode = 2;
             pPack->m_pParent = pContainer;
