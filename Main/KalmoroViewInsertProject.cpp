@@ -82,6 +82,8 @@ qintptr CKalmoroView::InsertProject(int nMode, CPack* pTarget, qint64 nWbsCode, 
         m_pDocument->McpMessageBox(nIdsInsertPoolDiffers, MB_ICONWARNING);
         return 0;
     }
+    if (bAsSubproject && !m_pDocument->AcceptsPackDepth(pTarget->GetDepthWith(*pInsert)))
+        return 0;
     pInsert->RemoveAllPlans();
     CQPTDialog dialog(pInsert.get(), tStart, bAsSubproject, this);
     if (dialog.DoModal() != IDOK)

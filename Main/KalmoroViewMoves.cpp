@@ -199,6 +199,19 @@ qintptr CKalmoroView::OnMoveShapePRT(int x, int y)
             return 0;
         }
     }
+    // Boxes that stay in their pack only move; a pack never moves below itself.
+    const auto movesInto = [pTarget, pRoot](const CShape* pShape) {
+        if (pShape == pTarget || pShape->m_pParent == pTarget || pShape == pRoot)
+            return false;
+        return !pShape->IsPack() || !static_cast<const CPack*>(pShape)->IsAncestorOf(pTarget);
+    };
+    CShapes listInto;
+    for (CShape* pShape : listMove) {
+        if (movesInto(pShape))
+            listInto.AddTail(pShape);
+    }
+    if (!m_pDocument->AcceptsPackDepth(pTarget->GetDepthWith(listInto)))
+        return 0;
     // The first selected box lands at (x, y), the others keep their distance to it.
     const POINT first = pBase->m_pSelectShapes->GetHead()->m_pointPert;
     if (!m_pDocument->BeginCommand(nCommandKindMoveShapePRT))
@@ -209,9 +222,7 @@ qintptr CKalmoroView::OnMoveShapePRT(int x, int y)
         const POINT old = pShape->m_pointPert;
         pShape->m_pointPert.x = x + (old.x - first.x);
         pShape->m_pointPert.y = y + (old.y - first.y);
-        if (pShape == pTarget || pShape->m_pParent == pTarget || pShape == pRoot)
-            continue;
-        if (pShape->IsPack() && static_cast<CPack*>(pShape)->IsAncestorOf(pTarget))
+        if (!movesInto(pShape))
             continue;
         pShape->m_pParent->RemoveShape(pShape);
         pShape->m_nWbsCode = pTarget->GetMaxChildWbsCode() + 1;
@@ -341,6 +352,8 @@ qintptr CKalmoroView::OnMoveInPack(CPack* pTarget)
             return 0;
         }
     }
+    if (!m_pDocument->AcceptsPackDepth(pTarget->GetDepthWith(listMove)))
+        return 0;
     SortShapesByOutline(listMove);
     if (!m_pDocument->BeginCommand(nCommandKindMoveInPack))
         return 0;

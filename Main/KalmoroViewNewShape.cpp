@@ -95,6 +95,8 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
         point = pTarget->GetFreePertPosition(0);
     }
 
+    if (nMode == nModePack && !m_pDocument->AcceptsPackDepth(pTarget->GetDepth() + 1))
+        return 0;
     // An inserted project opens its target inside the bracket, so that a refusal leaves the
     // project as it was.
     if (!bProject)

@@ -12,6 +12,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shape.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/Logger.h"
 #include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
@@ -214,6 +215,15 @@ qint64 CKalmoroDoc::McpMessageBoxText(const QString& strText, quint32 nFlags)
             return IDOK;
     }
     return VelmMessageBoxText(strText, nFlags);
+}
+
+bool CKalmoroDoc::AcceptsPackDepth(int nDepth)
+{
+    if (nDepth <= CPack::nMaxDepth)
+        return true;
+    theLogger.Log(1000, u"CKalmoroDoc: refused, packs would nest %d levels deep", nDepth);
+    McpMessageBoxText(FormatResourceString(nIdsPackTooDeep, nDepth, CPack::nMaxDepth), MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void CKalmoroDoc::EditShapeById(qint64 nId)

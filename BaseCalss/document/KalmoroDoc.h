@@ -69,6 +69,7 @@ public:
     static constexpr unsigned nIdsFixTimeInfo = 26597;
     static constexpr unsigned nIdsConflictCount = 26598;
     static constexpr unsigned nIdsServerTemplate = 26200;
+    static constexpr unsigned nIdsPackTooDeep = 27140;
     static constexpr unsigned nRtfHeaderFooter = 22540;
     static constexpr int nTitleNameLength = 33;
     static constexpr qint64 nNewProjectSeconds = 1814400; // 21 days
@@ -102,6 +103,9 @@ public:
     qint64 McpMessageBox(unsigned nTextId, quint32 nFlags, const QString* pstrArgument = nullptr);
     // The same for a text already formatted.
     qint64 McpMessageBoxText(const QString& strText, quint32 nFlags);
+    // Whether a step may nest packs down to nDepth (CPack::nMaxDepth); when not, the reason
+    // as a message box (a hint line during an MCP call). Asked before the step changes anything.
+    bool AcceptsPackDepth(int nDepth);
     // Shows the shape in the properties panel through the view (1047 pack, 1050 task).
     void EditShapeById(qint64 nId);
     bool UpdateReadOnly();

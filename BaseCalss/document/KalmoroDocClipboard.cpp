@@ -260,6 +260,13 @@ void CDocumentEditCommands::OnEditPaste()
         m_doc.EndCommand(nKindPaste, true);
         return;
     }
+    int nDeepest = pTarget->GetDepth();
+    for (const CPack* pPack : payload.m_listPacks)
+        nDeepest = std::max(nDeepest, pTarget->GetDepthWith(*pPack));
+    if (!m_doc.AcceptsPackDepth(nDeepest)) {
+        m_doc.EndCommand(nKindPaste, true);
+        return;
+    }
 
     // Placement below what the network shows.
     const QSize extent = GetNetworkExtent(pView);

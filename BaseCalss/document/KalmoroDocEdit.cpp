@@ -195,10 +195,13 @@ void CKalmoroDoc::OnStartShapeMoveInNewPack()
     // The project root has no parent to hold the new subproject.
     if (listShapes.IsEmpty() || !listShapes.GetHead()->m_pParent)
         return;
-    if (!BeginCommand(nKindMoveInNewPack))
-        return;
     CShape* pFirst = listShapes.GetHead();
     CPack* pParent = pFirst->m_pParent;
+    // The new pack nests the shapes one level deeper.
+    if (!AcceptsPackDepth(pParent->GetDepthWith(listShapes) + 1))
+        return;
+    if (!BeginCommand(nKindMoveInNewPack))
+        return;
     qint64 nWbsCode = pFirst->m_nWbsCode;
     for (const CShape* pShape : listShapes)
         nWbsCode = std::min(nWbsCode, pShape->m_nWbsCode);

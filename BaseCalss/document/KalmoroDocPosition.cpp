@@ -63,6 +63,20 @@ CPack* PositionPack(CPack* pMain, CPack* pParent, qint64 j, const QString& strNa
     pParent->RegisterShape(pPack);
     return pPack;
 }
+// The deepest a position pack can lie: a task's part that is not split goes on into the pack
+// of the next position that shares it, one level deeper each time.
+int DeepestPositionPack(const CTasks& listTasks, const SPositionResult& result)
+{
+    int nDeepest = 0;
+    for (const CTask* pTask : listTasks) {
+        int nPositions = 0;
+        for (const QHash<qint64, double>& shares : result.m_listShares)
+            nPositions += shares.contains(pTask->m_nId) ? 1 : 0;
+        if (nPositions > 0)
+            nDeepest = std::max(nDeepest, pTask->m_pParent->GetDepth() + nPositions);
+    }
+    return nDeepest;
+}
 } // namespace
 
 IPositionSheetRunner* GetPositionSheetRunner()
@@ -82,11 +96,14 @@ void CKalmoroDoc::BuildPosition(CPack* pPack)
         return;
     SPositionResult result;
     IPositionSheetRunner* pSheet = GetPositionSheetRunner();
-    const bool bFinished = pSheet && pSheet->DoModal(pPack, result) == IPositionSheetRunner::nResultFinish;
+    bool bFinished = pSheet && pSheet->DoModal(pPack, result) == IPositionSheetRunner::nResultFinish;
+    CTasks listTasks;
+    if (bFinished) {
+        pPack->GetAllTasks(listTasks);
+        bFinished = AcceptsPackDepth(DeepestPositionPack(listTasks, result));
+    }
     if (bFinished) {
         CPack* pMain = m_pBase->m_pMainPack;
-        CTasks listTasks;
-        pPack->GetAllTasks(listTasks);
         pMain->SetSortKeyAll(-1);
         const qsizetype nPositions = std::min(result.m_listNames.size(), result.m_listShares.size());
         QList<CTask*> arrTasks;

@@ -50,6 +50,7 @@ namespace
 constexpr int nKindOpenProjectFile = 23293;
 
 constexpr unsigned nIdsLoadBaseline = 26561;
+constexpr unsigned nIdsMemberTooDeep = 27143;
 constexpr qint64 nBaselineCopyGrowBytes = 524288;
 constexpr unsigned nIdsNoDelayLinks = 26542;
 constexpr unsigned nIdsAdjustedPortfolio = 26538;
@@ -197,6 +198,14 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     // patch) has its baseline copied only if PrepareMainPack keeps it. A server portfolio's
     // projects are regrouped before that, so they keep their copies.
     const bool bJoinsPortfolio = pMain->m_bPortfolio && pPack != pMain;
+    // A project whose subprojects would nest too deep below the portfolio never joins it;
+    // the caller deletes it.
+    if (const int nDepth = bJoinsPortfolio ? pMain->GetDepthWith(*pPack) : 0; nDepth > CPack::nMaxDepth) {
+        McpMessageBoxText(FormatResourceString(nIdsMemberTooDeep, pPack->m_strName, nDepth, CPack::nMaxDepth),
+                          MB_OK | MB_ICONWARNING);
+        bChanged = false;
+        return false;
+    }
     const bool bDefer = m_bDeferLoadBaselines && !bServerPatch && !(pServerXml && bJoinsPortfolio) &&
                         !pPack->HasTimeSheetTasks() &&
                         !(!bFits && bAdjust && nMode == 1 && pPack->CanAdjustReference());

@@ -244,7 +244,8 @@ bool CKalmoroDoc::LoadTXT(const QString& strPath)
     } catch (const CFileException& error) {
         McpMessageBoxText(error.GetErrorMessage().left(1024), MB_ICONWARNING);
     } catch (const CXmlError& error) {
-        // A pool operation of an import failed: the new tree is dropped, the open one stays.
+        // A pool operation of an import failed, or its packs nest too deep: the new tree is
+        // dropped, the open one stays.
         McpMessageBoxText(error.GetDescription().left(1024), MB_ICONWARNING);
     }
     return false;

@@ -19,6 +19,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MD5Context.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
@@ -36,18 +37,21 @@ constexpr unsigned nSchemaTaskUuid = 63;
 constexpr int nIdsBadSignature = 25675;
 constexpr int nIdsSchemaTooNew = 25680;
 constexpr int nIdsSchemaTooOld = 25685;
+constexpr unsigned nIdsTooDeepToWrite = 27141;
 
-// Packs and baselines nest by recursion; a damaged file must not be able to nest them
-// deeper than the stack allows. Real projects stay far below this.
-constexpr int nMaxNesting = 1000;
+// Packs nest by recursion, and a root's baselines carry trees of their own. A tree is read
+// down to CPack::nMaxDepth, the depth every edit keeps to; all the frames of one read (a
+// tree and the baseline trees within it) are bounded as well, so that no file, damaged or
+// not, can nest records deeper than the stack allows.
+constexpr int nMaxNestedFrames = 2 * (CPack::nMaxDepth + 1);
 thread_local int t_nNesting = 0;
 
 class CNestingGuard
 {
 public:
-    explicit CNestingGuard(CArchive& ar)
+    CNestingGuard(CArchive& ar, int nDepth)
     {
-        if (t_nNesting >= nMaxNesting)
+        if (nDepth > CPack::nMaxDepth || t_nNesting >= nMaxNestedFrames)
             ar.ThrowException(CArchiveException::genericException, QStringLiteral("packs nested too deeply"));
         ++t_nNesting;
     }
@@ -171,10 +175,11 @@ void WritePack(CPack& pack, CArchive& ar, bool bWithPool, bool bWithBaselines, b
         pack.m_plans.Serialize(ar);
 }
 
-bool ReadPack(CPack& pack, CPack* pOwner, CArchive& ar, CMapShapes& mapShapes, bool bWithPool,
+bool ReadPack(CPack& pack, CPack* pOwner, int nDepth, CArchive& ar, CMapShapes& mapShapes, bool bWithPool,
               bool bWithBaselines);
 
-void ReadSubPacks(CPack& pack, CArchive& ar, CMapShapes& mapShapes)
+// nDepth is the pack's depth in the tree being read.
+void ReadSubPacks(CPack& pack, int nDepth, CArchive& ar, CMapShapes& mapShapes)
 {
     const int nCount = ar.ReadInt32Count(16);
     for (int n = 0; n < nCount; ++n) {
@@ -182,7 +187,7 @@ void ReadSubPacks(CPack& pack, CArchive& ar, CMapShapes& mapShapes)
         // The parent is known before the record is read: its settings are read as a
         // sub-pack's.
         pChild->m_pParent = &pack;
-        ReadPack(*pChild, &pack, ar, mapShapes, false, false);
+        ReadPack(*pChild, &pack, nDepth + 1, ar, mapShapes, false, false);
         pack.m_packs.AddTail(pChild.release());
     }
 }
@@ -281,11 +286,12 @@ void PurgeStaleOpenItems(CPack& pack)
     });
 }
 
-// pOwner is the pack whose list receives this one (null for the pack the caller named).
-bool ReadPack(CPack& pack, CPack* pOwner, CArchive& ar, CMapShapes& mapShapes, bool bWithPool,
+// pOwner is the pack whose list receives this one (null for the pack the caller named, the
+// top of the tree at depth 0).
+bool ReadPack(CPack& pack, CPack* pOwner, int nDepth, CArchive& ar, CMapShapes& mapShapes, bool bWithPool,
               bool bWithBaselines)
 {
-    const CNestingGuard guard(ar);
+    const CNestingGuard guard(ar, nDepth);
     if (mapShapes.IsEmpty()) {
         // The map never grows its table; size it for the shapes the archive can hold (a
         // shape record takes well over 256 bytes), so lookups stay short chains.
@@ -301,7 +307,7 @@ bool ReadPack(CPack& pack, CPack* pOwner, CArchive& ar, CMapShapes& mapShapes, b
     if (pOwner)
         pack.m_pParent = pOwner;
     const unsigned nSchema = ar.GetSchema();
-    ReadSubPacks(pack, ar, mapShapes);
+    ReadSubPacks(pack, nDepth, ar, mapShapes);
     ReadTasks(pack, ar, mapShapes);
     if (nSchema < 17)
         SkipCorridors(ar);
@@ -337,13 +343,17 @@ bool CPack::Serialize(CArchive& ar, CMapShapes* pMapShapes, bool bWithPool, bool
     CTraceScope scope(u"CPack::Serialize");
     Q_UNUSED(g_bPlanHookRegistered);
     if (ar.IsStoring()) {
+        // A tree the reader would refuse is never written, so a save leaves the old file.
+        if (const int nLevels = GetLevelsBelow(); nLevels > nMaxDepth)
+            ar.ThrowException(CArchiveException::genericException,
+                              FormatResourceString(nIdsTooDeepToWrite, nLevels, nMaxDepth));
         WritePack(*this, ar, bWithPool, bWithBaselines);
         return true;
     }
     if (pMapShapes)
-        return ReadPack(*this, nullptr, ar, *pMapShapes, bWithPool, bWithBaselines);
+        return ReadPack(*this, nullptr, 0, ar, *pMapShapes, bWithPool, bWithBaselines);
     CMapShapes mapShapes;
-    return ReadPack(*this, nullptr, ar, mapShapes, bWithPool, bWithBaselines);
+    return ReadPack(*this, nullptr, 0, ar, mapShapes, bWithPool, bWithBaselines);
 }
 
 void CPack::StoreBaselineSource(CArchive& ar)

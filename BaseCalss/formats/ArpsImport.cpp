@@ -2,6 +2,7 @@
 #include "BaseCalss/formats/ArpsImport.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/PoolTexts.h"
@@ -78,6 +79,7 @@ void ReadSection(SArpsImport& state, const QStringList& fields)
         state.listSections.pop_back();
     SArpsSection& parent = state.listSections.back();
     CPack* pParent = parent.pPack;
+    CheckImportedPackDepth(*pParent, QStringLiteral("MapArpsResourcesToPool"));
     auto* pPack = new CPack;
     pPack->SetId(state.pMain->GetMaxId() + 1);
     pPack->m_nWbsCode = ++parent.nMaxWbs;

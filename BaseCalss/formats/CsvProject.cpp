@@ -3,6 +3,7 @@
 #include "BaseCalss/formats/CsvProject.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/CivilTime.h"
@@ -161,6 +162,7 @@ void ApplyTexts(CShape* pShape, const CCsvFields& fields, const QString& strName
 
 CPack* AppendPack(const SCsvImport& import, CPack* pParent, qint64 nWbsCode)
 {
+    CheckImportedPackDepth(*pParent, QStringLiteral("ImportCsvProject"));
     auto* pPack = new CPack;
     pPack->SetId(import.pRoot->GetMaxId() + 1);
     pPack->m_nWbsCode = nWbsCode;

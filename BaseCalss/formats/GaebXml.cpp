@@ -2,6 +2,7 @@
 #include "BaseCalss/formats/GaebXml.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
@@ -47,6 +48,7 @@ void PrepareGaebMainPack(CPack* pMain)
 
 CPack* AppendGaebPack(CPack* pMain, CPack* pTarget)
 {
+    CheckImportedPackDepth(*pTarget, QStringLiteral("AppendGaebPack"));
     auto* pPack = new CPack;
     pPack->SetId(pMain->GetMaxId() + 1);
     pPack->m_nCalendarId = 0;

@@ -1,5 +1,6 @@
 #include "BaseCalss/formats/MsProjectImport.h"
 
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -526,6 +527,7 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
 
         CShape* pShape = nullptr;
         if (bParent || fields.Bool(QStringLiteral("Summary"))) {
+            CheckImportedPackDepth(*pContainer, QStringLiteral("LoadMSProjectXml"));
             auto* pPack = new CPack;
             pPack->m_nReferenceMode = 2;
             pPack->m_pParent = pContainer;

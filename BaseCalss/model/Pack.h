@@ -125,6 +125,19 @@ public:
 
     // Queries over the subtree.
     bool IsAncestorOf(const CShape* pShape) const;
+
+    // Nesting: a root is at depth 0, a sub-pack one level below its parent. A tree holds
+    // packs down to nMaxDepth, the deepest the archive reader reads; every step that nests
+    // packs deeper asks GetDepthWith first and refuses what would go past the bound.
+    static constexpr int nMaxDepth = 1000;
+    int GetDepth() const;
+    // The levels of packs below this one, 0 without sub-packs; walks the tree without
+    // recursion, so any tree can be measured.
+    int GetLevelsBelow() const;
+    // The depth of the deepest pack among the shapes and below them once they are children
+    // of this pack; this pack's depth when none of them is a pack.
+    int GetDepthWith(const CShapes& shapes) const;
+    int GetDepthWith(const CPack& pack) const;
     int CountShapesInRow(int nRow) const;
     qsizetype GetTaskCount() const;
     bool HasTimeSheetTasks() const;

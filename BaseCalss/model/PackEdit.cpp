@@ -186,6 +186,50 @@ CPack* CPack::NewPack(CPack* pRoot, qint64 nWbsCode, const QPoint& pointPert, qi
     return pPack;
 }
 
+// --- Nesting ---------------------------------------------------------------------------
+
+int CPack::GetDepth() const
+{
+    int nDepth = 0;
+    for (const CPack* pParent = m_pParent; pParent; pParent = pParent->m_pParent)
+        ++nDepth;
+    return nDepth;
+}
+
+int CPack::GetLevelsBelow() const
+{
+    // Breadth first, one level of packs at a time.
+    int nLevels = 0;
+    std::vector<const CPack*> level{this};
+    std::vector<const CPack*> next;
+    for (;;) {
+        next.clear();
+        for (const CPack* pPack : level) {
+            for (const CPack* pSub : pPack->m_packs)
+                next.push_back(pSub);
+        }
+        if (next.empty())
+            return nLevels;
+        ++nLevels;
+        level.swap(next);
+    }
+}
+
+int CPack::GetDepthWith(const CPack& pack) const
+{
+    return GetDepth() + 1 + pack.GetLevelsBelow();
+}
+
+int CPack::GetDepthWith(const CShapes& shapes) const
+{
+    int nDeepest = GetDepth();
+    for (const CShape* pShape : shapes) {
+        if (pShape->IsPack())
+            nDeepest = std::max(nDeepest, GetDepthWith(*static_cast<const CPack*>(pShape)));
+    }
+    return nDeepest;
+}
+
 // --- Detaching and attaching ------------------------------------------------------------
 
 void CPack::RemoveShape(CShape* pShape)

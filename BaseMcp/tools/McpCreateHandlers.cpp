@@ -134,6 +134,8 @@ void McpSubprojectCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         request.strError = CMcpText::Load(34288);
         return;
     }
+    if (!McpAcceptsPackDepth(request, pParent->GetDepth() + 1))
+        return;
     const QString strTool = QStringLiteral("velmorax_subproject_create");
     if (!McpBeginCommand(doc, request, nKindSubprojectCreate, strTool))
         return;

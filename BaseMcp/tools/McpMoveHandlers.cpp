@@ -261,6 +261,8 @@ void MoveIntoPack(CKalmoroDoc& doc, SMcpRequest& request, CShapes& shapes)
             return;
         }
     }
+    if (!McpAcceptsPackDepth(request, pTarget->GetDepthWith(shapes)))
+        return;
     if (!McpBeginCommand(doc, request, nKindMoveInto, g_strMove))
         return;
     MoveShapesIntoPack(shapes, pTarget, &main, int(nPosition));
@@ -345,6 +347,9 @@ void McpElementSubprojectGroup(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         request.strError = CMcpText::Load(34489);
         return;
     }
+    // The new subproject nests the elements one level deeper.
+    if (!McpAcceptsPackDepth(request, pParent->GetDepthWith(shapes) + 1))
+        return;
     const QString strTool = QStringLiteral("velmorax_element_subproject_group");
     if (!McpBeginCommand(doc, request, nKindGroup, strTool))
         return;

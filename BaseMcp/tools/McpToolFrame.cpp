@@ -2,6 +2,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shape.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
@@ -50,6 +51,14 @@ bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QStr
     }
     request.result = answer;
     return true;
+}
+
+bool McpAcceptsPackDepth(SMcpRequest& request, int nDepth)
+{
+    if (nDepth <= CPack::nMaxDepth)
+        return true;
+    request.strError = CMcpText::Format(CKalmoroDoc::nIdsPackTooDeep, nDepth, CPack::nMaxDepth);
+    return false;
 }
 
 bool McpArgInteger(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64 nMinimum, qint64 nMaximum,

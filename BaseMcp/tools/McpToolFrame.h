@@ -24,6 +24,11 @@ bool McpBeginCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QS
 // the change stands.
 bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QString& strTool, const CMcpJson& answer);
 
+// Whether a step may nest packs down to nDepth (CPack::nMaxDepth, the deepest a project
+// file holds); when not, the reason as the call's message (code "rejected") and false.
+// Asked before the bracket opens, so a refusal changes nothing.
+bool McpAcceptsPackDepth(SMcpRequest& request, int nDepth);
+
 // An integer argument, truncated towards zero: the default when it is absent or no number.
 // A number outside [nMinimum, nMaximum] (or outside 64 bits) is refused, not cast: message
 // 34238 or 34239 naming "arguments.<key>", code "minimum" or "maximum", and false.

@@ -3,6 +3,9 @@
 #include "BaseCalss/document/PositionSheetRunner.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/ResourceStrings.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/ShapeLines.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -133,6 +136,7 @@ class CArrangeCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAssistantCancelledWithChoicesLeavesNoTrace);
     CPPUNIT_TEST(testPositionSplitsByShares);
     CPPUNIT_TEST(testPositionCancelledLeavesNoTrace);
+    CPPUNIT_TEST(testPositionStopsAtTheNestingBound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -373,6 +377,43 @@ public:
         CPPUNIT_ASSERT(bytes == fx.Bytes());
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         CPPUNIT_ASSERT(!fx.History()->CanRedo());
+    }
+
+    // A task in a pack at depth 999 goes into a position pack at depth 1000, the deepest a
+    // project holds; at depth 1000 the breakdown is refused with the reason and changes nothing.
+    void testPositionStopsAtTheNestingBound()
+    {
+        for (const int nDepth : {CPack::nMaxDepth - 1, CPack::nMaxDepth}) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CPack* pPack = fx.Main();
+            for (int n = 0; n < nDepth; ++n)
+                pPack = fx.model.AddPack(pPack, 1000 + n);
+            const CTask* pTask = fx.model.AddTask(pPack, 5000, July2024(1) + 8 * nHour, 8 * nHour);
+            SPositionResult answer;
+            answer.m_listNames = {QStringLiteral("East")};
+            answer.m_listShares = {{{pTask->m_nId, 1.0}}};
+            CRecordingPositionSheet sheet(IPositionSheetRunner::nResultFinish, answer);
+            CRecordingMessageBoxPresenter boxes;
+            // The tree, not the bytes: a bracket that ends without a step gives the view
+            // configuration back as its snapshot holds it.
+            const auto tree = [&fx] { return ShapeLines(fx.Main(), [](const CShape*) { return QString(); }); };
+            const QStringList before = tree();
+            const qsizetype nUndo = fx.UndoCount();
+            fx.doc.BuildPosition(pPack);
+            const std::string strCase = std::to_string(nDepth);
+            if (nDepth < CPack::nMaxDepth) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nDepth + 1, fx.Main()->GetLevelsBelow());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo + 1, fx.UndoCount());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(
+                FormatResourceString(CKalmoroDoc::nIdsPackTooDeep, nDepth + 1, CPack::nMaxDepth).toStdString(),
+                boxes.m_requests.first().strText.toStdString());
+            CPPUNIT_ASSERT_MESSAGE(strCase, before == tree());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, fx.UndoCount());
+        }
     }
 };
 

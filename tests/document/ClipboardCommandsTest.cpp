@@ -8,6 +8,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "tests/ShapeLines.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -90,18 +91,13 @@ void Settle(CDocumentFixture& fx)
 // network positions are left out: an undo in a network view lays the network out anew.
 QString Signature(CPack* pRoot)
 {
-    CShapes shapes;
-    pRoot->GetAllShapes(shapes);
-    QStringList lines;
-    for (const CShape* pShape : shapes)
-        lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                     .arg(pShape->IsPack() ? QStringLiteral("p") : QStringLiteral("t"))
-                     .arg(pShape->m_nId)
-                     .arg(pShape->m_strUUID.ToText(), pShape->m_strName)
-                     .arg(pShape->m_timeStart)
-                     .arg(pShape->m_timeFinish)
-                     .arg(pShape->m_nWbsCode)
-                     .arg(pShape->m_pParent ? pShape->m_pParent->m_nId : -1);
+    QStringList lines = ShapeLines(pRoot, [](const CShape* pShape) {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(pShape->m_strUUID.ToText(), pShape->m_strName)
+            .arg(pShape->m_timeStart)
+            .arg(pShape->m_timeFinish)
+            .arg(pShape->m_nWbsCode);
+    });
     CSerials serials;
     pRoot->GetAllSerials(serials, 6, false);
     for (const CSerial* pSerial : serials)

@@ -8,8 +8,10 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticTables.h"
+#include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
 #include "tests/ModelFixture.h"
 #include "tests/formats/ArpsTestSupport.h"
@@ -85,6 +87,7 @@ class CArpsImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNegativeQuantityEndsTheItem);
     CPPUNIT_TEST(testKindMapDecides);
     CPPUNIT_TEST(testGeneratedEstimates);
+    CPPUNIT_TEST(testSectionsNestDownToTheBound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -126,6 +129,33 @@ public:
         MapArpsResourcesToPool(fx.Root(), CMapArpsKinds(),
                                {ArpsItemLine(u"E"_qs, u"м"_qs, u"T"_qs, u"0"_qs, u"0,1"_qs, u"3"_qs)});
         CPPUNIT_ASSERT_EQUAL(qint64(3600), TaskAt(fx.Root(), 0)->m_resource.GetLabourIntensity());
+    }
+
+    // Sections nested 999 and 1000 levels deep are read; one level more ends the import
+    // with the reason.
+    void testSectionsNestDownToTheBound()
+    {
+        CArpsOptionsScope scope;
+        for (const int nDepth : {CPack::nMaxDepth - 1, CPack::nMaxDepth, CPack::nMaxDepth + 1}) {
+            QStringList lines;
+            for (int n = 1; n <= nDepth; ++n)
+                lines << ArpsSectionLine(n, QStringLiteral("S%1").arg(n));
+            lines << ArpsItemLine(u"C"_qs, u"м"_qs, u"Item"_qs, u"0"_qs, u"1"_qs, u"1"_qs);
+            CModelFixture fx;
+            PrepareRoot(fx.Root());
+            const std::string strCase = std::to_string(nDepth);
+            if (nDepth <= CPack::nMaxDepth) {
+                MapArpsResourcesToPool(fx.Root(), CMapArpsKinds(), lines);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nDepth, fx.Root()->GetLevelsBelow());
+                continue;
+            }
+            try {
+                MapArpsResourcesToPool(fx.Root(), CMapArpsKinds(), lines);
+                CPPUNIT_FAIL("read " + strCase + " levels");
+            } catch (const CXmlError& error) {
+                CPPUNIT_ASSERT_EQUAL(Std(FormatResourceString(27142, CPack::nMaxDepth)), Std(error.GetDescription()));
+            }
+        }
     }
 
     void testSectionsNest()

@@ -4,6 +4,8 @@
 #include "BaseCalss/formats/CsvProject.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/XmlError.h"
 #include "tests/ModelFixture.h"
 #include "tests/formats/TreeText.h"
 
@@ -154,6 +156,7 @@ class CCsvProjectTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSeparatorSetting);
     CPPUNIT_TEST(testGeneratedPathFiles);
     CPPUNIT_TEST(testGeneratedLevelFiles);
+    CPPUNIT_TEST(testPathsNestDownToTheBound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -347,6 +350,31 @@ public:
 
     // Random trees written as path lines in file order (children after their parent,
     // siblings numbered at random) come back as the same tree.
+    // Paths whose packs nest 999 and 1000 levels deep are read; one level more ends the
+    // import with the reason.
+    void testPathsNestDownToTheBound()
+    {
+        for (const int nDepth : {CPack::nMaxDepth - 1, CPack::nMaxDepth, CPack::nMaxDepth + 1}) {
+            QStringList lines;
+            QString strPath = QStringLiteral("1");
+            for (int n = 0; n <= nDepth; ++n, strPath += QStringLiteral(".1"))
+                lines << strPath + QStringLiteral(";Level %1").arg(n + 1);
+            CModelFixture fx;
+            const std::string strCase = std::to_string(nDepth);
+            if (nDepth <= CPack::nMaxDepth) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(lines.size()), Import(fx.Root(), lines, {{1, 2}}));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nDepth, fx.Root()->GetLevelsBelow());
+                continue;
+            }
+            try {
+                Import(fx.Root(), lines, {{1, 2}});
+                CPPUNIT_FAIL("read " + strCase + " levels");
+            } catch (const CXmlError& error) {
+                CPPUNIT_ASSERT_EQUAL(Std(FormatResourceString(27142, CPack::nMaxDepth)), Std(error.GetDescription()));
+            }
+        }
+    }
+
     void testGeneratedPathFiles()
     {
         QRandomGenerator random(4711);

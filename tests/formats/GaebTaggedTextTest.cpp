@@ -6,6 +6,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/StdioFileEx.h"
 #include "foundation/XmlError.h"
 #include "tests/document/DocumentFixture.h"
@@ -52,6 +53,7 @@ class CGaebTaggedTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTagValues);
     CPPUNIT_TEST(testBrokenFilesDoNotCrash);
     CPPUNIT_TEST(testGeneratedBills);
+    CPPUNIT_TEST(testSectionsNestDownToTheBound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -116,6 +118,34 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(fx.Main()->m_tasks.GetCount()));
         CPPUNIT_ASSERT_DOUBLES_EQUAL(12.5, fx.Main()->m_tasks.GetHead()->m_resource.GetPhysicalVolume(), 1e-9);
         CPPUNIT_ASSERT_EQUAL(qint64(7), fx.Main()->m_tasks.GetHead()->m_nWbsCode);
+    }
+
+    // Sections nested 999 and 1000 levels deep are read; one level more ends the import
+    // with the reason.
+    void testSectionsNestDownToTheBound()
+    {
+        for (const int nDepth : {CPack::nMaxDepth - 1, CPack::nMaxDepth, CPack::nMaxDepth + 1}) {
+            QStringList lines;
+            for (int n = 1; n <= nDepth; ++n)
+                lines << QStringLiteral("#begin[LVBereich]") << QStringLiteral("[OZ]1");
+            lines << QStringLiteral("#begin[Position]") << QStringLiteral("[OZ]1") << QStringLiteral("[Menge]1[end]")
+                  << QStringLiteral("#end[Position]");
+            for (int n = 1; n <= nDepth; ++n)
+                lines << QStringLiteral("#end[LVBereich]");
+            CDocumentFixture fx;
+            const std::string strCase = std::to_string(nDepth);
+            if (nDepth <= CPack::nMaxDepth) {
+                ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nDepth, fx.Main()->GetLevelsBelow());
+                continue;
+            }
+            try {
+                ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+                CPPUNIT_FAIL("read " + strCase + " levels");
+            } catch (const CXmlError& error) {
+                CPPUNIT_ASSERT_EQUAL(Std(FormatResourceString(27142, CPack::nMaxDepth)), Std(error.GetDescription()));
+            }
+        }
     }
 
     void testBrokenFilesDoNotCrash()
