@@ -1,0 +1,224 @@
+// Commands given in the window that change nothing: Insert > Link on tasks that all have
+// links already (the status bar says why) and a PERT box dropped within its own band (the
+// network's layout puts it back). Each leaves the project, the undo and redo lists, the undo
+// button's caption and the change mark as they were; a box dropped on another band still
+// moves its task into that pack as one undo step.
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "Main/KalmoroView.h"
+#include "Main/KalmoroViewCommands.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "tests/NewUserPlan.h"
+#include "tests/PoolCacheFixture.h"
+#include "tests/document/DocumentFixture.h"
+#include "tests/main/AppFixture.h"
+#include "views/BaseWnd.h"
+#include "views/ModelCtrl.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <string>
+
+namespace
+{
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+CTask* TaskById(CPack* pRoot, qint64 nId)
+{
+    CTasks tasks;
+    pRoot->GetAllTasks(tasks);
+    for (CTask* pTask : tasks)
+        if (pTask->m_nId == nId)
+            return pTask;
+    return nullptr;
+}
+
+// The new user's twelve-task plan in the shown, active frame in the view type, every group
+// open, saved as plan12.kpj.
+void ShowSavedPlan(CAppFixture& app, int nView)
+{
+    // The network's steps from the box sizes, as the program's start derives them.
+    g_settings.Normalize();
+    CKalmoroDoc* pDoc = app.Doc();
+    CPack* pMain = pDoc->m_pBase->m_pMainPack;
+    pMain->m_timeStart = July2024(1) + 8 * 3600;
+    pMain->m_timeStatus = pMain->m_timeStart;
+    newuserplan::Fill(pMain, 8 * 3600);
+    pDoc->BuildLeftTime(pMain);
+    app.fx.RetakePanel();
+    CMainFrame* pFrame = app.fx.Frame();
+    pFrame->resize(1400, 900);
+    pFrame->show();
+    QApplication::setActiveWindow(pFrame);
+    CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+    SendWindowMessage(app.fx.View(), CKalmoroView::nMsgChangeControl, quintptr(nView), 0);
+    Settle();
+    // Start > Expand All: every group shows its tasks (in the network, in its band).
+    CPPUNIT_ASSERT(app.Run(10544));
+    Settle();
+    app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+    Settle();
+    CUnattendedAnswers::PushPath(app.dir.filePath(QStringLiteral("plan12")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    CPPUNIT_ASSERT(!pDoc->IsModified());
+}
+
+// The task's box dragged with the mouse by its upper part, the pointer going nColumns grid
+// columns right and nRows grid rows down.
+void DragBox(CAppFixture& app, qint64 nTaskId, int nColumns, int nRows)
+{
+    auto* pPane = dynamic_cast<CModelCtrl*>(app.fx.View()->GetViewWindow()->GetChartCtrl());
+    CPPUNIT_ASSERT(pPane);
+    const CTask* pTask = TaskById(app.Doc()->m_pBase->m_pMainPack, nTaskId);
+    CPPUNIT_ASSERT_MESSAGE("the box is laid out", pTask->m_pointPert.x > 0 && pTask->m_pointPert.y > 0);
+    const QPoint box(pTask->m_pointPert.x, pTask->m_pointPert.y - 10);
+    const QPoint press = pPane->ModelToPixel(box);
+    const QPoint release = pPane->ModelToPixel(box + QPoint(nColumns * g_settings.Editor.nStepShapePRTH,
+                                                            nRows * g_settings.Editor.nStepShapePRTV));
+    QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, press);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint point = press + (release - press) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), pPane->mapToGlobal(QPointF(point)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pPane, &move);
+    }
+    QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, release);
+    Settle();
+}
+
+// What the user sees of the project's history.
+struct SHistory {
+    qsizetype nUndo = 0;
+    qsizetype nRedo = 0;
+    QString strUndo; // the undo button's caption
+    bool bModified = false;
+    std::string Text() const
+    {
+        return QStringLiteral("%1 undo, %2 redo, \"%3\"%4")
+            .arg(nUndo)
+            .arg(nRedo)
+            .arg(strUndo, bModified ? QStringLiteral(", changed") : QString())
+            .toStdString();
+    }
+    bool operator==(const SHistory& other) const
+    {
+        return nUndo == other.nUndo && nRedo == other.nRedo && strUndo == other.strUndo &&
+               bModified == other.bModified;
+    }
+};
+
+SHistory History(const CAppFixture& app)
+{
+    const CBase* pBase = app.Doc()->m_pBase;
+    return {pBase->m_pCommandHistory->m_listUndo.GetCount(), pBase->m_pCommandHistory->m_listRedo.GetCount(),
+            CKalmoroViewCommands::HistoryCaption(pBase, true), app.Doc()->IsModified()};
+}
+} // namespace
+
+class CUnchangedCommandTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CUnchangedCommandTest);
+    CPPUNIT_TEST(testCommandsThatChangeNothing);
+    CPPUNIT_TEST(testBoxDroppedOnAnotherBandMovesItsTask);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // Each command after two histories: the plan just saved, and the plan after a change that
+    // was undone (a redo step waits, the title has its "*").
+    void testCommandsThatChangeNothing()
+    {
+        enum ECommand { linkLinked, boxInBand };
+        const struct {
+            const char* pszName;
+            ECommand command;
+            bool bUndoneFirst;
+        } cases[] = {{"Insert > Link, saved plan", linkLinked, false},
+                     {"Insert > Link, after an undo", linkLinked, true},
+                     {"box dragged within its band, saved plan", boxInBand, false},
+                     {"box dragged within its band, after an undo", boxInBand, true}};
+        for (const auto& c : cases) {
+            CAppFixture app;
+            ShowSavedPlan(app, c.command == boxInBand ? 0 : 2);
+            CKalmoroDoc* pDoc = app.Doc();
+            if (c.bUndoneFirst) {
+                // A task renamed as the panel's OK renames it, then Undo.
+                CPPUNIT_ASSERT(pDoc->BeginCommand(CKalmoroView::nCommandKindTaskOk));
+                TaskById(pDoc->m_pBase->m_pMainPack, 31)->m_strName = QStringLiteral("Test cases");
+                CPPUNIT_ASSERT(pDoc->EndCommand(CKalmoroView::nCommandKindTaskOk, false));
+                CPPUNIT_ASSERT(app.Run(CKalmoroView::nIdEditUndo));
+                Settle();
+                CPPUNIT_ASSERT_EQUAL(qsizetype(1), History(app).nRedo);
+            }
+            const SHistory before = History(app);
+            const QByteArray bytes = ProjectBytes(pDoc->m_pBase->m_pMainPack);
+            if (c.command == linkLinked) {
+                // Requirements and Architecture, linked to each other and to others.
+                CShapes* pSelect = pDoc->m_pBase->m_pSelectShapes;
+                pSelect->RemoveAll();
+                pSelect->AddTail(TaskById(pDoc->m_pBase->m_pMainPack, 11));
+                pSelect->AddTail(TaskById(pDoc->m_pBase->m_pMainPack, 12));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(CKalmoroViewCommands::nIdBuildConnects));
+                Settle();
+                const QString strInfo = app.fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo);
+                CPPUNIT_ASSERT_MESSAGE(strInfo.toStdString(), strInfo.contains(QStringLiteral("Requirements")));
+            } else {
+                // Architecture one column to the right, within Design's band.
+                DragBox(app, 12, 1, 0);
+            }
+            app.Router()->UpdateUI();
+            const SHistory after = History(app);
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": " + before.Text() + " became " + after.Text(),
+                                   before == after);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytes == ProjectBytes(pDoc->m_pBase->m_pMainPack));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, before.bModified, app.fx.Frame()->windowTitle().startsWith(u'*'));
+            pDoc->SetModifiedFlag(false);
+        }
+    }
+
+    void testBoxDroppedOnAnotherBandMovesItsTask()
+    {
+        CAppFixture app;
+        ShowSavedPlan(app, 0);
+        CKalmoroDoc* pDoc = app.Doc();
+        CPack* pMain = pDoc->m_pBase->m_pMainPack;
+        const qsizetype nUndo = History(app).nUndo;
+        const CPack* pBuild = pMain->GetPackById(20);
+        CPPUNIT_ASSERT(pBuild);
+        const CTask* pReview = TaskById(pMain, 14);
+        // The first grid row inside Build's band.
+        int nRows = 1;
+        while (pReview->m_pointPert.y + nRows * g_settings.Editor.nStepShapePRTV < pBuild->m_nCorridorTop)
+            ++nRows;
+        CPPUNIT_ASSERT(pReview->m_pointPert.y + nRows * g_settings.Editor.nStepShapePRTV <= pBuild->m_nCorridorBottom);
+        const std::string strWhere = QStringLiteral("Review at %1,%2, Build's band %3-%4, %5 rows")
+                                         .arg(pReview->m_pointPert.x)
+                                         .arg(pReview->m_pointPert.y)
+                                         .arg(pBuild->m_nCorridorTop)
+                                         .arg(pBuild->m_nCorridorBottom)
+                                         .arg(nRows)
+                                         .toStdString();
+        DragBox(app, 14, 0, nRows);
+        pReview = TaskById(pDoc->m_pBase->m_pMainPack, 14);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ", " + History(app).Text(), qint64(20), pReview->m_pParent->m_nId);
+        const SHistory after = History(app);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(after.Text(), nUndo + 1, after.nUndo);
+        CPPUNIT_ASSERT_EQUAL(std::string("Undo Move box in the network"), after.strUndo.toStdString());
+        CPPUNIT_ASSERT(after.bModified);
+        pDoc->SetModifiedFlag(false);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CUnchangedCommandTest, "MainFrame");
