@@ -1,11 +1,14 @@
 // Commands given in the window that change nothing: Insert > Link on tasks that all have
-// links already (the status bar says why) and a PERT box dropped within its own band (the
-// network's layout puts it back). Each leaves the project, the undo and redo lists, the undo
+// links already (the status bar says why), a PERT box dropped within its own band (the
+// network's layout puts it back), a bar move that the chart posts for bars that cannot move
+// (a task held by its no-delay link, a group whose dates follow its tasks), and a link's
+// context menu choosing the type the link has. Each leaves the project, the undo and redo lists, the undo
 // button's caption and the change mark as they were; a box dropped on another band still
 // moves its task into that pack as one undo step.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "Main/KalmoroView.h"
@@ -56,6 +59,10 @@ void ShowSavedPlan(CAppFixture& app, int nView)
     pMain->m_timeStart = July2024(1) + 8 * 3600;
     pMain->m_timeStatus = pMain->m_timeStart;
     newuserplan::Fill(pMain, 8 * 3600);
+    // Architecture follows Requirements without delay; the Test group's dates follow its
+    // tasks.
+    TaskById(pMain, 12)->m_serialsPrevious.GetHead()->m_nTypeLink = typeConnectSerial1FSW;
+    pMain->GetPackById(30)->m_bFixTime = 0;
     pDoc->BuildLeftTime(pMain);
     app.fx.RetakePanel();
     CMainFrame* pFrame = app.fx.Frame();
@@ -140,7 +147,7 @@ public:
     // was undone (a redo step waits, the title has its "*").
     void testCommandsThatChangeNothing()
     {
-        enum ECommand { linkLinked, boxInBand };
+        enum ECommand { linkLinked, boxInBand, gluedBarMove, ownLinkType };
         const struct {
             const char* pszName;
             ECommand command;
@@ -148,7 +155,9 @@ public:
         } cases[] = {{"Insert > Link, saved plan", linkLinked, false},
                      {"Insert > Link, after an undo", linkLinked, true},
                      {"box dragged within its band, saved plan", boxInBand, false},
-                     {"box dragged within its band, after an undo", boxInBand, true}};
+                     {"box dragged within its band, after an undo", boxInBand, true},
+                     {"bars moved where a no-delay link and the tasks' dates hold them", gluedBarMove, false},
+                     {"link given the type it has, after an undo", ownLinkType, true}};
         for (const auto& c : cases) {
             CAppFixture app;
             ShowSavedPlan(app, c.command == boxInBand ? 0 : 2);
@@ -174,9 +183,29 @@ public:
                 Settle();
                 const QString strInfo = app.fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo);
                 CPPUNIT_ASSERT_MESSAGE(strInfo.toStdString(), strInfo.contains(QStringLiteral("Requirements")));
-            } else {
+            } else if (c.command == boxInBand) {
                 // Architecture one column to the right, within Design's band.
                 DragBox(app, 12, 1, 0);
+            } else if (c.command == gluedBarMove) {
+                // The move the chart posts at the end of a bar drag: Architecture a day
+                // earlier, with Test, whose dates follow its tasks.
+                CPack* pMain = pDoc->m_pBase->m_pMainPack;
+                CTask* pArchitecture = TaskById(pMain, 12);
+                CShapes* pSelect = pDoc->m_pBase->m_pSelectShapes;
+                pSelect->RemoveAll();
+                pSelect->AddTail(pArchitecture);
+                pSelect->AddTail(pMain->GetPackById(30));
+                const qint64 tStart = pArchitecture->GetStartTime();
+                pDoc->m_pBase->m_nInteractionWord[1] = tStart - 86400;
+                SendWindowMessage(app.fx.View(), CKalmoroView::nMsgMoveShapeGNT, quintptr(static_cast<CShape*>(pArchitecture)), 0);
+                Settle();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, tStart, pArchitecture->GetStartTime());
+            } else {
+                // The link's context menu: its own type, ticked.
+                CSerial* pSerial = TaskById(pDoc->m_pBase->m_pMainPack, 12)->m_serialsPrevious.GetHead();
+                pDoc->m_pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial] = qint64(reinterpret_cast<quintptr>(pSerial));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(10533 + typeConnectSerial1FSW));
+                Settle();
             }
             app.Router()->UpdateUI();
             const SHistory after = History(app);
