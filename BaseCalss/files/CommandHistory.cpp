@@ -318,14 +318,7 @@ bool CCommandHistory::Drop()
         return false;
     if (m_pHeadHeld)
         m_listUndo.AddHead(std::exchange(m_pHeadHeld, nullptr));
-    CCommand* pStep = m_listUndo.RemoveTail();
-    if (!m_listUndo.IsEmpty() && !m_listUndo.GetTail()->Unpack(*pStep)) {
-        theLogger.Log(2000, u"CCommandHistory::Drop: an older step could not be read, %d steps dropped",
-                      int(m_listUndo.GetCount()));
-        DeleteAll(m_listUndo);
-    }
-    KeepSpare(pStep->TakeBuffer());
-    delete pStep;
+    DeleteNewest(m_listUndo);
     DeleteAll(m_listRedo);
     m_listRedo.AddTail(&m_listRedoHeld);
     m_listRedoHeld.RemoveAll();
@@ -353,17 +346,22 @@ bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrL
         std::make_unique<CCommand>(pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator),
                                    std::exchange(m_spare, {}), &m_taskBuffers);
     pStep->Undo(state);
-    listFrom.RemoveTail();
-    if (!listFrom.IsEmpty() && !listFrom.GetTail()->Unpack(*pStep)) {
+    DeleteNewest(listFrom);
+    Append(listTo, pCurrent.release());
+    return true;
+}
+
+void CCommandHistory::DeleteNewest(CTypedPtrListPlus<CCommand*>& list)
+{
+    CCommand* pStep = list.RemoveTail();
+    if (!list.IsEmpty() && !list.GetTail()->Unpack(*pStep)) {
         // Each older step is described by its newer one: none of them can be restored.
-        theLogger.Log(2000, u"CCommandHistory::Restore: an older step could not be read, %d steps dropped",
-                      int(listFrom.GetCount()));
-        DeleteAll(listFrom);
+        theLogger.Log(2000, u"CCommandHistory: an older step could not be read, %d steps dropped",
+                      int(list.GetCount()));
+        DeleteAll(list);
     }
     KeepSpare(pStep->TakeBuffer());
     delete pStep;
-    Append(listTo, pCurrent.release());
-    return true;
 }
 
 void CCommandHistory::Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep)

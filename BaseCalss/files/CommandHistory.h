@@ -140,6 +140,8 @@ private:
     // Moves the newest step of listFrom to the state; its replacement goes to listTo.
     bool Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrListPlus<CCommand*>& listTo,
                  SCommandState& state);
+    // Deletes the list's newest step; the step before it takes back its whole archive.
+    void DeleteNewest(CTypedPtrListPlus<CCommand*>& list);
     // Appends a step, packing the list's newest step against it.
     void Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep);
     // Takes the differences under way in the list, keeping the buffers they free.

@@ -2,25 +2,17 @@
 // project XML exports, the Excel export of the table, the PDF print and the template save
 // write their file and leave the project changed. The title keeps its "*", and closing the
 // window asks whether to save it.
-#include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
-#include "Main/KalmoroView.h"
-#include "controls/RibbonBackstageView.h"
-#include "controls/RibbonBar.h"
-#include "dialogs/BackStagePagePrint.h"
 #include "foundation/MessageBox.h"
 #include "platform/ui/DialogItem.h"
-#include "tests/NewUserPlan.h"
-#include "tests/PoolCacheFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
-#include "tests/main/AppFixture.h"
-#include "views/BaseWnd.h"
+#include "tests/main/PdfPrintPage.h"
+#include "tests/main/SavedNewUserPlan.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -28,45 +20,8 @@
 
 namespace
 {
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Ctrl+S where the view has the keys.
-void PressSave(CAppFixture& app)
-{
-    QApplication::setActiveWindow(app.fx.Frame());
-    app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
-    Settle();
-    QWidget* pFocus = QApplication::focusWidget();
-    CPPUNIT_ASSERT_MESSAGE("a widget has the keys", pFocus != nullptr);
-    QTest::keyClick(pFocus, Qt::Key_S, Qt::ControlModifier);
-    Settle();
-}
-
-// The new user's twelve-task plan in the shown, active frame, saved as plan12.kpj.
-void ShowSavedPlan(CAppFixture& app)
-{
-    CKalmoroDoc* pDoc = app.Doc();
-    CPack* pMain = pDoc->m_pBase->m_pMainPack;
-    pMain->m_timeStart = July2024(1) + 8 * 3600;
-    pMain->m_timeStatus = pMain->m_timeStart;
-    newuserplan::Fill(pMain, 8 * 3600);
-    pDoc->BuildLeftTime(pMain);
-    app.fx.RetakePanel();
-    CMainFrame* pFrame = app.fx.Frame();
-    pFrame->resize(1400, 900);
-    pFrame->show();
-    QApplication::setActiveWindow(pFrame);
-    CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-    Settle();
-    CUnattendedAnswers::PushPath(app.dir.filePath(QStringLiteral("plan12")));
-    PressSave(app);
-    CPPUNIT_ASSERT(QFileInfo::exists(app.dir.filePath(QStringLiteral("plan12.kpj"))));
-    CPPUNIT_ASSERT(!pDoc->IsModified());
-}
+using savedplan::PressSave;
+using savedplan::Settle;
 
 // A value changed as the properties panel's OK changes it: one command.
 void ChangeTaskName(CKalmoroDoc* pDoc)
@@ -79,14 +34,7 @@ void ChangeTaskName(CKalmoroDoc* pDoc)
 
 void PrintToPdf(CAppFixture& app, const QString& strPdf)
 {
-    CRibbonBackstageView* pBackstage = app.fx.Frame()->GetRibbonBar()->GetBackstageView();
-    CBackStagePagePrint* pPrint = nullptr;
-    for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
-        if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
-            pBackstage->Open(i);
-    CPPUNIT_ASSERT(pPrint);
-    Settle();
-    CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+    CBackStagePagePrint* pPrint = OpenPdfPrintPage(app.fx.Frame());
     pPrint->SetOutputFile(strPdf);
     QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
     Settle();
@@ -128,7 +76,7 @@ public:
         };
         for (const SCase& c : cases) {
             CAppFixture app;
-            ShowSavedPlan(app);
+            savedplan::ShowSavedPlan(app, 2);
             CKalmoroDoc* pDoc = app.Doc();
             const QString strSaved = pDoc->GetPathName();
             ChangeTaskName(pDoc);

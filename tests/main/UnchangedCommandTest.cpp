@@ -2,9 +2,9 @@
 // links already (the status bar says why), a PERT box dropped within its own band (the
 // network's layout puts it back), a bar move that the chart posts for bars that cannot move
 // (a task held by its no-delay link, a group whose dates follow its tasks), and a link's
-// context menu choosing the type the link has. Each leaves the project, the undo and redo lists, the undo
-// button's caption and the change mark as they were; a box dropped on another band still
-// moves its task into that pack as one undo step.
+// context menu choosing the type the link has. Each leaves the project, the undo and redo
+// lists, the undo button's caption and the change mark as they were; a box dropped on
+// another band still moves its task into that pack as one undo step.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
@@ -14,17 +14,14 @@
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
 #include "controls/VelmoraxStatusBar.h"
-#include "tests/NewUserPlan.h"
-#include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFixture.h"
-#include "tests/main/AppFixture.h"
+#include "tests/main/SavedNewUserPlan.h"
 #include "views/BaseWnd.h"
 #include "views/ModelCtrl.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -32,11 +29,7 @@
 
 namespace
 {
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using savedplan::Settle;
 
 CTask* TaskById(CPack* pRoot, qint64 nId)
 {
@@ -48,39 +41,14 @@ CTask* TaskById(CPack* pRoot, qint64 nId)
     return nullptr;
 }
 
-// The new user's twelve-task plan in the shown, active frame in the view type, every group
-// open, saved as plan12.kpj.
+// The plan with Architecture following Requirements without delay and the Test group's
+// dates following its tasks.
 void ShowSavedPlan(CAppFixture& app, int nView)
 {
-    // The network's steps from the box sizes, as the program's start derives them.
-    g_settings.Normalize();
-    CKalmoroDoc* pDoc = app.Doc();
-    CPack* pMain = pDoc->m_pBase->m_pMainPack;
-    pMain->m_timeStart = July2024(1) + 8 * 3600;
-    pMain->m_timeStatus = pMain->m_timeStart;
-    newuserplan::Fill(pMain, 8 * 3600);
-    // Architecture follows Requirements without delay; the Test group's dates follow its
-    // tasks.
-    TaskById(pMain, 12)->m_serialsPrevious.GetHead()->m_nTypeLink = typeConnectSerial1FSW;
-    pMain->GetPackById(30)->m_bFixTime = 0;
-    pDoc->BuildLeftTime(pMain);
-    app.fx.RetakePanel();
-    CMainFrame* pFrame = app.fx.Frame();
-    pFrame->resize(1400, 900);
-    pFrame->show();
-    QApplication::setActiveWindow(pFrame);
-    CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-    SendWindowMessage(app.fx.View(), CKalmoroView::nMsgChangeControl, quintptr(nView), 0);
-    Settle();
-    // Start > Expand All: every group shows its tasks (in the network, in its band).
-    CPPUNIT_ASSERT(app.Run(10544));
-    Settle();
-    app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
-    Settle();
-    CUnattendedAnswers::PushPath(app.dir.filePath(QStringLiteral("plan12")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-    Settle();
-    CPPUNIT_ASSERT(!pDoc->IsModified());
+    savedplan::ShowSavedPlan(app, nView, [](CPack* pMain) {
+        TaskById(pMain, 12)->m_serialsPrevious.GetHead()->m_nTypeLink = typeConnectSerial1FSW;
+        pMain->GetPackById(30)->m_bFixTime = 0;
+    });
 }
 
 // The task's box dragged with the mouse by its upper part, the pointer going nColumns grid
