@@ -314,6 +314,11 @@ qintptr CKalmoroView::OnChangeSerialType(CSerial* pSerial, int nTypeLink)
         return 0;
     if (!m_pDocument->BeginCommand(nCommandKindChangeSerialType))
         return 0;
+    // The type the link has already: nothing to change.
+    if (pSerial->m_nTypeLink == nTypeLink) {
+        m_pDocument->EndCommandUnchanged(nCommandKindChangeSerialType);
+        return 1;
+    }
     pSerial->m_nTypeLink = nTypeLink;
     pBase->m_pMainPack->RebuildTime(3, true);
     return m_pDocument->EndCommand(nCommandKindChangeSerialType, false) ? 1 : 0;

@@ -21,6 +21,7 @@
 #include "views/BaseWnd.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -46,6 +47,35 @@ void KeepDoneWork(CTask* pTask, qint64 nDone)
 qint64 DoneWork(const CTask* pTask)
 {
     return qint64(double(pTask->GetDuration()) * pTask->m_dPercent);
+}
+
+// Whether a box dropped on the target's band takes the shape into the target: the target
+// itself, its children and the root only move their boxes, and a pack never moves below
+// itself.
+bool MovesIntoTarget(const CShape* pShape, const CPack* pTarget, const CPack* pRoot)
+{
+    if (pShape == pTarget || pShape->m_pParent == pTarget || pShape == pRoot)
+        return false;
+    return !(pShape->IsPack() && static_cast<const CPack*>(pShape)->IsAncestorOf(pTarget));
+}
+
+// The sub-item flags of the same-row groups of the shapes, which the move's clearing may
+// change.
+QList<std::pair<CShape*, qint32>> SubItemFlags(const CShapes& listShapes)
+{
+    QList<std::pair<CShape*, qint32>> flags;
+    for (CShape* pShape : listShapes) {
+        CShapes group;
+        pShape->GetWithSubItems(group);
+        for (CShape* pMember : group)
+            flags.append({pMember, pMember->m_bSubItem});
+    }
+    return flags;
+}
+
+bool SubItemFlagsKept(const QList<std::pair<CShape*, qint32>>& flags)
+{
+    return std::all_of(flags.begin(), flags.end(), [](const auto& flag) { return flag.first->m_bSubItem == flag.second; });
 }
 
 // A time on the scale unit and then on a multiple of the step time.
@@ -92,6 +122,7 @@ qintptr CKalmoroView::OnMoveShapeGNT(CShape* pDragged)
         listMove.AddTail(pDragged);
     if (!m_pDocument->BeginCommand(nCommandKindMoveShapeGNT))
         return 0;
+    bool bMoved = false;
     for (CShape* pShape : listMove) {
         if (pShape == pRoot)
             continue;
@@ -104,12 +135,20 @@ qintptr CKalmoroView::OnMoveShapeGNT(CShape* pDragged)
                 continue;
             pTask->ChangeStartTime(pTask->GetStartTime() + nDiff);
             pTask->AlignNoDelayChain(1);
+            bMoved = true;
         } else if (pShape->m_bFixTime) {
             auto* pPack = static_cast<CPack*>(pShape);
             pPack->m_timeStart += nDiff;
             pPack->m_timeFinish += nDiff;
             pPack->UpdateTimeFromChildren();
+            bMoved = true;
         }
+    }
+    // Every bar went back (glued tasks, packs that are not fixed): the schedule is the one
+    // the last command left.
+    if (!bMoved) {
+        m_pDocument->EndCommandUnchanged(nCommandKindMoveShapeGNT);
+        return 1;
     }
     RunForwardPass(pRoot);
     return m_pDocument->EndCommand(nCommandKindMoveShapeGNT, false) ? 1 : 0;
@@ -199,15 +238,9 @@ qintptr CKalmoroView::OnMoveShapePRT(int x, int y)
             return 0;
         }
     }
-    // Boxes that stay in their pack only move; a pack never moves below itself.
-    const auto movesInto = [pTarget, pRoot](const CShape* pShape) {
-        if (pShape == pTarget || pShape->m_pParent == pTarget || pShape == pRoot)
-            return false;
-        return !pShape->IsPack() || !static_cast<const CPack*>(pShape)->IsAncestorOf(pTarget);
-    };
     CShapes listInto;
     for (CShape* pShape : listMove) {
-        if (movesInto(pShape))
+        if (MovesIntoTarget(pShape, pTarget, pRoot))
             listInto.AddTail(pShape);
     }
     if (!m_pDocument->AcceptsPackDepth(pTarget->GetDepthWith(listInto)))
@@ -216,13 +249,25 @@ qintptr CKalmoroView::OnMoveShapePRT(int x, int y)
     const POINT first = pBase->m_pSelectShapes->GetHead()->m_pointPert;
     if (!m_pDocument->BeginCommand(nCommandKindMoveShapePRT))
         return 0;
+    const QList<std::pair<CShape*, qint32>> subItems = SubItemFlags(listMove);
     ClearSubItemOfParents(listMove);
+    // The network views lay every box out again at the bracket's end: a box that stays in its
+    // band goes back where the layout puts it, and a move that takes no shape into another
+    // pack changes nothing.
+    const int nView = pBase->GetControl();
+    bool bChanges = !(nView == 0 || nView == 1) || !SubItemFlagsKept(subItems);
+    for (const CShape* pShape : listMove)
+        bChanges = bChanges || MovesIntoTarget(pShape, pTarget, pRoot);
+    if (!bChanges) {
+        m_pDocument->EndCommandUnchanged(nCommandKindMoveShapePRT);
+        return 1;
+    }
     bool bRehome = false;
     for (CShape* pShape : listMove) {
         const POINT old = pShape->m_pointPert;
         pShape->m_pointPert.x = x + (old.x - first.x);
         pShape->m_pointPert.y = y + (old.y - first.y);
-        if (!movesInto(pShape))
+        if (!MovesIntoTarget(pShape, pTarget, pRoot))
             continue;
         pShape->m_pParent->RemoveShape(pShape);
         pShape->m_nWbsCode = pTarget->GetMaxChildWbsCode() + 1;

@@ -123,6 +123,10 @@ public:
     // bracket that ends as failed or rolled back leaves the change mark as it was at
     // BeginCommand, also when no undo step could be restored.
     bool EndCommand(int nKind, bool bFailed);
+    // Closes the bracket of a command that changed nothing (refused, or moved back): its undo
+    // step is taken back unread, the redo list and the change mark stay as they were, and
+    // only the view refreshes of the kind run.
+    void EndCommandUnchanged(int nKind);
     bool IsCommandOpen() const { return m_bCommandOpen; }
     // Runs the work now when no bracket is open, else queues it to run (in arrival order)
     // once the open bracket has ended.
@@ -671,7 +675,8 @@ private:
     bool LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root);
     // The bracket's parts (KalmoroDocBracket.cpp).
     bool RefusePortfolioCommand(int nKind);
-    void RunAfterColumns(int nKind);
+    void RunAfterColumns(int nKind, bool bViewOnly = false);
+    void CloseBracket();
     bool RollBack(bool bFailed, const QString& strWorkText, const QString& strChangedText);
     void ReloadPanelPage(bool bRefusal);
     void SendViewMessage(int nMessage, quint64 wParam = 0, bool bPurge = true);

@@ -68,6 +68,26 @@ bool After(int nKind, int nColumn)
     return CCommandKinds::GetAfter(nKind, nColumn) != 0;
 }
 
+// The after-columns that only refresh the views and the panel, writing nothing into the
+// project.
+bool IsViewColumn(int nColumn)
+{
+    switch (nColumn) {
+    case CCommandKinds::nAfterDialogInfo:
+    case CCommandKinds::nAfterShowTime:
+    case CCommandKinds::nAfterReloadCtrl:
+    case CCommandKinds::nAfterReloadModelCtrl:
+    case CCommandKinds::nAfterUpdateCtrl:
+    case CCommandKinds::nAfterMsg1108:
+    case CCommandKinds::nAfterMsg1111:
+    case CCommandKinds::nAfterPanelReload:
+    case CCommandKinds::nAfterStatusBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The running MCP call's explanation of the bracket.
 void SetCommandMessages(const QString& strText)
 {
@@ -388,13 +408,38 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
     // still gets the refreshes, but the change mark stays as it was.
     if (bFailed)
         SetModifiedFlag(m_bModifiedAtBegin);
+    if (CCommandHistory* pHistory = m_pBase->m_pCommandHistory)
+        pHistory->Commit();
+    CloseBracket();
+    return true;
+}
+
+void CKalmoroDoc::EndCommandUnchanged(int nKind)
+{
+    CTraceScope trace(u"CKalmoroDoc::EndCommandUnchanged");
+    if (!m_bCommandOpen) {
+        theLogger.Log(2000, u"CKalmoroDoc::EndCommandUnchanged: kind %d without an open bracket", nKind);
+        return;
+    }
+    m_nCommand = nKind - CCommandKinds::nFirst;
+    // The project is the step's: no read, no recalculation, only the views drop what the
+    // gesture drew.
+    if (m_bSnapshotTaken)
+        m_pBase->m_pCommandHistory->Drop();
+    m_bSnapshotTaken = false;
+    RunAfterColumns(nKind, true);
+    SetModifiedFlag(m_bModifiedAtBegin);
+    CloseBracket();
+}
+
+void CKalmoroDoc::CloseBracket()
+{
     // The caller may keep the pass networks of its change for the passes above; the idle
     // work may change the tree.
     CPassNetworkScope::EndKeeping();
     m_bCommandOpen = false;
     ThawView();
     RunIdleWork();
-    return true;
 }
 
 bool CKalmoroDoc::RollBack(bool bFailed, const QString& strWorkText, const QString& strChangedText)
@@ -464,12 +509,12 @@ bool CKalmoroDoc::CanFuseFloatPasses(int nKind) const
     return !HasIncompatiblLinks(pMain);
 }
 
-void CKalmoroDoc::RunAfterColumns(int nKind)
+void CKalmoroDoc::RunAfterColumns(int nKind, bool bViewOnly)
 {
     CPack* pMain = m_pBase->m_pMainPack;
     const bool bFused = CanFuseFloatPasses(nKind);
     for (const int nColumn : CCommandKinds::arrAfterOrder) {
-        if (!After(nKind, nColumn))
+        if (!After(nKind, nColumn) || (bViewOnly && !IsViewColumn(nColumn)))
             continue;
         if (KeepsSnapshot(nKind, nColumn)) {
             // The fused walk of the critical path column has made the reserve pass already.

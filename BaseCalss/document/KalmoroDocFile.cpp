@@ -555,7 +555,6 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
             McpMessageBoxText(strText, MB_ICONERROR);
             return false;
         }
-        m_bModified = false;
         return true;
     } catch (const CException& error) {
         closeProgress();
@@ -643,11 +642,14 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
     }
     // Every writer replaces the target only once the new file is complete, so a failed
     // save has nothing to clean up: the old file stays as it was, and so does the
-    // modified flag.
+    // modified flag. Only the document's own file clears it: a copy, a template or an
+    // export leaves the project as unsaved as it was.
     if (!OnSaveDocument(strTarget))
         return false;
-    if (nReplace != 0)
+    if (nReplace != 0) {
         SetPathName(strTarget);
+        SetModifiedFlag(false);
+    }
     return true;
 }
 

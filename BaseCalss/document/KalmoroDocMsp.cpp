@@ -93,7 +93,6 @@ bool CKalmoroDoc::SaveMSP(const QString& strPath)
         return false;
     }
     closeProgress();
-    SetModifiedFlag(false);
     return true;
 }
 

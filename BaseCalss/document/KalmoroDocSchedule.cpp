@@ -422,6 +422,7 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
     const int nType = m_pBase->m_typeNewSerial;
     QList<const CTask*> listLeftOut;
     int nLinks = 0;
+    bool bGroup = false;
     if (nType >= 0 && nType <= 4) {
         CTask* pPrevious = nullptr;
         for (CTask* pTask : arrTasks) {
@@ -435,7 +436,8 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
             }
             pPrevious = pTask;
         }
-        pMain->RehomeSerials();
+        if (nLinks > 0)
+            pMain->RehomeSerials();
     } else if (nType == 5 && arrTasks.size() >= 2) {
         auto* pGroup = new CIncompatibl;
         for (CTask* pTask : arrTasks)
@@ -443,9 +445,14 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
         pGroup->SortByFinish();
         CPack* pCommon = pGroup->GetCommonPack();
         (pCommon ? pCommon : pMain)->m_incompatibls.AddTail(pGroup);
+        bGroup = true;
     }
-    pMain->RebuildTime(3, true);
-    EndCommand(nKindConnects, false);
+    if (nLinks > 0 || bGroup) {
+        pMain->RebuildTime(3, true);
+        EndCommand(nKindConnects, false);
+    } else {
+        EndCommandUnchanged(nKindConnects);
+    }
     if (!listLeftOut.isEmpty() && arrTasks.size() >= 2)
         if (CMainFrameLink* pFrame = GetMainFrameLink())
             pFrame->SetInformationText(ConnectsLeftOutText(listLeftOut, nLinks));

@@ -171,7 +171,6 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
         if (pProgress)
             pProgress->SetPos(100);
         closeProgress();
-        SetModifiedFlag(false);
         return true;
     } catch (const CXmlError& error) {
         closeProgress();

@@ -304,9 +304,34 @@ void CCommandHistory::Add(int nKind, const SCommandState& state)
     }
     Append(m_listUndo,
            new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::move(spare), &m_taskBuffers));
-    ClearRedo();
+    Commit();
+    m_listRedoHeld.AddTail(&m_listRedo);
+    m_listRedo.RemoveAll();
     if (m_listUndo.GetCount() > nLimit || (s_bSelfTest && m_listUndo.GetCount() > nSelfTestSteps))
-        delete m_listUndo.RemoveHead();
+        m_pHeadHeld = m_listUndo.RemoveHead();
+}
+
+bool CCommandHistory::Drop()
+{
+    CTraceScope trace(u"CCommandHistory::Drop");
+    if (m_listUndo.IsEmpty())
+        return false;
+    if (m_pHeadHeld)
+        m_listUndo.AddHead(std::exchange(m_pHeadHeld, nullptr));
+    DeleteNewest(m_listUndo);
+    DeleteAll(m_listRedo);
+    m_listRedo.AddTail(&m_listRedoHeld);
+    m_listRedoHeld.RemoveAll();
+    return true;
+}
+
+void CCommandHistory::Commit()
+{
+    DeleteAll(m_listRedoHeld);
+    if (m_pHeadHeld) {
+        KeepSpare(m_pHeadHeld->TakeBuffer());
+        delete std::exchange(m_pHeadHeld, nullptr);
+    }
 }
 
 bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrListPlus<CCommand*>& listTo,
@@ -321,17 +346,22 @@ bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrL
         std::make_unique<CCommand>(pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator),
                                    std::exchange(m_spare, {}), &m_taskBuffers);
     pStep->Undo(state);
-    listFrom.RemoveTail();
-    if (!listFrom.IsEmpty() && !listFrom.GetTail()->Unpack(*pStep)) {
+    DeleteNewest(listFrom);
+    Append(listTo, pCurrent.release());
+    return true;
+}
+
+void CCommandHistory::DeleteNewest(CTypedPtrListPlus<CCommand*>& list)
+{
+    CCommand* pStep = list.RemoveTail();
+    if (!list.IsEmpty() && !list.GetTail()->Unpack(*pStep)) {
         // Each older step is described by its newer one: none of them can be restored.
-        theLogger.Log(2000, u"CCommandHistory::Restore: an older step could not be read, %d steps dropped",
-                      int(listFrom.GetCount()));
-        DeleteAll(listFrom);
+        theLogger.Log(2000, u"CCommandHistory: an older step could not be read, %d steps dropped",
+                      int(list.GetCount()));
+        DeleteAll(list);
     }
     KeepSpare(pStep->TakeBuffer());
     delete pStep;
-    Append(listTo, pCurrent.release());
-    return true;
 }
 
 void CCommandHistory::Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep)
@@ -377,12 +407,14 @@ bool CCommandHistory::Redo(SCommandState& state)
 void CCommandHistory::ClearUndo()
 {
     CTraceScope trace(u"CCommandHistory::ClearUndo");
+    Commit();
     DeleteAll(m_listUndo);
 }
 
 void CCommandHistory::ClearRedo()
 {
     CTraceScope trace(u"CCommandHistory::ClearRedo");
+    Commit();
     DeleteAll(m_listRedo);
 }
 
@@ -390,6 +422,7 @@ void CCommandHistory::ClearAccelerator()
 {
     CTraceScope trace(u"CCommandHistory::ClearAccelerator");
     // Steps keep pointers to the snapshots: they go first.
+    Commit();
     DeleteAll(m_listUndo);
     DeleteAll(m_listRedo);
     while (!m_listAccelerator.IsEmpty())

@@ -105,8 +105,16 @@ public:
     CCommandHistory(const CCommandHistory&) = delete;
     CCommandHistory& operator=(const CCommandHistory&) = delete;
 
-    // Pushes a step of the state before a command of kind nKind.
+    // Pushes a step of the state before a command of kind nKind. The redo list and the
+    // oldest step the limit pushes out are set aside until the command's end: Drop gives
+    // them back, Commit (or the next Add) lets them go.
     void Add(int nKind, const SCommandState& state);
+    // Takes back the newest undo step unread, for a command that changed nothing: the
+    // project still equals it. The redo list and the oldest step that Add set aside come
+    // back. False when the list is empty.
+    bool Drop();
+    // The command's change stands: what Add set aside goes.
+    void Commit();
     // Restore the newest undo (redo) step, keeping the current state as a redo (undo)
     // step. False when the list is empty. A step that cannot be read leaves the state and
     // both lists as they were and throws CArchiveException.
@@ -132,6 +140,8 @@ private:
     // Moves the newest step of listFrom to the state; its replacement goes to listTo.
     bool Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrListPlus<CCommand*>& listTo,
                  SCommandState& state);
+    // Deletes the list's newest step; the step before it takes back its whole archive.
+    void DeleteNewest(CTypedPtrListPlus<CCommand*>& list);
     // Appends a step, packing the list's newest step against it.
     void Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep);
     // Takes the differences under way in the list, keeping the buffers they free.
@@ -142,6 +152,9 @@ private:
 
     // A buffer of an archive no step needs any more, written over by the next step.
     QByteArray m_spare;
+    // What the last Add set aside: the redo list it cleared and the oldest step it pushed out.
+    CTypedPtrListPlus<CCommand*> m_listRedoHeld;
+    CCommand* m_pHeadHeld = nullptr;
     // The buffers the task records of a step are written into ahead of its archive.
     std::vector<QByteArray> m_taskBuffers;
 };

@@ -81,6 +81,7 @@ class CCommandHistoryTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CCommandHistoryTest);
     CPPUNIT_TEST(testHundredStepsRestoreExactBytes);
     CPPUNIT_TEST(testLimit);
+    CPPUNIT_TEST(testDropGivesTheListsBack);
     CPPUNIT_TEST(testBaselineSnapshotsShared);
     CPPUNIT_TEST(testBadStepLeavesProject);
     CPPUNIT_TEST(testViewStateAndCurrentPack);
@@ -101,6 +102,52 @@ public:
     {
         g_settings.Editor.nQuantityUndo = m_nSavedLimit;
         CCommandHistory::s_bSelfTest = m_bSavedSelfTest;
+    }
+
+    // A step taken back for a command that changed nothing: the undo list as before, the
+    // oldest step the limit pushed out included, and the redo list that Add cleared; both
+    // still restore their projects.
+    void testDropGivesTheListsBack()
+    {
+        const struct {
+            const char* pszName;
+            int nLimit;
+            bool bUndoFirst;
+        } cases[] = {{"after an undo", 10, true}, {"list at its limit", 3, false}};
+        for (const auto& c : cases) {
+            g_settings.Editor.nQuantityUndo = c.nLimit;
+            CModelFixture fx;
+            CStateOwner owner;
+            SCommandState& state = owner.state;
+            state.m_pPack = NewProject(fx);
+            CCommandHistory history;
+            std::vector<QByteArray> versions{ProjectBytes(state.m_pPack)};
+            for (int nStep = 1; nStep <= 4; ++nStep) {
+                history.Add(nKindEdit + nStep, state);
+                state.m_pPack->GetTaskById(11)->m_strName = QStringLiteral("Step %1").arg(nStep);
+                versions.push_back(ProjectBytes(state.m_pPack));
+            }
+            if (c.bUndoFirst)
+                CPPUNIT_ASSERT(history.Undo(state));
+            const qsizetype nUndo = history.m_listUndo.GetCount();
+            const qsizetype nRedo = history.m_listRedo.GetCount();
+            const int nTailKind = history.m_listUndo.GetTail()->m_nKind;
+            history.Add(nKindEdit + 9, state);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !history.CanRedo());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, history.Drop());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, history.m_listUndo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nTailKind, history.m_listUndo.GetTail()->m_nKind);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nRedo, history.m_listRedo.GetCount());
+            if (c.bUndoFirst) {
+                CPPUNIT_ASSERT(history.Redo(state));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, versions[4] == ProjectBytes(state.m_pPack));
+                CPPUNIT_ASSERT(history.Undo(state));
+            }
+            for (qsizetype n = nUndo; n > 0; --n)
+                CPPUNIT_ASSERT(history.Undo(state));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, versions[c.bUndoFirst ? 0 : 1] == ProjectBytes(state.m_pPack));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !history.CanUndo());
+        }
     }
 
     void testHundredStepsRestoreExactBytes()

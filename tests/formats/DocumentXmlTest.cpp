@@ -146,7 +146,8 @@ public:
         BuildSmallProject(fx);
         fx.doc.SetModifiedFlag(true);
         CPPUNIT_ASSERT(fx.doc.SaveXML(strFirst));
-        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        // The project's own file was not written: it stays changed.
+        CPPUNIT_ASSERT(fx.doc.IsModified());
 
         // The update time is the one held in memory (the file's time, set by the open).
         CDocumentFixture other;

@@ -89,7 +89,8 @@ public:
         fx.BuildProject();
         fx.doc.SetModifiedFlag(true);
         CPPUNIT_ASSERT(fx.doc.SaveMSP(strPath));
-        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        // The project's own file was not written: it stays changed.
+        CPPUNIT_ASSERT(fx.doc.IsModified());
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
         {
             // The file holds the export's own bytes for the export time it names.

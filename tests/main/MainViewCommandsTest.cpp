@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <map>
@@ -716,7 +717,8 @@ public:
     }
 
     // Random states and commands: the update pass enables a pass command only where its
-    // handler runs (one undo step, never refused), and after every pass each link holds.
+    // handler runs (one undo step, never refused; Link one only where it links), and after
+    // every pass each link holds.
     void testRandomStatesEnableOnlyWhatRuns()
     {
         std::mt19937 random(20261214);
@@ -760,9 +762,21 @@ public:
                 }
                 if (!bEnabled)
                     continue;
+                // Link joins only tasks without links: with fewer than two of them it makes
+                // nothing and leaves no step.
+                qsizetype nSteps = 1;
+                if (nId == C::nIdBuildConnects) {
+                    QSet<const CShape*> unlinked;
+                    for (const CShape* pShape : selection) {
+                        const auto* pTask = static_cast<const CTask*>(pShape);
+                        if (pTask->m_serialsPrevious.IsEmpty() && pTask->m_serialsNext.IsEmpty())
+                            unlinked.insert(pShape);
+                    }
+                    nSteps = unlinked.size() >= 2 ? 1 : 0;
+                }
                 const qsizetype nUndo = p.UndoCount();
                 CPPUNIT_ASSERT(p.Run(nId));
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nId), nUndo + 1, p.UndoCount());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nId), nUndo + nSteps, p.UndoCount());
                 CPPUNIT_ASSERT(!p.pDoc->IsCommandOpen());
                 CSerials serials;
                 p.pRoot->GetAllSerials(serials, 6, false);

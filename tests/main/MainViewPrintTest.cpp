@@ -12,6 +12,7 @@
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/PrintInfo.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/PdfPrintPage.h"
 #include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
@@ -198,15 +199,7 @@ public:
     // File > Print: the backstage's print page, the PDF printer chosen.
     CBackStagePagePrint* OpenPdfPrintPage() const
     {
-        CRibbonBackstageView* pBackstage = fx.Frame()->GetRibbonBar()->GetBackstageView();
-        CBackStagePagePrint* pPrint = nullptr;
-        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
-            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
-                pBackstage->Open(i);
-        CPPUNIT_ASSERT(pPrint);
-        Settle();
-        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
-        return pPrint;
+        return ::OpenPdfPrintPage(fx.Frame());
     }
     // Lowers the print scale until the view needs at least two pages across and down.
     void SpreadOverPages()

@@ -16,6 +16,7 @@
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/main/AppFixture.h"
+#include "tests/main/PdfPrintPage.h"
 #include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
@@ -206,14 +207,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(links.join(u','), LinkNames(pMain).join(u','));
 
         // File > Print on the PDF printer.
-        CRibbonBackstageView* pBackstage = pFrame->GetRibbonBar()->GetBackstageView();
-        CBackStagePagePrint* pPrint = nullptr;
-        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
-            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
-                pBackstage->Open(i);
-        CPPUNIT_ASSERT(pPrint);
-        Settle();
-        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        CBackStagePagePrint* pPrint = OpenPdfPrintPage(pFrame);
         const QString strPdf = keep.filePath(QStringLiteral("plan.pdf"));
         pPrint->SetOutputFile(strPdf);
         QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
