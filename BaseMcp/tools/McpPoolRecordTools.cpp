@@ -12,9 +12,12 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/tools/McpPoolReaders.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/McpText.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -71,14 +74,55 @@ bool CheckCalendarColumn(int nKind, const QStringList& arrColumns, QString& strE
     return false;
 }
 
+// The employment dates come in the tool's date forms (07.10.2026, 7.10.26, 2026-10-07); the
+// import reads only the display form, whose two-digit year cannot carry every day, and would
+// store any other text as 1970-01-01. So each given date is read here, taken out of the
+// columns and written to the person afterwards; an unreadable one refuses the edit.
+struct SEmploymentDates {
+    std::optional<qint64> tStart;
+    std::optional<qint64> tFinish;
+};
+
+bool ReadDateColumns(int nKind, QStringList& arrColumns, SEmploymentDates& dates, QString& strError)
+{
+    const std::pair<QStringView, std::optional<qint64>*> keys[] = {{u"employedFrom", &dates.tStart},
+                                                                   {u"employedTo", &dates.tFinish}};
+    for (const auto& [strKey, pDate] : keys) {
+        const int nColumn = FindImportColumn(nKind, strKey);
+        if (nColumn < 0 || nColumn >= arrColumns.size() || arrColumns[nColumn].isEmpty())
+            continue;
+        qint64 tDate = 0;
+        if (!McpParseDate(arrColumns[nColumn], strKey.toString(), tDate, strError))
+            return false;
+        *pDate = tDate;
+        arrColumns[nColumn].clear();
+    }
+    return true;
+}
+
+// Writes the dates read by ReadDateColumns to the person; true when a stored one changed.
+bool WriteEmploymentDates(int nKind, const CXmlNode& element, const SEmploymentDates& dates)
+{
+    if (nKind != typeResourceEmployee)
+        return false;
+    const CXmlNode person = element.GetParentNode();
+    const QString strBefore = person.GetXml();
+    if (dates.tStart)
+        CResourceReference::SetNodeWorkStartDate(person, *dates.tStart);
+    if (dates.tFinish)
+        CResourceReference::SetNodeWorkFinishDate(person, *dates.tFinish);
+    return person.GetXml() != strBefore;
+}
+
 // The common start of create and update: the unit, the kind, the columns and, when given,
 // the shift cycles. False with the request's message.
-bool ReadEdit(SMcpRequest& request, int& nKind, QStringList& arrColumns, bool& bCycles,
+bool ReadEdit(SMcpRequest& request, int& nKind, QStringList& arrColumns, SEmploymentDates& dates, bool& bCycles,
               CArray<SCalendarCycle>& arrCycles)
 {
     if (!McpPoolRequireWorkUnit(request) || !McpArgCatalogType(request.arguments, nKind, request.strError) ||
         !McpArgRecordFields(nKind, request.arguments, arrColumns, request.strError) ||
-        !CheckCalendarColumn(nKind, arrColumns, request.strError))
+        !CheckCalendarColumn(nKind, arrColumns, request.strError) ||
+        !ReadDateColumns(nKind, arrColumns, dates, request.strError))
         return false;
     const CMcpJson* pFields = McpJsonFind(request.arguments, u"fields");
     bCycles = pFields && pFields->is_object() && McpArgPresent(*pFields, u"shiftCycles");
@@ -114,7 +158,8 @@ void McpToolResourceCreate(CKalmoroDoc*, SMcpRequest* pRequest)
     QStringList arrColumns;
     bool bCycles = false;
     CArray<SCalendarCycle> arrCycles;
-    if (!ReadEdit(*pRequest, nKind, arrColumns, bCycles, arrCycles))
+    SEmploymentDates dates;
+    if (!ReadEdit(*pRequest, nKind, arrColumns, dates, bCycles, arrCycles))
         return;
     CResourceReference* pCopy = McpPoolWorkCopy();
     CResourceImport import(pCopy, nullptr);
@@ -123,6 +168,7 @@ void McpToolResourceCreate(CKalmoroDoc*, SMcpRequest* pRequest)
         pRequest->strError = CMcpText::Load(34510);
         return;
     }
+    WriteEmploymentDates(nKind, element, dates);
     if (bCycles)
         CResourceReference::SetNodeCalendarCycleArray(ShiftCycleOwner(nKind, element), arrCycles);
     pCopy->BuildCaches();
@@ -135,7 +181,8 @@ void McpToolResourceUpdate(CKalmoroDoc*, SMcpRequest* pRequest)
     QStringList arrColumns;
     bool bCycles = false;
     CArray<SCalendarCycle> arrCycles;
-    if (!ReadEdit(*pRequest, nKind, arrColumns, bCycles, arrCycles))
+    SEmploymentDates dates;
+    if (!ReadEdit(*pRequest, nKind, arrColumns, dates, bCycles, arrCycles))
         return;
     CResourceReference* pCopy = McpPoolWorkCopy();
     CResourceImport import(pCopy, nullptr);
@@ -151,9 +198,11 @@ void McpToolResourceUpdate(CKalmoroDoc*, SMcpRequest* pRequest)
         bCyclesChanged = !IsSameCycles(arrStored, arrCycles);
     }
     import.UpdateElement(nKind, element, arrColumns);
+    const bool bDatesChanged = WriteEmploymentDates(nKind, element, dates);
     bool bUnchanged = false;
     for (const SImportRecord& line : *import.GetReport())
         bUnchanged = bUnchanged || line.m_typeResult == typeImportResultUnchanged;
+    bUnchanged = bUnchanged && !bDatesChanged;
     pCopy->BuildCaches();
     pRequest->result = RecordEditJson(nKind, element, bUnchanged && !bCyclesChanged ? "unchanged" : "updated");
 }

@@ -17,6 +17,7 @@
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
+#include "foundation/XmlHelpers.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -92,6 +93,7 @@ class CMcpPoolToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWorkUnitThroughEndpoint);
     CPPUNIT_TEST(testUnitMessages);
     CPPUNIT_TEST(testRecordEdits);
+    CPPUNIT_TEST(testEmploymentDates);
     CPPUNIT_TEST(testAbsenceSync);
     CPPUNIT_TEST(testAbsenceSyncStopsAtEntry);
     CPPUNIT_TEST(testCalendarEdits);
@@ -437,6 +439,62 @@ public:
             Ok("velmorax_resource_pool_file_select", (R"({"path":")" + Std(strOther) + "\"}").c_str());
         CPPUNIT_ASSERT_EQUAL(Std(strOther), Text(selected.at("path")));
         CPPUNIT_ASSERT_EQUAL(Std(strOther), Std(g_reference.m_strFileName));
+    }
+
+    // The employment dates are read in every form of the tools' date reader and stored as
+    // that day, on create and on update; an unreadable one refuses the edit.
+    void testEmploymentDates()
+    {
+        Ok("velmorax_resource_pool_edit_open", "{}");
+        struct SCase {
+            const char* pszFields;
+            const char* pszStart; // stored "work_start_date"; nullptr: the edit is refused
+            const char* pszFinish;
+        };
+        static const SCase cases[] = {
+            {R"({"employedFrom":"01.02.2025","employedTo":"31.12.2069"})", "2025-02-01", "2069-12-31"},
+            {R"({"employedFrom":"1.2.25","employedTo":"30.06.26"})", "2025-02-01", "2026-06-30"},
+            {R"({"employedFrom":"2025-02-01","employedTo":"2200-12-31"})", "2025-02-01", "2200-12-31"},
+            {R"({"employedFrom":"31.02.2025"})", nullptr, nullptr},
+            {R"({"employedTo":"next year"})", nullptr, nullptr},
+        };
+        for (const SCase& c : cases) {
+            const std::string strCreate = std::string(R"({"type":"employee","fields":)") + c.pszFields + "}";
+            const SCallAnswer created = Call("velmorax_resource_pool_resource_create", strCreate.c_str());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszFields, c.pszStart == nullptr, created.bError);
+            const int nPeople = McpPoolWorkCopy()->GetResourceCount(typeResourceEmployee);
+            if (!c.pszStart)
+                continue;
+            const CXmlNode person =
+                McpPoolWorkCopy()
+                    ->GetNodeResource(typeResourceEmployee, int(created.result.at("id").as_integer()))
+                    .GetParentNode();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszFields, std::string(c.pszStart),
+                                         Std(GetAttributStringXML(person, u"work_start_date")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszFields, std::string(c.pszFinish),
+                                         Std(GetAttributStringXML(person, u"work_finish_date")));
+            // The same dates through an update of the person's first entry.
+            const std::string strUpdate = R"({"type":"employee","id":1101,"fields":)" + std::string(c.pszFields) + "}";
+            Ok("velmorax_resource_pool_resource_update", strUpdate);
+            const CXmlNode first = McpPoolWorkCopy()->GetNodeResource(typeResourceEmployee, 1101).GetParentNode();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszFields, std::string(c.pszFinish),
+                                         Std(GetAttributStringXML(first, u"work_finish_date")));
+            CPPUNIT_ASSERT_EQUAL(nPeople, McpPoolWorkCopy()->GetResourceCount(typeResourceEmployee));
+        }
+        // The same dates again change nothing.
+        CPPUNIT_ASSERT_EQUAL(std::string("unchanged"),
+                             Text(Ok("velmorax_resource_pool_resource_update",
+                                     R"({"type":"employee","id":1101,"fields":{"employedTo":"31.12.2200"}})")
+                                      .at("outcome")));
+        // A refused date leaves the stored one as it was.
+        CPPUNIT_ASSERT(Call("velmorax_resource_pool_resource_update",
+                            R"({"type":"employee","id":1101,"fields":{"employedTo":"31.02.2030"}})")
+                           .bError);
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("2200-12-31"),
+            Std(GetAttributStringXML(McpPoolWorkCopy()->GetNodeResource(typeResourceEmployee, 1101).GetParentNode(),
+                                     u"work_finish_date")));
+        Ok("velmorax_resource_pool_edit_close", "{}");
     }
 
     // Create, update (unchanged, updated, shift cycles), delete with references, the readers'
