@@ -49,35 +49,6 @@ template <class Entry> bool IsBarTextGroupValid(Entry entry)
     return entry(6).isEmpty() || (entry(2).isEmpty() && entry(3).isEmpty());
 }
 
-// The start a shape below the parent may not precede: the parent's own when it is fixed or
-// the root, else the fixed start above it.
-qint64 FixedStartBelow(const CPack& parent)
-{
-    if (parent.m_bFixTime || !parent.m_pParent)
-        return parent.m_timeStart;
-    return parent.m_pParent->GetFixedParentStart();
-}
-
-// Keeps the work already done when the totals changed and the percent was not touched.
-void KeepDoneAmount(CTask& task, qint64 nDurationDone, qint64 nEffortDone, bool bTimesChanged, bool bEffortChanged)
-{
-    const int nFixed = task.GetResource().GetTypeFixed();
-    qint64 nDone = 0;
-    qint64 nTotal = 0;
-    if (nFixed == 0 && bTimesChanged) {
-        nDone = nDurationDone;
-        nTotal = task.GetDuration();
-    } else if (nFixed != 0 && bEffortChanged) {
-        nDone = nEffortDone;
-        nTotal = task.GetLabourIntensity();
-    } else {
-        return;
-    }
-    if (nDone <= 0)
-        return;
-    task.SetPercent(nDone >= nTotal ? 1.0 : double(nDone) / double(nTotal));
-}
-
 bool SameDocuments(const CShape& first, const CShape& second)
 {
     const CArrayDBDocument& a = first.GetDocuments();
@@ -374,7 +345,7 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     if (bDocuments)
         m_pDocument->ReloadDBDmsDocuments();
     CPack* pParent = pTask->m_pParent;
-    const qint64 timeBound = pParent ? FixedStartBelow(*pParent) : pTask->m_timeStart;
+    const qint64 timeBound = pParent ? pParent->GetChildStartBound() : pTask->m_timeStart;
     if (nMode == 1) {
         pTask->ChangeFinishTime(pTask->m_timeFinish);
     } else if (nMode == 2) {
@@ -384,8 +355,9 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     } else {
         pTask->ChangeStartTime(pTask->m_timeStart);
     }
+    // The work already done stays when the totals changed and the percent was not touched.
     if (!bPercentChanged)
-        KeepDoneAmount(*pTask, nDurationDone, nEffortDone, bTimesChanged, bEffortChanged);
+        pTask->SetPercentFromProgress(nDurationDone, nEffortDone, bTimesChanged, bEffortChanged);
     pTask->SetPercentPropagate(pTask->GetPercent());
     CPack* pRoot = pBase->m_pMainPack;
     if (pTask->m_timeStart < pRoot->m_timeStart)
@@ -430,8 +402,8 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     if (CPack* pParent = pPack->m_pParent) {
         if (pRoot->m_bPortfolio && pParent == pRoot && pCopy->m_timeStart < pRoot->m_timeStart)
             pRoot->SetStartTime(pCopy->m_timeStart);
-        else if (pCopy->m_timeStart < FixedStartBelow(*pParent))
-            pCopy->SetStartTime(FixedStartBelow(*pParent));
+        else if (pCopy->m_timeStart < pParent->GetChildStartBound())
+            pCopy->SetStartTime(pParent->GetChildStartBound());
     }
     const CConfig* pConfigLive = pPack->GetConfig();
     const qint64 nStepLive = pConfigLive ? pConfigLive->m_nStepTime : 0;

@@ -895,6 +895,13 @@ CPack* CPack::GetPackAtCorridorY(int nY)
 
 // Queries.
 
+qint64 CPack::GetChildStartBound() const
+{
+    if (m_bFixTime || !m_pParent)
+        return m_timeStart;
+    return m_pParent->GetFixedParentStart();
+}
+
 bool CPack::IsAncestorOf(const CShape* pShape) const
 {
     for (const CPack* pNode = pShape ? pShape->m_pParent : nullptr; pNode; pNode = pNode->m_pParent) {
