@@ -133,9 +133,7 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
             return 0;
         const qint64 nDuration = g_settings.Default.nDuration;
         if (tStart != 0 && tFinish != 0) {
-            const qint64 tEarliest = pTarget->m_bFixTime || pTarget == pRoot || !pTarget->m_pParent
-                                         ? pTarget->GetStartTime()
-                                         : pTarget->m_pParent->GetFixedParentStart();
+            const qint64 tEarliest = pTarget == pRoot ? pTarget->GetStartTime() : pTarget->GetChildStartBound();
             if (tStart < tEarliest) {
                 tFinish += tEarliest - tStart;
                 tStart = tEarliest;

@@ -50,15 +50,6 @@ template <class Entry> bool IsBarTextGroupValid(Entry entry)
     return entry(6).isEmpty() || (entry(2).isEmpty() && entry(3).isEmpty());
 }
 
-// The start a shape below the parent may not precede: the parent's own when it is fixed or
-// the root, else the fixed start above it.
-qint64 FixedStartBelow(const CPack& parent)
-{
-    if (parent.m_bFixTime || !parent.m_pParent)
-        return parent.m_timeStart;
-    return parent.m_pParent->GetFixedParentStart();
-}
-
 // The totals of a task before an edit and the work done of them, in whole seconds.
 struct SDoneAmount {
     qint64 nDuration = 0;
@@ -66,30 +57,6 @@ struct SDoneAmount {
     qint64 nDurationDone = 0;
     qint64 nEffortDone = 0;
 };
-
-// Keeps the work already done when the totals changed and the percent was not touched; a
-// total that stayed keeps the percent as it is.
-void KeepDoneAmount(CTask& task, const SDoneAmount& before, bool bTimesChanged, bool bEffortChanged)
-{
-    const int nFixed = task.GetResource().GetTypeFixed();
-    qint64 nDone = 0;
-    qint64 nTotal = 0;
-    qint64 nTotalBefore = 0;
-    if (nFixed == typeFixedDuration && bTimesChanged) {
-        nDone = before.nDurationDone;
-        nTotal = task.GetDuration();
-        nTotalBefore = before.nDuration;
-    } else if ((nFixed == typeFixedLabourIntensity || nFixed == typeFixedAll) && bEffortChanged) {
-        nDone = before.nEffortDone;
-        nTotal = task.GetLabourIntensity();
-        nTotalBefore = before.nEffort;
-    } else {
-        return;
-    }
-    if (nDone <= 0 || nTotal == nTotalBefore)
-        return;
-    task.SetPercent(nDone >= nTotal ? 1.0 : double(nDone) / double(nTotal));
-}
 
 // The calendar the pack works on once it takes the copy: the copy's own, else the one its
 // parent gives it.
@@ -400,7 +367,7 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     if (bDocuments)
         m_pDocument->ReloadDBDmsDocuments();
     CPack* pParent = pTask->m_pParent;
-    const qint64 timeBound = pParent ? FixedStartBelow(*pParent) : pTask->m_timeStart;
+    const qint64 timeBound = pParent ? pParent->GetChildStartBound() : pTask->m_timeStart;
     if (nMode == 1) {
         pTask->ChangeFinishTime(pTask->m_timeFinish);
     } else if (nMode == 2) {
@@ -410,8 +377,12 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     } else {
         pTask->ChangeStartTime(pTask->m_timeStart);
     }
+    // The work already done stays when a total changed and the percent was not touched; a
+    // total that stayed keeps the percent as it is.
     if (!bPercentChanged)
-        KeepDoneAmount(*pTask, before, bTimesChanged, bEffortChanged);
+        pTask->SetPercentFromProgress(before.nDurationDone, before.nEffortDone,
+                                      bTimesChanged && pTask->GetDuration() != before.nDuration,
+                                      bEffortChanged && pTask->GetLabourIntensity() != before.nEffort);
     pTask->SetPercentPropagate(pTask->GetPercent());
     CPack* pRoot = pBase->m_pMainPack;
     if (pTask->m_timeStart < pRoot->m_timeStart)
@@ -458,8 +429,8 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     if (CPack* pParent = pPack->m_pParent) {
         if (pRoot->m_bPortfolio && pParent == pRoot && pCopy->m_timeStart < pRoot->m_timeStart)
             pRoot->SetStartTime(pCopy->m_timeStart);
-        else if (pCopy->m_timeStart < FixedStartBelow(*pParent))
-            pCopy->SetStartTime(FixedStartBelow(*pParent));
+        else if (pCopy->m_timeStart < pParent->GetChildStartBound())
+            pCopy->SetStartTime(pParent->GetChildStartBound());
     }
     const CConfig* pConfigLive = pPack->GetConfig();
     const qint64 nStepLive = pConfigLive ? pConfigLive->m_nStepTime : 0;

@@ -65,11 +65,7 @@ bool HasGluedOut(const CTask& task)
 qint64 ParentLimit(const CShape& pressed)
 {
     const CPack* pParent = pressed.m_pParent;
-    if (!pParent)
-        return 0;
-    if (pParent->m_bFixTime || !pParent->m_pParent)
-        return pParent->m_timeStart;
-    return pParent->GetFixedParentStart();
+    return pParent ? pParent->GetChildStartBound() : 0;
 }
 
 // The unit of the first timescale row at a zoom level.

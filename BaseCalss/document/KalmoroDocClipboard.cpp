@@ -44,22 +44,6 @@ void GetProjectSpan(const CPack* pMain, qint64& tFrom, qint64& tTo)
     tTo = std::max(pMain->m_timeFinish, pMain->GetLastFinishTime());
 }
 
-// Width and height the pack's elements cover in the network.
-QSize GetNetworkExtent(const CPack* pPack)
-{
-    CShapes shapes;
-    pPack->GetAllShapes(shapes);
-    int nWidth = 0;
-    int nHeight = 0;
-    for (const CShape* pShape : shapes) {
-        RECT rect{};
-        pShape->GetRect(rect, 0, CShape::nRectWhole, 0, false);
-        nWidth = std::max(nWidth, int(rect.right));
-        nHeight = std::max(nHeight, int(rect.bottom));
-    }
-    return QSize(nWidth, nHeight);
-}
-
 struct SOrderEntry {
     CShape* pShape;
     qint64 nSortKey;
@@ -269,7 +253,7 @@ void CDocumentEditCommands::OnEditPaste()
     }
 
     // Placement below what the network shows.
-    const QSize extent = GetNetworkExtent(pView);
+    const QSize extent = pView->GetExtent(0);
     int nMinX = INT_MAX;
     int nMinY = INT_MAX;
     auto takeMin = [&](const CShape* pShape) {

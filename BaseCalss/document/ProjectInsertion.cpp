@@ -133,9 +133,7 @@ bool CProjectInsertion::ReadProjectFile(const QString& strPath, CPack* pInsert, 
 
 qint64 CProjectInsertion::GetEarliestStart(const CPack* pTarget)
 {
-    if (pTarget->m_bFixTime || !pTarget->m_pParent)
-        return pTarget->GetStartTime();
-    return pTarget->m_pParent->GetFixedParentStart();
+    return pTarget->GetChildStartBound();
 }
 
 void CProjectInsertion::Schedule(CPack* pInsert, const CPack* pTarget, bool bAsSubproject, qint64 tInsertStart,

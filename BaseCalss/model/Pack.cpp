@@ -895,6 +895,13 @@ CPack* CPack::GetPackAtCorridorY(int nY)
 
 // Queries.
 
+qint64 CPack::GetChildStartBound() const
+{
+    if (m_bFixTime || !m_pParent)
+        return m_timeStart;
+    return m_pParent->GetFixedParentStart();
+}
+
 bool CPack::IsAncestorOf(const CShape* pShape) const
 {
     for (const CPack* pNode = pShape ? pShape->m_pParent : nullptr; pNode; pNode = pNode->m_pParent) {
@@ -981,6 +988,63 @@ QPoint CPack::GetFreePertPosition(int nRow) const
             nY += g_settings.Editor.nStepShapePRTV;
     }
     return QPoint(nX, nY);
+}
+
+namespace {
+
+void ReachRect(const CShape& shape, int nViewType, qint64 tOrigin, QSize& size)
+{
+    RECT rect;
+    shape.GetRect(rect, nViewType, CShape::nRectWhole, tOrigin, false);
+    size.setWidth(std::max(size.width(), int(rect.right)));
+    size.setHeight(std::max(size.height(), int(rect.bottom)));
+}
+
+void ReachTasks(const CPack& pack, int nViewType, qint64 tOrigin, QSize& size)
+{
+    CTasks tasks;
+    pack.GetAllTasks(tasks);
+    for (const CTask* pTask : tasks)
+        ReachRect(*pTask, nViewType, tOrigin, size);
+}
+
+bool IsVarianceViewType(int nViewType)
+{
+    return nViewType == 3 || nViewType == 16 || nViewType == 17;
+}
+
+bool CountsPackRects(int nViewType)
+{
+    return nViewType <= 3 || nViewType == 14 || IsVarianceViewType(nViewType);
+}
+
+} // namespace
+
+QSize CPack::GetExtent(int nViewType, qint64 tOrigin) const
+{
+    QSize size(0, 0);
+    for (const CTask* pTask : m_tasks)
+        ReachRect(*pTask, nViewType, tOrigin, size);
+    if (IsVarianceViewType(nViewType) && !m_pParent) {
+        const auto reachBaselines = [&](const CPack& project) {
+            for (const CPlan* pPlan : project.m_plans)
+                ReachTasks(pPlan->m_pack, nViewType, tOrigin, size);
+        };
+        if (m_bPortfolio) {
+            for (const CPack* pProject : m_packs)
+                reachBaselines(*pProject);
+        } else {
+            reachBaselines(*this);
+        }
+    }
+    for (const CPack* pChild : m_packs) {
+        if (nViewType == 0 || nViewType == 1)
+            size.setHeight(std::max(size.height(), pChild->GetCorridorBottom(nViewType == 1)));
+        if (CountsPackRects(nViewType))
+            ReachRect(*pChild, nViewType, tOrigin, size);
+        size = size.expandedTo(pChild->GetExtent(nViewType, tOrigin));
+    }
+    return size;
 }
 
 void CPack::TakeUserFieldNames(const CPack& other)

@@ -14,6 +14,7 @@
 #include "foundation/WinRecords.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 class CArchive;
@@ -123,6 +124,10 @@ public:
     // SetUUID call it); a shape the index does not hold is left alone.
     void RekeyShape(CShape* pShape);
 
+    // The start no child of the pack may precede: the pack's own when it is fixed or the
+    // root, else the start of the nearest fixed shape above it.
+    qint64 GetChildStartBound() const;
+
     // Queries over the subtree.
     bool IsAncestorOf(const CShape* pShape) const;
 
@@ -145,6 +150,10 @@ public:
     bool HasOpenSubpack() const;
     bool IsInProjectFilter(const CResourceFilter& filter) const;
     QPoint GetFreePertPosition(int nRow) const;
+    // Width and height the subtree covers in a view type: the largest right and bottom edge of
+    // its rectangles (time origin for the time views); in the network views also the corridor
+    // bottoms of the sub-packs, in the variance views at the root also the baselines' tasks.
+    QSize GetExtent(int nViewType, qint64 tOrigin = 0) const;
     void TakeUserFieldNames(const CPack& other);
 
     // Collectors: append to the caller's list, never empty it.

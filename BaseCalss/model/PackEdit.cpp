@@ -140,7 +140,7 @@ CTask* CPack::NewTask(CPack* pRoot, qint64 nWbsCode, const QPoint& pointPert, qi
     }
 
     // A task may not start before the nearest fixed start above it.
-    const qint64 timeAnchor = (m_bFixTime || !m_pParent) ? m_timeStart : m_pParent->GetFixedParentStart();
+    const qint64 timeAnchor = GetChildStartBound();
     if (pTask->m_timeStart < timeAnchor)
         pTask->ChangeStartTime(timeAnchor);
 

@@ -798,11 +798,7 @@ bool PassIsFree(const SPassTask& state, int nMode)
 qint64 PassFrameStart(const CTask* pTask)
 {
     const CPack* pParent = pTask->m_pParent;
-    if (pParent == nullptr)
-        return pTask->m_timeStart;
-    if (pParent->m_bFixTime || pParent->m_pParent == nullptr)
-        return pParent->m_timeStart;
-    return pParent->m_pParent->GetFixedParentStart();
+    return pParent ? pParent->GetChildStartBound() : pTask->m_timeStart;
 }
 
 qint64 PassFrameFinish(const CTask* pTask)

@@ -41,12 +41,6 @@ bool ReadDates(SMcpRequest& request, bool& bStart, qint64& timeStart, bool& bFin
            McpParseDateTime(McpArgString(arguments, u"finish"), QStringLiteral("finish"), timeFinish, request.strError);
 }
 
-// The lower bound of a task's start below the parent.
-qint64 StartBound(const CPack& parent)
-{
-    return parent.m_bFixTime || !parent.m_pParent ? parent.m_timeStart : parent.m_pParent->GetFixedParentStart();
-}
-
 // The task's work before an update, to keep what is done.
 struct SDoneWork {
     double dPercent = 0.0;
@@ -285,7 +279,7 @@ void McpTaskUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
             pTask->UpdateEmployeeRoleFactors();
     }
     if (bStart && bFinish) {
-        const qint64 timeBound = pTask->m_pParent ? StartBound(*pTask->m_pParent) : timeStart;
+        const qint64 timeBound = pTask->m_pParent ? pTask->m_pParent->GetChildStartBound() : timeStart;
         const qint64 timeValid = pTask->GetValidStartTime(std::max(timeStart, timeBound));
         pTask->RebuildDuration(timeValid, pTask->GetValidFinishTime(timeFinish));
         pTask->ChangeStartTime(timeValid);

@@ -235,9 +235,46 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSettingsRoundTrip);
     CPPUNIT_TEST(testSettingsOldSchema);
     CPPUNIT_TEST(testDestructorLeavesApplicationPool);
+    CPPUNIT_TEST(testExtentByViewType);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // The extent of a subtree: in the network the boxes and the sub-packs' corridor bands,
+    // which reach below their last boxes; in the Gantt view the rows of tasks and sub-packs;
+    // in a resource view the tasks alone.
+    void testExtentByViewType()
+    {
+        CModelFixture fx;
+        CPack* pRoot = fx.Root();
+        CPack* pSub = fx.AddPack(pRoot, 10, July2024(1), July2024(2));
+        CTask* pTask = fx.AddTask(pSub, 11, July2024(1) + 8 * 3600, 8 * 3600);
+        pTask->m_pointPert = POINT{100, 200};
+        pSub->m_pointPert = POINT{100, 50};
+        pSub->m_nCorridorTop = 0;
+        pSub->m_nCorridorBottom = 900;
+        pTask->m_nRow = 1;
+        pSub->m_nRow = 4;
+        const qint64 tOrigin = July2024(1);
+
+        const QSize network = pRoot->GetExtent(0);
+        CPPUNIT_ASSERT_EQUAL(100 + std::max(g_settings.Task.nPRTH, g_settings.Pack.nPRTH), network.width());
+        CPPUNIT_ASSERT_EQUAL(900, network.height());
+
+        RECT task{};
+        pTask->GetRect(task, 2, CShape::nRectWhole, tOrigin, false);
+        RECT pack{};
+        pSub->GetRect(pack, 2, CShape::nRectWhole, tOrigin, false);
+        const QSize gantt = pRoot->GetExtent(2, tOrigin);
+        CPPUNIT_ASSERT_EQUAL(int(std::max(task.right, pack.right)), gantt.width());
+        CPPUNIT_ASSERT_EQUAL(int(pack.bottom), gantt.height());
+
+        RECT resource{};
+        pTask->GetRect(resource, 4, CShape::nRectWhole, tOrigin, false);
+        const QSize resources = pRoot->GetExtent(4, tOrigin);
+        CPPUNIT_ASSERT_EQUAL(int(resource.right), resources.width());
+        CPPUNIT_ASSERT_EQUAL(int(resource.bottom), resources.height());
+    }
+
     // A root in pool mode 0 that points at the application's pool (not a copy of its own)
     // goes without deleting it; one holding its own copy deletes that.
     void testDestructorLeavesApplicationPool()
