@@ -288,16 +288,8 @@ void CGanttChartLayers::DrawResourceExceptions()
         return;
     const RECT rect = ToRect(m_rectShapes);
     const bool bText = ViewSwitch(g_settings.bDrawHolidayType, m_nViewType);
-    for (const CTask* pTask : m_shapes.GetTasks()) {
-        for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
-            for (const CResourceVirtual* pVirtual : pTask->GetResource().GetResourceVirtuals(nKind)) {
-                const CMapPeriods* pPeriods = pPool->GetCalendarExeptionPeriods(nKind, pVirtual->GetId());
-                if (pPeriods)
-                    pPeriods->DrawAbsences(m_dc, m_pointScroll, rect, *pConfig, m_nViewType, bText, pTask->m_nRow,
-                                           false, m_tOrigin);
-            }
-        }
-    }
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawCalendarExeptions(m_dc, m_pointScroll, rect, *pConfig, m_nViewType, bText, m_tOrigin);
 }
 
 void CGanttChartLayers::DrawEmploymentLimits()

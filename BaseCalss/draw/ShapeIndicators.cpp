@@ -2,10 +2,13 @@
 // of cross-project links, milestone drop lines and the diamonds of hidden milestones.
 #include "BaseCalss/model/Shape.h"
 
+#include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/DC.h"
 #include "foundation/Geometry.h"
 #include "foundation/Settings.h"
@@ -239,4 +242,21 @@ void CShape::DrawMilestoneInCalendar(CDC& dc, QPoint pointScroll, const RECT& re
     COLORREF colourBrush = 0;
     MilestoneColours(shape, nViewType, colourPen, colourBrush);
     DrawDiamond(dc, {{x, m}, {x - d, m - d}, {x, m - 2 * d}, {x + d, m - d}}, colourPen, colourBrush);
+}
+
+void CTask::DrawCalendarExeptions(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config,
+                                  int nViewType, bool bText, qint64 tOrigin) const
+{
+    CResourceReference* pReference = GetReference();
+    if (m_nRow < 0 || !pReference)
+        return;
+    // The leading personnel decide the task's work: its teams count only without employees.
+    const CResourceVirtuals& employees = m_resource.GetResourceVirtuals(typeResourceEmployee);
+    const int nKind = employees.IsEmpty() ? typeResourceTeam : typeResourceEmployee;
+    CMapPeriods periods;
+    for (const CResourceVirtual* pVirtual : m_resource.GetResourceVirtuals(nKind)) {
+        if (const CMapPeriods* pPeriods = pReference->GetCalendarExeptionPeriods(nKind, pVirtual->GetId()))
+            periods.Append(*pPeriods);
+    }
+    periods.DrawAbsences(dc, pointScroll, rectClip, config, nViewType, bText, m_nRow, false, tOrigin);
 }

@@ -248,6 +248,11 @@ public:
     int GetResourceCalendarSource(int nType, int nId) const;
     // Applies an external patch element ("name", "code", dates, "percent", "resource").
     void LoadPatchXML(const class CXmlNode& element);
+    // Paints in the task's Gantt row the absence days of the resources that carry its work:
+    // its employees, else its teams, collected into one map, so that a day shows once.
+    // Nothing for a task without a row.
+    void DrawCalendarExeptions(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config,
+                               int nViewType, bool bText, qint64 tOrigin) const;
 
     // Whether any employee assignment holds timesheet entries: such a task is not moved.
     bool HasEmployeeTimeSheet() const;

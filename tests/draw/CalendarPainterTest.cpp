@@ -7,6 +7,7 @@
 #include "foundation/CivilTime.h"
 #include "foundation/ColorHls.h"
 #include "foundation/RecordingDC.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/draw/PainterFixture.h"
 
@@ -45,6 +46,7 @@ class CCalendarPainterTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStopTimeOutsideAvailability);
     CPPUNIT_TEST(testAbsenceNamesOnlyAtFineScalesWithTheFlag);
     CPPUNIT_TEST(testLongAbsenceNameIsElided);
+    CPPUNIT_TEST(testTaskRowShowsTheAbsencesOfItsWorkers);
     CPPUNIT_TEST(testCycleDaysFillTheRowBandOncePerStep);
     CPPUNIT_TEST(testGeneratedCyclesFillThePlainWalksColumns);
     CPPUNIT_TEST(testTimeMarkerAtClipEdges);
@@ -233,6 +235,50 @@ public:
                     VELM_ASSERT_PAINT(image, "absence text inside its day", x >= 96 && x < 128);
                 }
         VELM_ASSERT_PAINT(image, "absence text drawn", nInk > 0);
+    }
+
+    // A task's Gantt row shows the absence days of its employees, else of its teams, each day
+    // once. In the fixture pool employees 1101 and 1102 are one person (absent on 3 July, "U")
+    // of Team A (absent 1-5 July, "T", the person's own day first); employee 1201 has no
+    // absences.
+    void testTaskRowShowsTheAbsencesOfItsWorkers()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const COLORREF h = g_settings.Calendar.colorrefHoliday;
+        QStringList listTeamDays;
+        for (int nDay = 0; nDay < 5; ++nDay)
+            listTeamDays << Fill(32 * nDay, 0, 32 * nDay + 32, 19, h);
+        static const struct {
+            const char* pszName;
+            std::vector<std::pair<int, int>> assignments; // kind, id
+            int nFills;
+            QString strThirdDay;
+        } cases[] = {
+            {"a team alone", {{typeResourceTeam, 11001}}, 5, QStringLiteral("T")},
+            {"employees before teams", {{typeResourceEmployee, 1201}, {typeResourceTeam, 11001}}, 0, QString()},
+            {"two entries of one person: each day once",
+             {{typeResourceEmployee, 1101}, {typeResourceEmployee, 1102}},
+             5,
+             QStringLiteral("U")},
+        };
+        qint64 nId = 100;
+        for (const auto& c : cases) {
+            CTask* pTask = fx.AddTask(fx.Root(), ++nId, July2024(1) + 8 * 3600, 40 * 3600);
+            pTask->m_nRow = 0;
+            for (const auto& [nKind, nId] : c.assignments)
+                AddTestAssignment(pTask, nKind, nId, 40 * 3600);
+            CRecordingDC dc;
+            pTask->DrawCalendarExeptions(dc, QPoint(), DaysClip(7), config, 2, true, July2024(1));
+            const QStringList listFills = dc.GetCalls(QStringLiteral("FillSolidRect"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nFills == 0 ? QStringList() : listTeamDays, listFills);
+            const QStringList listTexts = dc.GetCalls(QStringLiteral("DrawText"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nFills), listTexts.size());
+            if (c.nFills > 0)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, listTexts[2].contains(u'"' + c.strThirdDay + u'"'));
+        }
     }
 
     // Shift cycles: per time-scale step the first day with a cycle fills the row's whole band
