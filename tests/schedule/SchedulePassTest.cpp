@@ -46,6 +46,7 @@ class CSchedulePassTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReserveKeepsPlan);
     CPPUNIT_TEST(testControlTime);
     CPPUNIT_TEST(testControlTimeShiftsOverNonWorkingDays);
+    CPPUNIT_TEST(testControlTimeToleratesOnePercent);
     CPPUNIT_TEST(testFinishTimePass);
     CPPUNIT_TEST(testIncompatibilityGroupOrders);
     CPPUNIT_TEST(testTaskPercentFromStatusDate);
@@ -401,6 +402,25 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " finish", Text(c.timeShiftedFinish),
                                          Text(pTask->m_timeFinish));
             CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + " progress", pTask->GetProgressTime() <= c.timeControl);
+        }
+    }
+
+    // 16 hours from Wed 08:00, control time Wed 12:00: a quarter of the task has elapsed. A
+    // reported percent 0.01 above that keeps the task; 0.02 above shifts it back.
+    void testControlTimeToleratesOnePercent()
+    {
+        struct SCase {
+            double dPercent;
+            bool bShifted;
+        };
+        static const SCase cases[] = {{0.26, false}, {0.27, true}};
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(1);
+            CTask* pTask = fx.AddTask(fx.Root(), 2, Oct(2, 8), 16 * H);
+            pTask->SetPercent(c.dPercent);
+            BuildControlTime(fx.Root(), Oct(2, 12), nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.dPercent), c.bShifted, pTask->m_timeStart != Oct(2, 8));
         }
     }
 
