@@ -61,6 +61,12 @@ void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool b
                 const std::vector<SFloatWalkTaskKey>* pKeys = nullptr);
 // Whether a begun successor, where the tasks stand, lies before what the link asks.
 bool IsLinkViolated(const CSerial* pSerial);
+// Whether reported and elapsed percent differ by more than the alignment's 0.01: 26 % done
+// at 25 % elapsed differs by 0.01, though the binary fractions give a hair more.
+bool IsOffTrack(double dDifference)
+{
+    return dDifference > 0.01 + 1e-9;
+}
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -2311,7 +2317,7 @@ void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool b
         if (pTask->m_dPercent == 0.0) {
             save(i, pTask);
             pTask->ChangeStartTime(timeControl);
-        } else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01) {
+        } else if (IsOffTrack(pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent)) {
             save(i, pTask);
             pTask->MoveProgressToTime(timeControl);
         }
@@ -2325,7 +2331,7 @@ void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool b
             if (pTask->m_dPercent == 1.0) {
                 save(i, pTask);
                 pTask->ChangeFinishTime(timeControl);
-            } else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01) {
+            } else if (IsOffTrack(pTask->m_dPercent - pTask->GetPercentAtTime(timeControl))) {
                 save(i, pTask);
                 pTask->MoveProgressToTime(timeControl);
             }

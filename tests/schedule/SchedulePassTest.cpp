@@ -45,6 +45,8 @@ class CSchedulePassTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCriticalPath);
     CPPUNIT_TEST(testReserveKeepsPlan);
     CPPUNIT_TEST(testControlTime);
+    CPPUNIT_TEST(testControlTimeShiftsOverNonWorkingDays);
+    CPPUNIT_TEST(testControlTimeToleratesOnePercent);
     CPPUNIT_TEST(testFinishTimePass);
     CPPUNIT_TEST(testIncompatibilityGroupOrders);
     CPPUNIT_TEST(testTaskPercentFromStatusDate);
@@ -367,6 +369,59 @@ public:
         BuildControlTime(fx.Root(), Oct(2, 8), nullptr);
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), pBegun->m_serialsPrevious.GetCount());
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.Root()->m_serials.GetCount());
+    }
+
+    // A begun task of 16 hours is shifted so that its progress sits at the control time, or
+    // a step before it, also where the shift crosses a weekend or the holiday: the start
+    // asked a day before a Monday start lies in the weekend and comes back as that Monday.
+    void testControlTimeShiftsOverNonWorkingDays()
+    {
+        struct SCase {
+            const char* pszName;
+            qint64 timeStart;
+            double dPercent;
+            qint64 timeControl;
+            qint64 timeShiftedStart;
+            qint64 timeShiftedFinish;
+        };
+        static const SCase cases[] = {
+            // Half done by Mon 17:00: the eight hours end at Mon 12:00 from Fri 13:00.
+            {"ahead, back over the weekend", Oct(7, 8), 0.5, Oct(7, 12), Oct(4, 13), Oct(8, 12)},
+            {"ahead, back over the holiday", Oct(4, 8), 0.5, Oct(2, 12), Oct(1, 13), Oct(4, 12)},
+            // Two hours done by Wed 10:00: they end at 12:00 from 10:00, then the step back.
+            {"behind, later past the holiday", Oct(2, 8), 0.125, Oct(2, 12), Oct(2, 9), Oct(7, 9)},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(1);
+            CTask* pTask = fx.AddTask(fx.Root(), 2, c.timeStart, 16 * H);
+            pTask->SetPercent(c.dPercent);
+            BuildControlTime(fx.Root(), c.timeControl, nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " start", Text(c.timeShiftedStart),
+                                         Text(pTask->m_timeStart));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " finish", Text(c.timeShiftedFinish),
+                                         Text(pTask->m_timeFinish));
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + " progress", pTask->GetProgressTime() <= c.timeControl);
+        }
+    }
+
+    // 16 hours from Wed 08:00, control time Wed 12:00: a quarter of the task has elapsed. A
+    // reported percent 0.01 above that keeps the task; 0.02 above shifts it back.
+    void testControlTimeToleratesOnePercent()
+    {
+        struct SCase {
+            double dPercent;
+            bool bShifted;
+        };
+        static const SCase cases[] = {{0.26, false}, {0.27, true}};
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(1);
+            CTask* pTask = fx.AddTask(fx.Root(), 2, Oct(2, 8), 16 * H);
+            pTask->SetPercent(c.dPercent);
+            BuildControlTime(fx.Root(), Oct(2, 12), nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.dPercent), c.bShifted, pTask->m_timeStart != Oct(2, 8));
+        }
     }
 
     void testFinishTimePass()
