@@ -879,6 +879,8 @@ bool CXmlDocument::LoadBytes(const QByteArray& bytes, const QString& strUrl) con
 
 namespace
 {
+constexpr unsigned nMaxElementDepth = 2048;
+
 // libxml2's tree of the bytes; the first error goes to errors. bWellFormed: the tree holds.
 XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool bDecodedText, bool bKeepBlanks,
                    SParseErrors& errors, bool& bWellFormed)
@@ -886,6 +888,10 @@ XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool 
     std::unique_ptr<xmlParserCtxt, SFreeParserCtxt> pCtxt(xmlNewParserCtxt());
     if (!pCtxt)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
+    // libxml2 stops at 256 element levels; a project's subprojects take two levels each, and
+    // the files of a project 1000 levels deep go down to about 2010.
+    static std::once_flag s_depth;
+    std::call_once(s_depth, [] { xmlParserMaxDepth = nMaxElementDepth; });
     pCtxt->_private = &errors;
     pCtxt->sax->serror = &OnParseError;
     pCtxt->sax->startElementNs = &StartElementInRuns;

@@ -28,8 +28,9 @@
 
 namespace
 {
-// Below libxml2's own limits (depth 256, texts of 10 MB, names of 50,000 bytes without
-// XML_PARSE_HUGE): a document near them goes to libxml2, which applies them.
+// Below libxml2's limits (the element depth of 2048 the reader sets, texts of 10 MB, names of
+// 50,000 bytes without XML_PARSE_HUGE): a document near them goes to libxml2, which applies
+// them.
 constexpr size_t kMaxDepth = 200;
 constexpr size_t kMaxText = 1000000;
 constexpr size_t kMaxName = 1000;

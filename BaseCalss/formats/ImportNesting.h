@@ -1,9 +1,9 @@
 #pragma once
 
-// The nesting bound of the imports that build a tree from what a file lists (Microsoft
-// Project XML outline levels, delimited text paths, ARPS section levels, GAEB sections): a
-// pack they would put below CPack::nMaxDepth ends the import with the reason; the caller
-// drops what it read.
+// The nesting bound of the readers that build a tree from what a file lists (project XML
+// subprojects, Microsoft Project XML outline levels, delimited text paths, ARPS section
+// levels, GAEB sections): a pack they would put below CPack::nMaxDepth ends the read with the
+// reason; the caller drops what it read.
 class CPack;
 class QString;
 

@@ -1,6 +1,7 @@
 // The "subproject" element of the project XML: writer and reader of one pack and its tree.
 #include "BaseCalss/formats/ProjectXml.h"
 
+#include "BaseCalss/formats/ImportNesting.h"
 #include "BaseCalss/formats/ProjectReadAhead.h"
 
 #include "BaseCalss/config/Config.h"
@@ -446,6 +447,7 @@ void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes,
     LoadPackAttributes(*pPack, node);
 
     ForEachPathElement(node, g_nameSubprojects, g_nameSubproject, [&](const CXmlNode& child) {
+        CheckImportedPackDepth(*pPack, QStringLiteral("LoadProjectXml"));
         auto* pSub = new CPack;
         pSub->m_pParent = pPack;
         pPack->m_packs.AddTail(pSub);

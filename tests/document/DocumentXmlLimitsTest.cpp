@@ -1,10 +1,12 @@
 // Hostile or outsized XML at the document's edges: files that declare entities (project
 // XML, Microsoft Project XML, GAEB DA XML) are refused with the loader's message naming the
 // line, the open project unchanged; a value longer than a reader accepts is refused on save
-// instead of writing a file that does not open again.
+// instead of writing a file that does not open again; a project nested as deep as a project
+// may be opens again, and a file nested deeper is refused with the reason.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -71,6 +73,8 @@ class CDocumentXmlLimitsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEntityDeclarationsRefused);
     CPPUNIT_TEST(testOverlongValueRefusedOnSave);
     CPPUNIT_TEST(testValueLengthsAroundTheLimit);
+    CPPUNIT_TEST(testDeepSubprojectsOpenAgain);
+    CPPUNIT_TEST(testTooDeepFileRefused);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -176,6 +180,66 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strCase, reader.Main()->m_strName == strName);
             }
         }
+    }
+
+    // Chains of subprojects around libxml2's own 256 element levels and down to the deepest
+    // a project holds: each saved file opens again with the whole chain.
+    void testDeepSubprojectsOpenAgain()
+    {
+        CXmlEncodingScope encoding;
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        for (const int nLevels : {125, 126, 127, CPack::nMaxDepth}) {
+            const std::string strCase = std::to_string(nLevels) + " levels";
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CPack* pMain = fx.Main();
+            const qint64 t = pMain->GetStartTime();
+            CPack* pPack = pMain;
+            for (int n = 0; n < nLevels; ++n)
+                pPack = pPack->NewPack(pMain, 1, QPoint(), t, t + 5 * nDay);
+            const qint64 nLeafId = pMain->GetMaxId() + 1;
+            fx.model.AddTask(pPack, nLeafId, t + 8 * nHour, 8 * nHour);
+            const QString strPath = folder.filePath(QStringLiteral("deep.xml"));
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.SaveXML(strPath));
+
+            CDocumentFixture reader;
+            CPPUNIT_ASSERT_MESSAGE(strCase, reader.doc.LoadXML(strPath));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(0), reader.boxes.m_requests.size());
+            const CTask* pLeaf = reader.Main()->GetTaskById(nLeafId);
+            CPPUNIT_ASSERT_MESSAGE(strCase, pLeaf);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, pLeaf->m_pParent->GetDepth());
+        }
+    }
+
+    // A file whose subprojects go one level deeper than a project holds is refused with the
+    // reason, the open project unchanged.
+    void testTooDeepFileRefused()
+    {
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        const int nLevels = CPack::nMaxDepth + 1;
+        QByteArray bytes = "<?xml version=\"1.0\"?>\n<kalmoro version=\"13\"><subproject id=\"1\">";
+        for (int n = 0; n < nLevels; ++n)
+            bytes += "<subprojects><subproject id=\"" + QByteArray::number(n + 2) + "\">";
+        for (int n = 0; n < nLevels; ++n)
+            bytes += "</subproject></subprojects>";
+        bytes += "</subproject></kalmoro>\n";
+        const QString strPath = folder.filePath(QStringLiteral("too-deep.xml"));
+        WriteBytes(strPath, bytes);
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CPack* pMain = fx.Main();
+        const QByteArray before = fx.Bytes();
+        CPPUNIT_ASSERT(!fx.doc.LoadXML(strPath));
+        CPPUNIT_ASSERT(fx.Main() == pMain);
+        CPPUNIT_ASSERT(before == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        const QString strText = fx.boxes.m_requests.first().strText;
+        CPPUNIT_ASSERT_MESSAGE(S(strText), strText.startsWith(QStringLiteral("Load Error:")));
+        const QString strReason = FormatResourceString(27142, CPack::nMaxDepth);
+        CPPUNIT_ASSERT(strReason.contains(QStringLiteral("1000")));
+        CPPUNIT_ASSERT_MESSAGE(S(strText), strText.contains(strReason));
     }
 };
 

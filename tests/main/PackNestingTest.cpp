@@ -452,7 +452,7 @@ class CPackNestingTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPackNestingTest);
     CPPUNIT_TEST(testEveryWayStopsAtTheBound);
-    CPPUNIT_TEST(testProjectXmlFarDeeperIsRefusedByItsReader);
+    CPPUNIT_TEST(testProjectXmlOpensDownToTheBound);
     CPPUNIT_TEST(testPortfolioLeavesOutAProjectTooDeepBelowIt);
     CPPUNIT_TEST(testSaveOfTooDeepATreeKeepsTheFile);
     CPPUNIT_TEST(testDeepestTreeSchedulesPaintsAndKeepsItsBaseline);
@@ -483,23 +483,25 @@ public:
         }
     }
 
-    // The project XML reader stops at the XML layer's element depth (256), far above these
-    // depths: such a file is refused with the reader's reason; a shallow chain of the same
-    // form opens.
-    void testProjectXmlFarDeeperIsRefusedByItsReader()
+    // The project XML reader takes chains down to the bound and refuses a deeper one with
+    // its reason, the open project unchanged.
+    void testProjectXmlOpensDownToTheBound()
     {
         CDeepProject p;
         const QString strPath = p.Path("chain.xml");
-        for (const int nDepth : {nMax - 1, nMax, nMax + 1}) {
+        WriteFile(strPath, ProjectXmlChain(nMax + 1));
+        const SAnswer refused = p.Open(strPath);
+        CPPUNIT_ASSERT(!refused.bTaken);
+        CPPUNIT_ASSERT_MESSAGE(Text(refused.strReason), refused.strReason.contains(strPath));
+        CPPUNIT_ASSERT_MESSAGE(Text(refused.strReason),
+                               refused.strReason.contains(FormatResourceString(nIdsTooDeepToImport, nMax)));
+        CPPUNIT_ASSERT_EQUAL(0, p.Depth());
+        for (const int nDepth : {3, nMax - 1, nMax}) {
             WriteFile(strPath, ProjectXmlChain(nDepth));
             const SAnswer answer = p.Open(strPath);
-            CPPUNIT_ASSERT_MESSAGE(std::to_string(nDepth), !answer.bTaken);
-            CPPUNIT_ASSERT_MESSAGE(Text(answer.strReason), answer.strReason.contains(strPath));
-            CPPUNIT_ASSERT_EQUAL(0, p.Depth());
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nDepth) + ": " + Text(answer.strReason), answer.bTaken);
+            CPPUNIT_ASSERT_EQUAL(nDepth, p.Depth());
         }
-        WriteFile(strPath, ProjectXmlChain(3));
-        CPPUNIT_ASSERT(p.Open(strPath).bTaken);
-        CPPUNIT_ASSERT_EQUAL(3, p.Depth());
     }
 
     // A portfolio holds its projects one level below its root: a project file of 999
