@@ -497,7 +497,7 @@ public:
         QList<CPack*> listBlocked;
         QList<SConflictRecord> listConflicts;
         int nTimeSheet[3] = {};
-        int nPatch[4] = {};
+        int nPatch[5] = {};
     };
     // False: the pack was rejected and the caller deletes it; otherwise it now belongs to
     // the main pack (or is the main pack). pServerXml is the server's project document.

@@ -60,6 +60,7 @@ constexpr unsigned nIdsTimeSheetProject = 26535;
 constexpr unsigned nIdsTimeSheetCount[3] = {26625, 26626, 26627};
 constexpr unsigned nIdsPatchCount[5] = {26640, 26641, 26642, 26643, 26644};
 constexpr unsigned nIdsPatched = 26645;
+constexpr unsigned nIdsPatchTooDeep = 27144;
 constexpr unsigned nIdsMoved = 26533;
 constexpr unsigned nIdsBlocked = 26534;
 constexpr unsigned nIdsConflictLine = 26574;
@@ -253,6 +254,7 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
         results.nPatch[1] += counts.m_nTasksPatched;
         results.nPatch[2] += counts.m_nSerialsDeleted;
         results.nPatch[3] += counts.m_nSerialsRetimed;
+        results.nPatch[4] += counts.m_nSubprojectsTooDeep;
         results.listPatched.append(pPack);
         bPatched = true;
     }
@@ -507,6 +509,8 @@ void CKalmoroDoc::PrepareMainPack(SPrepareResults& results)
                 if (arrCounts[i] > 0)
                     strText += FormatResourceString(nIdsPatchCount[i], arrCounts[i]) + u'\n';
             }
+            if (results.nPatch[4] > 0)
+                strText += FormatResourceString(nIdsPatchTooDeep, results.nPatch[4], CPack::nMaxDepth) + u'\n';
             ReportMessage(nIdsPatched, MB_ICONINFORMATION, FormatResourceString(nIdsPatched, strText));
         }
         if (!results.listMoved.isEmpty())

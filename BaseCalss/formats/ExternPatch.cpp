@@ -15,11 +15,15 @@
 
 namespace {
 
-void AddSubproject(const CXmlNode& element, CPack* pProject, CMapShapes& mapShapes)
+// False when the subproject would nest deeper below the project than CPack::nMaxDepth;
+// nothing of it is read then.
+bool AddSubproject(const CXmlNode& element, CPack* pProject, CMapShapes& mapShapes)
 {
     CPack* pParent = dynamic_cast<CPack*>(pProject->GetShapeByUUID(GetAttributStringXML(element, u"parent_uuid")));
     if (pParent == nullptr)
-        return;
+        return true;
+    if (const int nRoom = CPack::nMaxDepth - pParent->GetDepth(); GetProjectXmlLevels(element, nRoom) > nRoom)
+        return false;
     const qint64 nWbsCode = pParent->GetMaxChildWbsCode() + 1;
     auto* pPack = new CPack;
     pPack->m_pParent = pParent;
@@ -38,6 +42,7 @@ void AddSubproject(const CXmlNode& element, CPack* pProject, CMapShapes& mapShap
         pPack->m_timeStart = pParent->m_timeStart;
     if (pPack->m_timeFinish == 0)
         pPack->m_timeFinish = pPack->m_timeStart;
+    return true;
 }
 
 bool AddTask(const CXmlNode& element, CPack* pProject)
@@ -79,7 +84,8 @@ void BuildExternPatch(const CXmlDocument& doc, CPack* pPack, SExternPatchCounts&
         return;
     CMapShapes mapShapes(16411, 10);
     for (const CXmlNode element : doc.SelectNodes(u"patch/add_subproject"))
-        AddSubproject(element, pPack, mapShapes);
+        if (!AddSubproject(element, pPack, mapShapes))
+            ++counts.m_nSubprojectsTooDeep;
     for (const CXmlNode element : doc.SelectNodes(u"patch/add_task"))
         if (AddTask(element, pPack))
             ++counts.m_nTasksAdded;

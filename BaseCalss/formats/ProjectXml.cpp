@@ -25,6 +25,7 @@
 #include "foundation/XmlElementName.h"
 #include "foundation/XmlHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -432,6 +433,20 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
         AdoptProjectPoolXML(*pPack, std::move(pool));
     else
         LoadProjectPoolXML(*pPack, reference);
+}
+
+int GetProjectXmlLevels(const CXmlNode& node, int nLimit)
+{
+    std::vector<std::pair<CXmlNode, int>> pending{{node, 1}};
+    int nLevels = 0;
+    while (!pending.empty() && nLevels <= nLimit) {
+        const auto [element, nLevel] = pending.back();
+        pending.pop_back();
+        nLevels = std::max(nLevels, nLevel);
+        ForEachPathElement(element, g_nameSubprojects, g_nameSubproject,
+                           [&](const CXmlNode& child) { pending.emplace_back(child, nLevel + 1); });
+    }
+    return std::min(nLevels, nLimit + 1);
 }
 
 namespace

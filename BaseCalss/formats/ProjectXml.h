@@ -22,5 +22,9 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
 // its own element. Raises CXmlError; what was read before stays in the pack.
 void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes);
 
+// The levels of packs a "subproject" element holds, 1 for the element alone; the walk stops
+// once it finds more than nLimit levels (it then returns nLimit + 1) and uses no recursion.
+int GetProjectXmlLevels(const CXmlNode& node, int nLimit);
+
 // The time-scale rows ("view_calendar") of a pack without parent, appended to its element.
 void SaveViewCalendarXml(CPack* pPack, const CXmlNode& element);

@@ -82,6 +82,7 @@ void Fill(CKalmoroDoc::SPrepareResults& results, unsigned nFilled, CPack* pProje
         results.listPatched.append(pProject);
         results.nPatch[0] = 3;
         results.nPatch[3] = 5;
+        results.nPatch[4] = 2;
     }
     if (nFilled & Moved)
         results.listMoved.append(pProject);
@@ -142,6 +143,9 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(S(strText), strText.contains(QStringLiteral("3 tasks were added.")));
                 CPPUNIT_ASSERT_MESSAGE(S(strText), strText.contains(QStringLiteral("5 links were given a new lag.")));
                 CPPUNIT_ASSERT_MESSAGE(S(strText), !strText.contains(QStringLiteral("tasks were changed")));
+                CPPUNIT_ASSERT_MESSAGE(S(strText), strText.contains(QStringLiteral("2 subprojects were left out: below "
+                                                                                   "their parent they would nest "
+                                                                                   "subprojects more than 1000 levels")));
                 CPPUNIT_ASSERT_MESSAGE(S(strText), strText.contains(pMain->m_strName));
             }
             if (c.nFilled & Conflicts) {

@@ -1,9 +1,12 @@
 // The integration server's patch of a loaded project, over the calendar "Standard"
 // (Mon-Fri 08-12, 13-17; Thursday 3 October 2024 is a holiday).
 #include "BaseCalss/formats/ExternPatch.h"
+#include "BaseCalss/model/MapShapes.h"
 #include "tests/ModelFixture.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/XmlDocument.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -31,6 +34,7 @@ class CExternPatchTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CExternPatchTest);
     CPPUNIT_TEST(testPatch);
     CPPUNIT_TEST(testGeneratedTaskPatches);
+    CPPUNIT_TEST(testSubprojectsNestDownToTheBound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -135,6 +139,69 @@ public:
                 if (it != expected.end())
                     CPPUNIT_ASSERT_EQUAL(strName.toStdString(), tasks[size_t(n)]->m_strCode.toStdString());
             }
+        }
+    }
+
+    // A subproject of one or two levels under a pack deep in the project: it enters the
+    // project while its packs stay within CPack::nMaxDepth, else nothing of it does and it
+    // is counted; the rest of the patch applies and the result saves and reads back.
+    void testSubprojectsNestDownToTheBound()
+    {
+        static const struct {
+            int nParentDepth;
+            int nLevels;
+            bool bApplied;
+        } cases[] = {
+            {CPack::nMaxDepth - 2, 1, true},  {CPack::nMaxDepth - 2, 2, true},  {CPack::nMaxDepth - 1, 1, true},
+            {CPack::nMaxDepth - 1, 2, false}, {CPack::nMaxDepth, 1, false},     {CPack::nMaxDepth, 2, false},
+        };
+        for (const auto& c : cases) {
+            const std::string strCase = std::to_string(c.nParentDepth) + " + " + std::to_string(c.nLevels);
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(1);
+            CPack* pParent = fx.Root();
+            for (int n = 0; n < c.nParentDepth; ++n)
+                pParent = fx.AddPack(pParent, 10 + n);
+            pParent->SetUUID(QStringLiteral("DEEP"));
+            CTask* pOwn = fx.AddTask(pParent, 5000, Oct(1, 8), 8 * H);
+            pOwn->SetUUID(QStringLiteral("OWN"));
+            fx.Root()->UpdateTimeFromChildren();
+
+            const QString strInner = c.nLevels == 2 ? QStringLiteral("<subprojects><subproject id=\"7\" uuid=\"S7\""
+                                                                     " name=\"Inner\"/></subprojects>")
+                                                    : QString();
+            CXmlDocument doc = CXmlDocument::Create();
+            CPPUNIT_ASSERT(doc.LoadXml(
+                QStringLiteral("<patch><add_subproject parent_uuid=\"DEEP\" id=\"5\" uuid=\"S5\" name=\"New\">%1"
+                               "<tasks><task id=\"6\" wbs_code=\"1\" idref_subproject=\"5\" uuid=\"T6\" name=\"Added\""
+                               " start_datetime=\"2024-10-01T08:00:00\" finish_datetime=\"2024-10-01T12:00:00\"/>"
+                               "</tasks></add_subproject>"
+                               "<add_task uuid=\"T6\"/><patch_task uuid=\"OWN\" name=\"Renamed\"/></patch>")
+                    .arg(strInner)));
+            SExternPatchCounts counts;
+            BuildExternPatch(doc, fx.Root(), counts);
+
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bApplied ? 0 : 1, counts.m_nSubprojectsTooDeep);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(c.bApplied ? 1 : 0), pParent->m_packs.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bApplied, fx.Root()->GetPackByUUID(QStringLiteral("S5")) != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bApplied, fx.Root()->GetTaskByUUID(QStringLiteral("T6")) != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bApplied ? 1 : 0, counts.m_nTasksAdded);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, counts.m_nTasksPatched);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("Renamed"), pOwn->m_strName.toStdString());
+            const int nLevels = c.nParentDepth + (c.bApplied ? c.nLevels : 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, fx.Root()->GetLevelsBelow());
+
+            CMemFile file(4096);
+            CArchive store(&file, CArchive::store);
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.Root()->Serialize(store, nullptr, false, false));
+            store.Close();
+            CMemFile memory(file.GetData());
+            CArchive load(&memory, CArchive::load);
+            CPack read;
+            CMapShapes mapShapes;
+            CPPUNIT_ASSERT_MESSAGE(strCase, read.Serialize(load, &mapShapes, false, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(0), qint64(load.GetBytesLeft()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, read.GetLevelsBelow());
         }
     }
 };
