@@ -440,7 +440,8 @@ int GetProjectXmlLevels(const CXmlNode& node, int nLimit)
     std::vector<std::pair<CXmlNode, int>> pending{{node, 1}};
     int nLevels = 0;
     while (!pending.empty() && nLevels <= nLimit) {
-        const auto [element, nLevel] = pending.back();
+        const CXmlNode element = pending.back().first;
+        const int nLevel = pending.back().second;
         pending.pop_back();
         nLevels = std::max(nLevels, nLevel);
         ForEachPathElement(element, g_nameSubprojects, g_nameSubproject,
