@@ -395,26 +395,41 @@ void CKalmoroView::OnStartStructure(unsigned nId)
     CBase* pBase = GetBase();
     if (!pBase || !m_pDocument || !m_pDocument->BeginCommand(nCommandKindStructure))
         return;
+    bool bChanged = false;
     if (CControlConfig* pLayout = pBase->GetControlConfig(false)) {
-        pLayout->m_lstOpenItems.RemoveAll();
-        if (nId < nIdStructureLevel2) {
-            CTraceScope trace(u"CKalmoroView::OnStartStructure");
-            pLayout->m_typeStructure = int(nId - nIdStructureFirst);
-        } else if (nId < nIdStructureLevel3) {
-            CTraceScope trace(u"CKalmoroView::OnStartStructureLevel2");
-            pLayout->m_typeStructure = 100;
-            pLayout->m_nStructureCombination = int(nId - nIdStructureLevel2);
-        } else if (nId < nIdStructureLevel4) {
-            CTraceScope trace(u"CKalmoroView::OnStartStructureLevel3");
-            pLayout->m_typeStructure = 101;
-            pLayout->m_nStructureCombination = int(nId - nIdStructureLevel3);
-        } else {
-            CTraceScope trace(u"CKalmoroView::OnStartStructureLevel4");
-            pLayout->m_typeStructure = 102;
-            pLayout->m_nStructureCombination = int(nId - nIdStructureLevel4);
+        const auto traceName = [nId] {
+            if (nId < nIdStructureLevel2)
+                return u"CKalmoroView::OnStartStructure";
+            if (nId < nIdStructureLevel3)
+                return u"CKalmoroView::OnStartStructureLevel2";
+            return nId < nIdStructureLevel4 ? u"CKalmoroView::OnStartStructureLevel3"
+                                            : u"CKalmoroView::OnStartStructureLevel4";
+        };
+        CTraceScope trace(traceName());
+        // A single structure keeps the combination; the combined ones set it.
+        int nType = int(nId - nIdStructureFirst);
+        int nCombination = pLayout->m_nStructureCombination;
+        if (nId >= nIdStructureLevel4) {
+            nType = 102;
+            nCombination = int(nId - nIdStructureLevel4);
+        } else if (nId >= nIdStructureLevel3) {
+            nType = 101;
+            nCombination = int(nId - nIdStructureLevel3);
+        } else if (nId >= nIdStructureLevel2) {
+            nType = 100;
+            nCombination = int(nId - nIdStructureLevel2);
         }
+        // The structure the view shows already, with no row opened by hand, changes nothing.
+        bChanged = !pLayout->m_lstOpenItems.IsEmpty() || pLayout->m_typeStructure != nType ||
+                   pLayout->m_nStructureCombination != nCombination;
+        pLayout->m_lstOpenItems.RemoveAll();
+        pLayout->m_typeStructure = nType;
+        pLayout->m_nStructureCombination = nCombination;
     }
-    m_pDocument->EndCommand(nCommandKindStructure, false);
+    if (bChanged)
+        m_pDocument->EndCommand(nCommandKindStructure, false);
+    else
+        m_pDocument->EndCommandUnchanged(nCommandKindStructure);
     PostWindowMessage(this, nMsgCheckStructure);
 }
 
@@ -425,8 +440,13 @@ void CKalmoroView::TableSortItem(int nList, int nCriterion)
     if (nList < 0 || nList >= CControlConfig::nSortItems || !pBase || !m_pDocument ||
         !m_pDocument->BeginCommand(nCommandKindStructure))
         return;
-    if (CControlConfig* pLayout = pBase->GetControlConfig(false))
-        pLayout->m_arrSortItem[nList] = nCriterion;
+    CControlConfig* pLayout = pBase->GetControlConfig(false);
+    // The criterion the list is sorted by already.
+    if (!pLayout || pLayout->m_arrSortItem[nList] == nCriterion) {
+        m_pDocument->EndCommandUnchanged(nCommandKindStructure);
+        return;
+    }
+    pLayout->m_arrSortItem[nList] = nCriterion;
     m_pDocument->EndCommand(nCommandKindStructure, false);
 }
 
@@ -437,6 +457,13 @@ bool CKalmoroView::ChangeScaleTime(int nPosition)
     CConfig* pConfig = pBase && pBase->m_pMainPack ? pBase->m_pMainPack->GetConfig() : nullptr;
     if (!pConfig || !m_pDocument->BeginCommand(nCommandKindScale))
         return false;
+    // The zoom the views have already.
+    if (qBound(nScaleMin, nPosition, nScaleMax) == pConfig->m_nScalePosTime) {
+        m_pDocument->EndCommandUnchanged(nCommandKindScale);
+        if (CMainFrameLink* pFrame = GetMainFrameLink())
+            pFrame->UpdateZoomTimeSlider(pConfig->m_nScalePosTime);
+        return true;
+    }
     const double dOld = pConfig->GetSecondsPerPixel();
     pConfig->m_nScalePosTime = qBound(nScaleMin, nPosition, nScaleMax);
     const double dNew = pConfig->GetSecondsPerPixel();

@@ -6,6 +6,7 @@
 #include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/McpCall.h"
+#include "BaseCalss/document/OutlineKeys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
@@ -45,6 +46,15 @@ constexpr int nKindWbsNumber = 23257;
 constexpr int nKindWbsTime = 23258;
 constexpr int nKindWbsCode = 23279;
 constexpr int nKindWbsName = 23280;
+
+void EndArrangeCommand(CKalmoroDoc& doc, const CPack& main, int nKind, const std::vector<qint64>& keysBefore)
+{
+    // The tree was in that order and numbering already.
+    if (OrderKeys(main) == keysBefore)
+        doc.EndCommandUnchanged(nKind);
+    else
+        doc.EndCommand(nKind, false);
+}
 } // namespace
 
 void CKalmoroDoc::OnBuildArrangeNumber()
@@ -54,13 +64,14 @@ void CKalmoroDoc::OnBuildArrangeNumber()
         return;
     CWaitCursor wait;
     CPack* pMain = m_pBase->m_pMainPack;
+    const std::vector<qint64> keysBefore = OrderKeys(*pMain);
     pMain->RenumberWbsCodes();
     // A portfolio keeps the numbers of its projects.
     if (!pMain->m_bPortfolio) {
         ArrangeNumber(pMain);
         pMain->SortChildren();
     }
-    EndCommand(nKindArrangeNumber, false);
+    EndArrangeCommand(*this, *pMain, nKindArrangeNumber, keysBefore);
 }
 
 void CKalmoroDoc::RunWbsArrangeCommand(int nKind, int nMode)
@@ -68,8 +79,9 @@ void CKalmoroDoc::RunWbsArrangeCommand(int nKind, int nMode)
     if (!BeginCommand(nKind))
         return;
     CWaitCursor wait;
+    const std::vector<qint64> keysBefore = OrderKeys(*m_pBase->m_pMainPack);
     ArrangeWBS(nMode);
-    EndCommand(nKind, false);
+    EndArrangeCommand(*this, *m_pBase->m_pMainPack, nKind, keysBefore);
 }
 
 void CKalmoroDoc::OnBuildWBSArrangeNet()

@@ -5,6 +5,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/OutlineKeys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "foundation/TraceScope.h"
@@ -86,6 +87,8 @@ bool CKalmoroDoc::OnStartOutline(unsigned nId)
     if (!BeginCommand(pCommand->nKind))
         return false;
     const bool bCollapse = nId == 10545 || nId == 10546;
+    CPack* pMain = m_pBase->m_pMainPack;
+    const std::vector<char> flagsBefore = ExpandedFlags(*pMain);
     if (bCollapse && m_pView)
         m_pView->SendMessageParams(CDocumentView::nMsgDialogInfo, 0, 0);
     switch (nId) {
@@ -111,7 +114,12 @@ bool CKalmoroDoc::OnStartOutline(unsigned nId)
         pPack->CollapseAll();
         break;
     }
-    const bool bDone = EndCommand(pCommand->nKind, false);
+    // The levels the tree showed already: nothing to keep.
+    bool bDone = true;
+    if (ExpandedFlags(*pMain) == flagsBefore)
+        EndCommandUnchanged(pCommand->nKind);
+    else
+        bDone = EndCommand(pCommand->nKind, false);
     if (m_pView)
         m_pView->SendMessageParams(nMsgOutlineRefresh, 0, 1);
     return bDone;

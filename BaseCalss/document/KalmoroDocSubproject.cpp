@@ -3,6 +3,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/OutlineKeys.h"
 #include "BaseCalss/model/Pack.h"
 #include "foundation/TraceScope.h"
 
@@ -34,12 +35,19 @@ bool CKalmoroDoc::SubprojectExpand(CPack* pPack, int nLevel)
 {
     if (!pPack || !BeginCommand(nKindOpenPack))
         return false;
+    CPack* pMain = m_pBase->m_pMainPack;
+    const std::vector<char> flagsBefore = ExpandedFlags(*pMain);
     if (nLevel > 0)
         pPack->ExpandToLevel(nLevel);
     else if (nLevel == nExpandNextLevel)
         pPack->ExpandNextLevel();
     else
         pPack->ExpandAll();
+    // The levels the pack showed already.
+    if (ExpandedFlags(*pMain) == flagsBefore) {
+        EndCommandUnchanged(nKindOpenPack);
+        return true;
+    }
     return EndCommand(nKindOpenPack, false);
 }
 

@@ -381,9 +381,11 @@ public:
             const unsigned nId = unsigned(s[0]);
             CPPUNIT_ASSERT(p.Enabled(nId));
             const qsizetype nUndo = p.UndoCount();
+            // The criterion the list has already takes no step.
+            const bool bChange = p.Record(6).m_arrSortItem[s[1]] != s[2];
             CPPUNIT_ASSERT(p.Run(nId));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nId), s[2], p.Record(6).m_arrSortItem[s[1]]);
-            CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL(nUndo + (bChange ? 1 : 0), p.UndoCount());
             CPPUNIT_ASSERT(p.Ticked(nId));
         }
         // The ids between the blocks have no handler.
@@ -460,9 +462,11 @@ public:
                 expected[v] = OptionsOf(p.Record(v));
             SOptions& mine = expected[nView];
             unsigned nId;
+            bool bSortAgain = false;
             if (random.bounded(2) == 0) {
                 const auto& s = s_sort[random.bounded(int(std::size(s_sort)))];
                 nId = unsigned(s[0]);
+                bSortAgain = mine.sort[s[1]] == s[2];
                 mine.sort[s[1]] = s[2];
             } else {
                 nId = options[random.bounded(int(std::size(options)))];
@@ -517,9 +521,11 @@ public:
                 mine = OptionsOf(p.Record(nView));
             const qsizetype nUndo = p.UndoCount();
             p.Run(nId);
-            if (bEnabled)
+            // A sort by the criterion the list has already changes nothing and takes no step.
+            const bool bStep = bEnabled && !bSortAgain;
+            if (bStep)
                 ++nSteps;
-            CPPUNIT_ASSERT_EQUAL(nUndo + (bEnabled ? 1 : 0), p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL(nUndo + (bStep ? 1 : 0), p.UndoCount());
             for (const int v : views)
                 CPPUNIT_ASSERT_MESSAGE("command " + std::to_string(nId) + " view " + std::to_string(v),
                                        expected[v] == OptionsOf(p.Record(v)));

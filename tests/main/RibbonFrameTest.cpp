@@ -1086,7 +1086,8 @@ public:
             const int nCount = UndoCount(pBase);
             CPPUNIT_ASSERT(bMcp ? fx.View()->McpApplyTimeScale(nAsked) : fx.View()->ChangeScaleTime(nAsked));
             CPPUNIT_ASSERT_EQUAL(nClamped, pBase->m_pMainPack->GetConfig()->m_nScalePosTime);
-            const bool bStep = !(bMcp && nAsked == nExpected);
+            // The scale the views have already takes no step.
+            const bool bStep = nClamped != nExpected;
             CPPUNIT_ASSERT_EQUAL(nCount + (bStep ? 1 : 0), UndoCount(pBase));
             nSteps += bStep ? 1 : 0;
             nExpected = nClamped;

@@ -1,10 +1,13 @@
 // Commands given in the window that change nothing: Insert > Link on tasks that all have
 // links already (the status bar says why), a PERT box dropped within its own band (the
 // network's layout puts it back), a bar move that the chart posts for bars that cannot move
-// (a task held by its no-delay link, a group whose dates follow its tasks), and a link's
-// context menu choosing the type the link has. Each leaves the project, the undo and redo
-// lists, the undo button's caption and the change mark as they were; a box dropped on
-// another band still moves its task into that pack as one undo step.
+// (a task held by its no-delay link, a group whose dates follow its tasks), a link's context
+// menu choosing the type the link has, the outline levels the tree shows already (Start >
+// Level 2, a group's context menu > Level 1), renumbering or a WBS arrangement run again on
+// a tree in that order, and a table sort, view structure or time zoom chosen again. Each
+// leaves the project, the undo and redo lists, the undo button's caption and the change mark
+// as they were; a box dropped on another band still moves its task into that pack as one
+// undo step.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
@@ -41,13 +44,36 @@ CTask* TaskById(CPack* pRoot, qint64 nId)
     return nullptr;
 }
 
+// A group Frontend (40) under Build with a group Widgets (41) under it.
+void AddNestedGroups(CPack* pMain)
+{
+    CPack* pParent = pMain->GetPackById(20);
+    for (const qint64 nId : {40, 41}) {
+        auto* pGroup = new CPack;
+        pGroup->m_nId = nId;
+        pGroup->m_strName = nId == 40 ? QStringLiteral("Frontend") : QStringLiteral("Widgets");
+        pGroup->m_nWbsCode = pParent->GetMaxChildWbsCode() + 1;
+        pGroup->m_nReferenceMode = 2;
+        pGroup->m_bFixTime = 1;
+        pGroup->m_timeStart = pParent->m_timeStart;
+        pGroup->m_timeFinish = pParent->m_timeFinish;
+        pGroup->m_pParent = pParent;
+        pParent->m_packs.AddTail(pGroup);
+        pParent->RegisterShape(pGroup);
+        pParent = pGroup;
+    }
+    pMain->InvalidateIndex();
+}
+
 // The plan with Architecture following Requirements without delay and the Test group's
 // dates following its tasks.
-void ShowSavedPlan(CAppFixture& app, int nView)
+void ShowSavedPlan(CAppFixture& app, int nView, bool bNested = false)
 {
-    savedplan::ShowSavedPlan(app, nView, [](CPack* pMain) {
+    savedplan::ShowSavedPlan(app, nView, [bNested](CPack* pMain) {
         TaskById(pMain, 12)->m_serialsPrevious.GetHead()->m_nTypeLink = typeConnectSerial1FSW;
         pMain->GetPackById(30)->m_bFixTime = 0;
+        if (bNested)
+            AddNestedGroups(pMain);
     });
 }
 
@@ -115,25 +141,57 @@ public:
     // was undone (a redo step waits, the title has its "*").
     void testCommandsThatChangeNothing()
     {
-        enum ECommand { linkLinked, boxInBand, gluedBarMove, ownLinkType };
+        enum ECommand { linkLinked, boxInBand, gluedBarMove, ownLinkType, again };
+        // again: the command (on the hit pack when one is given) given once more after it
+        // has run (after nPrime when given) and the plan has been saved.
         const struct {
             const char* pszName;
             ECommand command;
             bool bUndoneFirst;
-        } cases[] = {{"Insert > Link, saved plan", linkLinked, false},
-                     {"Insert > Link, after an undo", linkLinked, true},
-                     {"box dragged within its band, saved plan", boxInBand, false},
-                     {"box dragged within its band, after an undo", boxInBand, true},
-                     {"bars moved where a no-delay link and the tasks' dates hold them", gluedBarMove, false},
-                     {"link given the type it has, after an undo", ownLinkType, true}};
+            unsigned nId = 0;
+            qint64 nHitPack = 0;
+            unsigned nPrime = 0;
+        } cases[] = {
+            {"Insert > Link, saved plan", linkLinked, false},
+            {"Insert > Link, after an undo", linkLinked, true},
+            {"box dragged within its band, saved plan", boxInBand, false},
+            {"box dragged within its band, after an undo", boxInBand, true},
+            {"bars moved where a no-delay link and the tasks' dates hold them", gluedBarMove, false},
+            {"link given the type it has, after an undo", ownLinkType, true},
+            {"Start > Level 2 on the levels it opened, saved plan", again, false, 10542, 0, 10546},
+            {"Start > Level 2 on the levels it opened, after an undo", again, true, 10542, 0, 10546},
+            {"Build's menu > Level 1 on the levels it opened", again, false, 10631, 20, 10546},
+            {"Renumber on a renumbered plan", again, false, CKalmoroViewCommands::nIdBuildArrangeNumber},
+            {"Renumber on a renumbered plan, after an undo", again, true, CKalmoroViewCommands::nIdBuildArrangeNumber},
+            {"WBS by name on a plan in that order", again, false, CKalmoroViewCommands::nIdBuildWBSArrangeName},
+            {"WBS by start on a plan in that order", again, true, CKalmoroViewCommands::nIdBuildWBSArrangeTime},
+            {"WBS by id on a plan in that order", again, false, CKalmoroViewCommands::nIdBuildWBSArrangeNumber},
+            {"WBS by code on a plan in that order", again, false, CKalmoroViewCommands::nIdBuildWBSArrangeCode},
+            {"WBS by network on a plan in that order", again, false, CKalmoroViewCommands::nIdBuildWBSArrangeNet},
+            {"task table sorted by name again", again, false, 11361},
+            {"task table sorted by name again, after an undo", again, true, 11361},
+            {"the view's structure chosen again", again, false, 27201},
+            {"the time zoom chosen again", again, false, 11205},
+            {"the time zoom chosen again, after an undo", again, true, 11205}};
         for (const auto& c : cases) {
             CAppFixture app;
-            ShowSavedPlan(app, c.command == boxInBand ? 0 : 2);
+            ShowSavedPlan(app, c.command == boxInBand ? 0 : 2, c.command == again);
             CKalmoroDoc* pDoc = app.Doc();
+            if (c.command == again) {
+                pDoc->m_pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = c.nHitPack;
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !c.nPrime || app.Run(c.nPrime));
+                Settle();
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(c.nId));
+                Settle();
+                savedplan::PressSave(app);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !pDoc->IsModified());
+            }
             if (c.bUndoneFirst) {
-                // A task renamed as the panel's OK renames it, then Undo.
+                // The last task renamed as the panel's OK renames it, then Undo.
                 CPPUNIT_ASSERT(pDoc->BeginCommand(CKalmoroView::nCommandKindTaskOk));
-                TaskById(pDoc->m_pBase->m_pMainPack, 31)->m_strName = QStringLiteral("Test cases");
+                CTasks tasks;
+                pDoc->m_pBase->m_pMainPack->GetAllTasks(tasks);
+                tasks.GetTail()->m_strName = QStringLiteral("Test cases");
                 CPPUNIT_ASSERT(pDoc->EndCommand(CKalmoroView::nCommandKindTaskOk, false));
                 CPPUNIT_ASSERT(app.Run(CKalmoroView::nIdEditUndo));
                 Settle();
@@ -168,6 +226,9 @@ public:
                 SendWindowMessage(app.fx.View(), CKalmoroView::nMsgMoveShapeGNT, quintptr(static_cast<CShape*>(pArchitecture)), 0);
                 Settle();
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, tStart, pArchitecture->GetStartTime());
+            } else if (c.command == again) {
+                CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": enabled", app.Run(c.nId));
+                Settle();
             } else {
                 // The link's context menu: its own type, ticked.
                 CSerial* pSerial = TaskById(pDoc->m_pBase->m_pMainPack, 12)->m_serialsPrevious.GetHead();
