@@ -17,7 +17,7 @@
 namespace
 {
 // As the value validator: a "$ref" chain or a value nested deeper than this fails.
-constexpr int MAX_DEPTH = 512;
+constexpr int MAX_DEPTH = nMcpSchemaMaxDepth;
 
 const std::string g_strRefPrefix = "#/$defs/";
 

@@ -13,9 +13,7 @@
 
 namespace
 {
-// A chain of "$ref" without end, or a value nested deeper than this under a recursive
-// schema, is reported as a defect of the schema rather than run until the stack ends.
-constexpr int MAX_DEPTH = 512;
+constexpr int MAX_DEPTH = nMcpSchemaMaxDepth;
 
 const std::string g_strRef = "$ref";
 const std::string g_strDefs = "$defs";

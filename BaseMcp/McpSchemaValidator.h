@@ -14,6 +14,12 @@
 // never triggers "dependentRequired". Stateless apart from the shared cache of compiled
 // patterns; never throws for any value.
 
+// How deep a value may nest under a recursive schema ("$ref" steps and nested members and
+// items together) before the check stops as for a defect of the schema rather than run until
+// the stack ends. The deepest project tree (1000 levels of packs below the project, three
+// steps each) fits with room to spare.
+constexpr int nMcpSchemaMaxDepth = 4096;
+
 // Validates the value with the schema as its own root.
 bool ValidateJson(const CMcpJson& schema, const CMcpJson& value, const QString& strPath, QString& strMessage,
                   QString* pstrCode);

@@ -585,6 +585,14 @@ public:
             for (const CSerial* pSerial : pTask->m_serialsPrevious)
                 CPPUNIT_ASSERT(pTask->m_timeStart >= pSerial->m_pStart->m_timeFinish);
         }
+        // The whole tree in one answer, each level inside the one above.
+        const std::string strTree = p.pEndpoint->CallText("velmorax_project_tree_get");
+        CPPUNIT_ASSERT_MESSAGE(strTree.substr(0, 400), strTree.find(R"("isError":false)") != std::string::npos);
+        int nNested = 0;
+        for (size_t n = strTree.find(R"("elements":[{)"); n != std::string::npos;
+             n = strTree.find(R"("elements":[{)", n + 1))
+            ++nNested;
+        CPPUNIT_ASSERT(nNested >= nMax);
         CPPUNIT_ASSERT(p.Tool("velmorax_baseline_create", R"({"name":"Deepest"})").bTaken);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), p.Root()->m_plans.GetCount());
         CPPUNIT_ASSERT_EQUAL(nMax, p.Root()->m_plans.GetHead()->m_pack.GetLevelsBelow());

@@ -66,8 +66,9 @@ public:
         return strId;
     }
 
-    static CMcpJson CallOn(CMcpTestClient& client, const std::string& strSession, const std::string& strTool,
-                           const std::string& strArguments)
+    // The reply's text as it came, for answers nested deeper than the JSON reader here reads.
+    static std::string CallTextOn(CMcpTestClient& client, const std::string& strSession, const std::string& strTool,
+                                  const std::string& strArguments)
     {
         const std::string strBody = R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":")" + strTool +
                                     R"(","arguments":)" + strArguments + "}}";
@@ -75,9 +76,21 @@ public:
         CPPUNIT_ASSERT(McpRunClient(
             [&] { answer = client.Exchange(McpPost(strBody, "Mcp-Session-Id: " + strSession + "\r\n")); }));
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strTool, 200, answer.nStatus);
-        const CMcpJson reply = J(answer.strBody.c_str());
-        CPPUNIT_ASSERT_MESSAGE(strTool + ": " + answer.strBody, reply.has_field("result"));
+        return answer.strBody;
+    }
+
+    static CMcpJson CallOn(CMcpTestClient& client, const std::string& strSession, const std::string& strTool,
+                           const std::string& strArguments)
+    {
+        const std::string strText = CallTextOn(client, strSession, strTool, strArguments);
+        const CMcpJson reply = J(strText.c_str());
+        CPPUNIT_ASSERT_MESSAGE(strTool + ": " + strText, reply.has_field("result"));
         return reply.at("result");
+    }
+
+    std::string CallText(const std::string& strTool, const std::string& strArguments = "{}")
+    {
+        return CallTextOn(*m_pClient, m_strSession, strTool, strArguments);
     }
 
     // The call's result; a failure has isError and the message in content[0].text.
