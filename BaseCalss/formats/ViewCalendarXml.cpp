@@ -17,10 +17,10 @@ namespace
 
 constexpr qint64 nDay = 86400;
 
-// The day's 00:00, the quotient truncated toward zero.
+// The day's 00:00; a time before 1970 belongs to its own day too.
 qint64 DayStart(qint64 t)
 {
-    return t / nDay * nDay;
+    return FloorDiv(t, nDay) * nDay;
 }
 
 qint64 FirstCellStart(int nLevel, qint64 s)
@@ -33,7 +33,7 @@ qint64 FirstCellStart(int nLevel, qint64 s)
     if (nLevel <= 6)
         return DayStart(s) - qint64(fields.nDay - 1) * nDay;
     if (nLevel <= 9)
-        return (s - 345600) / 604800 * 604800 + 345600;
+        return FloorDiv(s - 345600, 604800) * 604800 + 345600;
     return DayStart(s);
 }
 

@@ -1,5 +1,6 @@
 // The time-scale rows of the project XML: the worked cases of each level family, the week
-// labels at year ends, an empty range, and generated ranges against the rules' invariants.
+// labels at year ends, an empty range, a range before 1970, and generated ranges against the
+// rules' invariants.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
@@ -61,6 +62,7 @@ class CViewCalendarXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWeekLabelsAtYearEnds);
     CPPUNIT_TEST(testEmptyRange);
     CPPUNIT_TEST(testDayLevelGroupsByMonth);
+    CPPUNIT_TEST(testRangesBefore1970);
     CPPUNIT_TEST(testGeneratedRangesCoverTheProject);
     CPPUNIT_TEST_SUITE_END();
 
@@ -115,6 +117,26 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("2 | 29 | 1"), Std(rows.top));
         CPPUNIT_ASSERT_EQUAL(32, int(rows.bottom.size()));
         CPPUNIT_ASSERT_EQUAL(std::string("2024-01-30 30"), rows.bottom.front().toStdString());
+    }
+
+    // A project before 1970 gets the cells a later one gets: its first day, week, month and
+    // year start where the project's do, not a day or a week later.
+    void testRangesBefore1970()
+    {
+        const qint64 timeStart = Date(1969, 6, 15) + 10 * 3600;
+        const struct {
+            int nLevel;
+            const char* pszBottom;
+        } cases[] = {
+            {0, "1969-01-02 1969"},
+            {4, "1969-06-01 06"},
+            {8, "1969-06-09 24 | 1969-06-16 25"},
+            {12, "1969-06-15 15 | 1969-06-16 16 | 1969-06-17 17"},
+        };
+        for (const auto& c : cases) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.nLevel), std::string(c.pszBottom),
+                                         Std(Rows(c.nLevel, timeStart, Date(1969, 6, 18)).bottom));
+        }
     }
 
     // For every level and random ranges: the first cell starts at or before the project
