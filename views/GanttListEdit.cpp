@@ -50,18 +50,6 @@ qint64 DateOfColumn(int nKind, const QString& strText, qint64 timeOld)
     const qint64 timeWeek = ParseWeekText(strText);
     return timeWeek ? timeWeek + (timeOld - GetWeekStart(timeOld)) : 0;
 }
-// The colour a link keeps when it is made again: its own, or for the automatic colour the
-// predecessor's fill colour 20 points darker (at most luminance 100).
-quint32 KeptLinkColor(const CSerial& serial)
-{
-    if (serial.m_colorref != 0xFFFFFF || !serial.m_pStart)
-        return serial.m_colorref;
-    quint8 nHue = 0, nLuminance = 0, nSaturation = 0;
-    RgbToHls(serial.m_pStart->GetFillColor(), nHue, nLuminance, nSaturation);
-    const int nDarker = std::clamp(int(nLuminance) - 20, 0, 100);
-    return HlsToRgb(nHue, nDarker, nSaturation);
-}
-
 // True when the text begins with a digit, or with a decimal sign and a digit.
 bool StartsWithNumber(QStringView strText)
 {
@@ -136,7 +124,7 @@ void CGanttListCtrl::ChangeLinks(int nRow, qint64 nTaskId, bool bPredecessors)
         }
         if (!pLink)
             continue;
-        kept.insert(others[i], {KeptLinkColor(*pLink), pLink->m_bBold});
+        kept.insert(others[i], {pLink->GetLineColor(), pLink->m_bBold});
         SendToMainView(WM_VIEW_DELETESERIAL, quintptr(pLink));
     }
 

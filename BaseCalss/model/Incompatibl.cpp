@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Incompatibls.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/Geometry.h"
 #include "foundation/Logger.h"
@@ -11,9 +12,6 @@
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
 #include "platform/Archive.h"
-
-#include <QList>
-#include <QStringList>
 
 CGroup::~CGroup() = default;
 
@@ -24,32 +22,7 @@ void CGroup::RemoveAll()
 
 CPack* CGroup::GetCommonPack() const
 {
-    QList<QList<CPack*>> chains;
-    for (const CTask* pTask : m_tasks) {
-        QList<CPack*> chain;
-        for (CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent)
-            chain.prepend(pPack);
-        chains.append(chain);
-    }
-    if (chains.isEmpty())
-        return nullptr;
-    CPack* pCommon = nullptr;
-    for (qsizetype nLevel = 0;; ++nLevel) {
-        if (chains.first().size() <= nLevel)
-            break;
-        CPack* pCandidate = chains.first()[nLevel];
-        bool bAll = true;
-        for (const QList<CPack*>& chain : chains) {
-            if (chain.size() <= nLevel || chain[nLevel] != pCandidate) {
-                bAll = false;
-                break;
-            }
-        }
-        if (!bAll)
-            break;
-        pCommon = pCandidate;
-    }
-    return pCommon;
+    return m_tasks.GetCommonPack();
 }
 
 CIncompatibl::~CIncompatibl()
@@ -119,24 +92,18 @@ void CIncompatibl::SortByFinish()
 void CIncompatibl::SaveXML(const CXmlNode& parent) const
 {
     const CXmlNode element = parent.AppendChild(parent.GetOwnerDocument().CreateElement(u"incompatible"));
-    QStringList listIds;
-    for (const CTask* pTask : m_tasks)
-        listIds.append(QString::number(pTask->m_nId));
-    SetAttributStringXML(element, u"idrefs_tasks", listIds.join(u' '));
+    CShapes shapes;
+    for (CTask* pTask : m_tasks)
+        shapes.AddTail(pTask);
+    SetAttributStringXML(element, u"idrefs_tasks", shapes.GetIdsText());
 }
 
 void CIncompatibl::LoadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 {
-    const QString strIds = GetAttributStringXML(element, u"idrefs_tasks");
-    for (const QString& strId : strIds.split(u' ', Qt::SkipEmptyParts)) {
-        bool bOk = false;
-        const qint64 nId = strId.toLongLong(&bOk);
-        if (!bOk)
-            continue;
-        CShape* pShape = mapShapes.FindShape(nId);
-        if (pShape && !pShape->IsPack())
-            AddTask(static_cast<CTask*>(pShape));
-    }
+    CTasks tasks;
+    tasks.ParseIdsText(GetAttributStringXML(element, u"idrefs_tasks"), mapShapes);
+    for (CTask* pTask : tasks)
+        AddTask(pTask);
 }
 
 void CIncompatibl::Serialize(CArchive& ar, const CMapShapes* pMapShapes)

@@ -443,6 +443,11 @@ quint32 CSerial::GetColor(int nViewType) const
     if (bView && g_settings.bDrawCritical[nViewType] && m_pStart && m_pFinish && m_pStart->GetBuildMark() == 4 &&
         m_pFinish->GetBuildMark() == 4)
         return g_settings.colorrefCritical;
+    return GetLineColor();
+}
+
+quint32 CSerial::GetLineColor() const
+{
     if (m_colorref != 0xFFFFFF)
         return m_colorref;
     if (!m_pStart)

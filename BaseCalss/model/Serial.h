@@ -82,6 +82,8 @@ public:
     qint64 ResolveTasks(CPack* pProject) const;
     QString GetText() const;
     quint32 GetColor(int nViewType) const;
+    // The link's own colour, or for the automatic colour the predecessor's fill darkened.
+    quint32 GetLineColor() const;
     void DrawArrow(QPainter* pDC, QPoint pointLast, QPoint pointTip, int nViewType) const;
     // The arrowhead on a device context (SerialDraw.cpp); the context's state is restored.
     void DrawArrow(CDC& dc, QPoint pointLast, QPoint pointTip, int nViewType) const;
