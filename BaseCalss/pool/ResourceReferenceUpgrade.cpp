@@ -319,7 +319,7 @@ std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
             for (const CXmlNode& item : items)
                 ++mapCount[GetAttributIntXML(item, u"id", 0)];
 
-            // A record outside [group id, group max_id] gets the next id of its group and
+            // A record outside [group id, group max_id] gets the next free id of its group and
             // the project may follow it; of records sharing an id in a group the last keeps
             // it and the others get new ids too (nothing is deleted).
             for (const CXmlNode& item : items) {
@@ -328,12 +328,17 @@ std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
                 const bool bOutside = nId < nGroupId || nId > nMaxId;
                 if (!bOutside && mapCount.value(nId) < 2)
                     continue;
-                if (nMaxId == INT_MAX)
-                    ThrowXmlPointerError(FormatText(u"The group %d has no free id left", nGroupId));
-                const int nNewId = nMaxId + 1;
+                // The next id above max_id that no other record of the group holds: a record
+                // above a stale max_id keeps its id, and with it what refers to it.
+                --mapCount[nId];
+                int nNewId = nMaxId;
+                do {
+                    if (nNewId == INT_MAX)
+                        ThrowXmlPointerError(FormatText(u"The group %d has no free id left", nGroupId));
+                    ++nNewId;
+                } while (mapCount.value(nNewId) > 0);
                 UpdateAttributIntXML(group, u"max_id", nNewId);
                 SetAttributIntXML(item, u"id", nNewId);
-                --mapCount[nId];
                 ++mapCount[nNewId];
                 if (bOutside)
                     mapRemap.insert(nId, nNewId);

@@ -398,7 +398,9 @@ void McpToolCatalogList(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
             pRequest->strError = CMcpText::Load(34310);
             return;
         }
-        std::fill(std::begin(bWanted), std::end(bWanted), false);
+        // An empty list wants every catalog, as the tool's description says.
+        if (!types.isEmpty())
+            std::fill(std::begin(bWanted), std::end(bWanted), false);
         for (const QString& strType : types) {
             const int nKind = strType == u"calendar" ? g_nPoolKindCount : KindOfKeyword(strType);
             if (nKind < 0) {

@@ -123,7 +123,8 @@ public:
                    "projectStatuses,roles,teams"},
             {R"({"types":["calendar","project_category"]})", "calendars,projectCategories"},
             {R"({"types":["machine","machine"]})", "machines"},
-            {R"({"types":[]})", ""},
+            {R"({"types":[]})", "calendars,employees,machineRoles,machines,material,projectCategories,projectCustomers,"
+                                "projectStatuses,roles,teams"},
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszArguments, std::string(c.pszKeys),

@@ -46,6 +46,7 @@ class CPoolUpgradeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testVersion5KeepsName);
     CPPUNIT_TEST(testUpgradeIsStable);
     CPPUNIT_TEST(testRepairIds);
+    CPPUNIT_TEST(testRepairIdsBehindStaleMaxId);
     CPPUNIT_TEST(testCompleteNewItems);
     CPPUNIT_TEST_SUITE_END();
 
@@ -195,6 +196,49 @@ public:
         CPPUNIT_ASSERT_EQUAL(
             3, again.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group/team").GetLength());
         CPPUNIT_ASSERT_EQUAL(std::string("11003"), Attribute(again, "teams/team_group", "max_id"));
+    }
+
+    void testRepairIdsBehindStaleMaxId()
+    {
+        // A group whose max_id lags behind its records: a record that needs a new id never
+        // takes the id another record of the group still holds.
+        const struct {
+            const char* pszName;
+            const char16_t* pszGroup;
+            const char* pszIds;
+            const char* pszRemaps;
+            const char* pszMaxId;
+        } cases[] = {
+            {"record below the group first",
+             u"<team_group id=\"11000\" max_id=\"11001\"><team id=\"500\" code=\"low\"/>"
+             u"<team id=\"11001\" code=\"a\"/><team id=\"11002\" code=\"stale\"/></team_group>",
+             "11001:a 11002:stale 11003:low", "500>11003", "11003"},
+            {"duplicate before a record above max_id",
+             u"<team_group id=\"11000\" max_id=\"11002\"><team id=\"11001\" code=\"d1\"/>"
+             u"<team id=\"11001\" code=\"d2\"/><team id=\"11003\" code=\"stale\"/></team_group>",
+             "11001:d2 11003:stale 11004:d1", "", "11004"},
+            {"nothing held above max_id",
+             u"<team_group id=\"11000\" max_id=\"11002\"><team id=\"11001\" code=\"a\"/>"
+             u"<team id=\"900\" code=\"x\"/><team id=\"800\" code=\"y\"/></team_group>",
+             "11001:a 11003:x 11004:y", "800>11004 900>11003", "11004"},
+        };
+        for (const auto& c : cases) {
+            CResourceReference reference;
+            reference.m_pXmlDocument.LoadXml(QStringLiteral("<kalmoro_reference version=\"5\"><teams max_id=\"11000\" step=\"1000\">") +
+                                             QString::fromUtf16(c.pszGroup) + QStringLiteral("</teams></kalmoro_reference>"));
+            const auto remaps = reference.RepairIds();
+            QStringList ids;
+            for (const CXmlNode& team :
+                 reference.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group/team"))
+                ids.append(FormatText(u"%d:%s", CResourceReference::GetNodeId(team), CResourceReference::GetNodeCode(team)));
+            QStringList pairs;
+            for (auto it = remaps[typeResourceTeam].constBegin(); it != remaps[typeResourceTeam].constEnd(); ++it)
+                pairs.append(FormatText(u"%d>%d", it.key(), it.value()));
+            pairs.sort();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszIds), ids.join(u' ').toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszRemaps), pairs.join(u' ').toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszMaxId), Attribute(reference, "teams/team_group", "max_id"));
+        }
     }
 
     void testCompleteNewItems()
