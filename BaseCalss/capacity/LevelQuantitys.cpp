@@ -1081,15 +1081,18 @@ bool Counts(const CTask* pTask, const CResourceFilter* pFilter, int nKind, int n
     return !pFilter || pFilter->IsResourceInFilter(pTask->GetReference(), nKind, nId);
 }
 
-// Adds the heads of the first non-empty list among the kinds; bOne: each counts 1, else
-// its quantity.
+// Adds the heads of the first non-empty list among the kinds: each assignment of
+// nKindOfOnes counts 1, any other its quantity. With bNeedsLook the list counts only when
+// the filter looks at it; a later list then does not stand in for it, as in the demand.
 double HeadsOfFirstList(const CTask* pTask, const CResourceFilter* pFilter, std::initializer_list<int> kinds,
                         int nKindOfOnes, bool bNeedsLook)
 {
     for (const int nKind : kinds) {
         const CResourceVirtuals& list = pTask->m_resource.GetResourceVirtuals(nKind);
-        if (list.IsEmpty() || (bNeedsLook && !LooksAt(pFilter, nKind)))
+        if (list.IsEmpty())
             continue;
+        if (bNeedsLook && !LooksAt(pFilter, nKind))
+            return 0.0;
         double dHeads = 0.0;
         for (const CResourceVirtual* pVirtual : list) {
             if (Counts(pTask, pFilter, nKind, pVirtual->GetId()))

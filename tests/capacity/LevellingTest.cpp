@@ -89,6 +89,30 @@ void FrameProject(CModelFixture& fx, qint64 timeFinish = At(12, 17))
     pRoot->m_bFixTime = 1;
 }
 
+// A no-delay chain A -> B of one working day each, from Monday, in a framed project.
+struct SChain {
+    CModelFixture fx;
+    CTask* pA = nullptr;
+    CTask* pB = nullptr;
+
+    SChain()
+    {
+        FrameProject(fx);
+        pA = fx.AddTask(fx.Root(), 11, At(1, 8), 8 * nHour);
+        pB = fx.AddTask(fx.Root(), 12, At(2, 8), 8 * nHour);
+        fx.AddLink(pA, pB, typeConnectSerial1FSW);
+    }
+};
+
+// The score of the chain from A placed within the week against a load of 1.0 on one day.
+double PlaceAroundBusyDay(CTask* pA, int nBusyDay, const CResourceFilter& filter)
+{
+    CLevelQuantitys load;
+    load.AddTail(At(nBusyDay, 8), 1.0);
+    load.AddTail(At(nBusyDay, 17), 0.0);
+    return load.EvaluatePlacement(pA, At(1, 8), At(5, 17), &filter);
+}
+
 ELevelResult LevelEmployees(CModelFixture& fx, std::initializer_list<int> employees,
                             CProgressPosition* pProgress = nullptr)
 {
@@ -111,6 +135,7 @@ class CLevellingTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBestPositionAllAlikeGoesToWindowStart);
     CPPUNIT_TEST(testBestPositionRoundingNoiseIsATie);
     CPPUNIT_TEST(testChainPlacedAroundPeak);
+    CPPUNIT_TEST(testChainHeadsFromTheListOfTheDemand);
     CPPUNIT_TEST(testFreeStartPacksPredecessors);
     CPPUNIT_TEST(testFreeFinishPacksSuccessors);
     CPPUNIT_TEST(testThreeTasksLoseTheirPeak);
@@ -334,22 +359,49 @@ public:
             {"Tuesday busy", 2, 2.0, At(1, 8)},
         };
         for (const SCase& test : cases) {
-            CModelFixture fx;
-            FrameProject(fx);
-            CTask* pA = fx.AddTask(fx.Root(), 11, At(1, 8), 8 * nHour);
-            CTask* pB = fx.AddTask(fx.Root(), 12, At(2, 8), 8 * nHour);
-            fx.AddLink(pA, pB, typeConnectSerial1FSW);
+            SChain chain;
+            CTask* pA = chain.pA;
+            CTask* pB = chain.pB;
             Assign(pA, typeResourceEmployee, nBen, 8 * nHour);
             Assign(pB, typeResourceEmployee, nBen, 8 * nHour);
             CResourceFilter filter;
             Select(filter, typeResourceEmployee, nBen);
-            CLevelQuantitys load;
-            load.AddTail(At(test.nBusyDay, 8), 1.0);
-            load.AddTail(At(test.nBusyDay, 17), 0.0);
-            const double dScore = load.EvaluatePlacement(pA, At(1, 8), At(5, 17), &filter);
+            const double dScore = PlaceAroundBusyDay(pA, test.nBusyDay, filter);
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(test.name, test.dScore, dScore, 1e-12);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.timeStartA, pA->m_timeStart);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, pA->GetValidStartTime(pA->m_timeFinish), pB->m_timeStart);
+        }
+    }
+
+    // Levelling the role Engineer: in the chain A -> B only B asks for engineers. A's
+    // personnel is its team (the first of its lists), which the filter does not look at, so
+    // A adds no heads to the score, as it adds no demand, and B is moved off the busy day.
+    void testChainHeadsFromTheListOfTheDemand()
+    {
+        struct SCase {
+            const char* name;
+            int nBusyDay;
+            qint64 timeStartB;
+        };
+        static const SCase cases[] = {
+            {"Monday busy", 1, At(2, 8)},
+            {"Tuesday busy", 2, At(3, 8)},
+            {"Wednesday busy", 3, At(2, 8)},
+        };
+        for (const SCase& test : cases) {
+            SChain chain;
+            CTask* pA = chain.pA;
+            CTask* pB = chain.pB;
+            Assign(pA, typeResourceEmployeeRole, nEngineer, 8 * nHour, 3);
+            Assign(pA, typeResourceTeam, nCrew, 8 * nHour);
+            Assign(pB, typeResourceEmployeeRole, nEngineer, 8 * nHour);
+            CResourceFilter filter;
+            Select(filter, typeResourceEmployeeRole, nEngineer);
+            const double dScore = PlaceAroundBusyDay(pA, test.nBusyDay, filter);
+            // B on a free day and one engineer on it.
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(test.name, 1.0, dScore, 1e-12);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.timeStartB, pB->m_timeStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, 0.0, CLevelQuantitys::GetPersons(pA, &filter));
         }
     }
 
