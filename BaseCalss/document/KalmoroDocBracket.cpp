@@ -14,6 +14,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskLists.h"
+#include "BaseCalss/model/TaskTreeWalk.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/UsedResourcesMerge.h"
@@ -36,16 +37,6 @@
 
 namespace
 {
-
-// Each task of the tree in the order of CPack::GetAllTasks, without building the list (the
-// bracket looks at every task twice per command).
-template <class F> void ForEachTask(const CPack* pPack, const F& f)
-{
-    for (CTask* pTask : pPack->m_tasks)
-        f(pTask);
-    for (const CPack* pChild : pPack->m_packs)
-        ForEachTask(pChild, f);
-}
 
 constexpr int nConflictLines = 10;
 

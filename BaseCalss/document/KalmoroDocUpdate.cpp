@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskTreeWalk.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
@@ -25,15 +26,6 @@ constexpr int nWarningOwnPool = 0;
 constexpr int nWarningColumns1 = 1;
 constexpr int nWarningColumns2 = 2;
 constexpr int nWarningStepTime = 3;
-
-// Each task of the tree, without building a list (the bracket looks at every task per command).
-template <class F> void ForEachTask(const CPack* pPack, const F& f)
-{
-    for (CTask* pTask : pPack->m_tasks)
-        f(pTask);
-    for (const CPack* pChild : pPack->m_packs)
-        ForEachTask(pChild, f);
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskTreeWalk.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
@@ -96,14 +97,6 @@ template <class TFunction> void ForEachShape(CPack* pPack, const TFunction& fn)
         fn(static_cast<CShape*>(pTask));
     for (CPack* pSub : pPack->m_packs)
         ForEachShape(pSub, fn);
-}
-
-template <class TFunction> void ForEachTask(CPack* pPack, const TFunction& fn)
-{
-    for (CTask* pTask : pPack->m_tasks)
-        fn(pTask);
-    for (CPack* pSub : pPack->m_packs)
-        ForEachTask(pSub, fn);
 }
 } // namespace
 
