@@ -135,6 +135,27 @@ bool IsBetter(const SCandidate& challenger, const SCandidate& current)
     return challenger.pTask->m_nId < current.pTask->m_nId;
 }
 
+// The latest finish of the pack's tasks carried out one after another: the horizon of the
+// placements. The sequential pass moves the tasks, and they go back to their places: the
+// cycles re-place only what they level, so a task that nothing levels (every task, when no
+// resource is levelled) would keep its sequential place.
+qint64 SequentialFinish(CPack* pPack, qint64 timeStatus)
+{
+    CTasks listTasks;
+    CPack* pRoot = pPack->GetRootPack();
+    (pRoot ? pRoot : pPack)->GetAllTasks(listTasks);
+    std::vector<std::tuple<CTask*, qint64, qint64>> places;
+    places.reserve(size_t(listTasks.GetCount()));
+    for (CTask* pTask : listTasks)
+        places.emplace_back(pTask, pTask->m_timeStart, pTask->m_timeFinish);
+    const qint64 timeFinish = BuildFinishTime(pPack, timeStatus);
+    for (const auto& [pTask, timeStart, timeTaskFinish] : places) {
+        if (pTask->m_timeStart != timeStart || pTask->m_timeFinish != timeTaskFinish)
+            pTask->ChangeStartTime(timeStart);
+    }
+    return timeFinish;
+}
+
 // The candidates best first: IsBetter is a strict total order (ties end at the id), so the
 // first of the set is the choice a walk over every candidate makes.
 struct SBetterFirst {
@@ -259,7 +280,7 @@ ELevelResult CLevelRun::Run(std::vector<SLevelOverload>* pOverloads)
             return ELevelResult::levelRefused;
         m_bExtensionAgreed = true;
     }
-    m_timeHorizon = std::min(timeEnd, BuildFinishTime(m_pPack, m_timeStatus));
+    m_timeHorizon = std::min(timeEnd, SequentialFinish(m_pPack, m_timeStatus));
     // Cancelled through the progress: the caller rolls back as after a refusal.
     if (IsCancelled())
         return ELevelResult::levelRefused;

@@ -143,15 +143,24 @@ void ArrangeWBSNumbers(CPack* pPack, int nMode)
             nLastOwner = int(i);
     }
 
-    std::vector<qint64> arrBase(children.size(), 0);
+    // The order in which the children take their codes. A sub-item with an owner takes none
+    // of its own (it follows its owner below), so the codes run 1, 2, ... in every mode.
+    std::vector<int> arrOrder;
     if (nMode == nModeNetwork) {
-        arrBase = NetworkCodes(pPack, children);
+        const std::vector<qint64> arrValues = NetworkCodes(pPack, children);
+        arrOrder.resize(children.size());
+        for (size_t i = 0; i < arrOrder.size(); ++i)
+            arrOrder[i] = int(i);
+        std::sort(arrOrder.begin(), arrOrder.end(),
+                  [&](int nFirst, int nSecond) { return arrValues[size_t(nFirst)] < arrValues[size_t(nSecond)]; });
     } else {
-        qint64 nCounter = 1;
-        for (const int nChild : SortedByKey(children, nMode)) {
-            if (arrOwner[size_t(nChild)] < 0)
-                arrBase[size_t(nChild)] = nCounter++;
-        }
+        arrOrder = SortedByKey(children, nMode);
+    }
+    std::vector<qint64> arrBase(children.size(), 0);
+    qint64 nCounter = 1;
+    for (const int nChild : arrOrder) {
+        if (arrOwner[size_t(nChild)] < 0)
+            arrBase[size_t(nChild)] = nCounter++;
     }
 
     // Every sub-item goes right after its owner (its sub-items keep their order): each one

@@ -552,8 +552,9 @@ public:
         CTask* pX = AddWork(fx, 20, At(1, 8), 16, 0);
         for (int n = 0; n < 2; ++n)
             fx.AddLink(AddWork(fx, 21 + n, At(1, 8), 8, 1 + n), pX);
+        // Each of the nine works Tuesday and Wednesday, the part-time ones two mornings.
         for (int e = 1; e <= 9; ++e)
-            AddWork(fx, 30 + e, At(2, 8), 16, e, true);
+            AddWork(fx, 30 + e, At(2, 8), IsPartTime(e) ? 8 : 16, e, true);
         CTask* pFixed = AddWork(fx, 40, At(4, 8), 8, 0, true);
         std::vector<SLevelOverload> overloads;
         const SLevelCycle cycleX = LevelFirstEmployee(fx, At(5, 17), pX->m_nId, overloads);

@@ -19,6 +19,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -78,6 +81,11 @@ void BuildPinnedOverlap(CDocumentFixture& fx)
     }
 }
 
+std::string Text(qint64 t)
+{
+    return FormatDate(t, u"%d.%m.%Y %H:%M").toStdString();
+}
+
 bool Overlap(const CTask* p1, const CTask* p2)
 {
     return p1->m_timeStart < p2->m_timeFinish && p2->m_timeStart < p1->m_timeFinish;
@@ -113,6 +121,7 @@ class CLevellingCommandTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOverloadLeftIsReported);
     CPPUNIT_TEST(testExtensionInCalendarDays);
     CPPUNIT_TEST(testStatusTextSaysWhatLevellingCameTo);
+    CPPUNIT_TEST(testNothingToLevelKeepsTheDates);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -313,6 +322,35 @@ public:
                                          fx.frame.m_listInformation.join(u'|').toStdString());
         }
         CPPUNIT_ASSERT(LoadResourceString(nIdsLevelDone).startsWith(QStringLiteral("Levelling done")));
+    }
+
+    void testNothingToLevelKeepsTheDates()
+    {
+        // Tasks side by side on Monday with room to Friday 12 July, none with personnel:
+        // levelling has nothing to do and leaves every date where the plan had it.
+        CDocumentFixture fx;
+        CPack* pMain = fx.Main();
+        pMain->m_timeStart = At(1, 8);
+        pMain->m_timeStatus = At(1, 8);
+        CTask* pA = fx.model.AddTask(pMain, 11, At(1, 8), 8 * nHour);
+        fx.model.AddTask(pMain, 12, At(1, 8), 8 * nHour);
+        fx.model.AddLink(pA, fx.model.AddTask(pMain, 13, At(2, 8), 8 * nHour));
+        fx.model.AddTask(pMain, 14, At(1, 8), 16 * nHour);
+        pMain->m_timeFinish = At(12, 17);
+        CTasks tasks;
+        pMain->GetAllTasks(tasks);
+        std::vector<std::pair<qint64, qint64>> before;
+        for (const CTask* pTask : tasks)
+            before.emplace_back(pTask->m_timeStart, pTask->m_timeFinish);
+        fx.doc.BuildOptimization(pMain);
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        size_t i = 0;
+        for (const CTask* pTask : tasks) {
+            const std::string strName = std::to_string(pTask->m_nId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, Text(before[i].first), Text(pTask->m_timeStart));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, Text(before[i].second), Text(pTask->m_timeFinish));
+            ++i;
+        }
     }
 };
 

@@ -791,7 +791,7 @@ public:
             int nMode;
             qint64 arrCodes[5]; // A, B, C, P, D
         } cases[] = {
-            {"network", 0, {5, 6, 2, 3, 4}}, {"start", 1, {4, 5, 1, 2, 3}}, {"id", 2, {1, 2, 3, 5, 4}},
+            {"network", 0, {4, 5, 1, 2, 3}}, {"start", 1, {4, 5, 1, 2, 3}}, {"id", 2, {1, 2, 3, 5, 4}},
             {"code", 3, {3, 4, 5, 1, 2}},    {"name", 4, {3, 4, 2, 5, 1}},
         };
         for (const auto& entry : cases) {
@@ -864,6 +864,8 @@ public:
                 codes.push_back(pChild->m_nWbsCode);
                 CPPUNIT_ASSERT_MESSAGE(strCase + " unique", unique.insert(pChild->m_nWbsCode).second);
             }
+            CPPUNIT_ASSERT_MESSAGE(strCase + " codes 1 to n",
+                                   *unique.begin() == 1 && *unique.rbegin() == qint64(children.size()));
             CShapes sorted;
             fx.Root()->GetChildrenSorted(sorted);
             std::vector<CShape*> order;
