@@ -16,7 +16,6 @@
 #include "BaseCalss/document/TestCaseHost.h"
 #include "BaseCalss/document/TestCaseRoom.h"
 #include "BaseCalss/files/LockExt.h"
-#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -31,8 +30,8 @@
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/XmlHelpers.h"
-#include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "tests/ArchiveReadBack.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFixture.h"
@@ -807,17 +806,7 @@ public:
 
             const int nLevels = bGrouped ? nDepth : nDepth - 1;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, fx.Main()->GetLevelsBelow());
-            CMemFile file(4096);
-            CArchive store(&file, CArchive::store);
-            CPPUNIT_ASSERT_MESSAGE(strCase, fx.Main()->Serialize(store, nullptr, false, false));
-            store.Close();
-            CMemFile memory(file.GetData());
-            CArchive load(&memory, CArchive::load);
-            CPack read;
-            CMapShapes mapShapes;
-            CPPUNIT_ASSERT_MESSAGE(strCase, read.Serialize(load, &mapShapes, false, false));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(0), qint64(load.GetBytesLeft()));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, read.GetLevelsBelow());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, ArchiveReadBack(fx.Main(), strCase)->GetLevelsBelow());
         }
     }
 
