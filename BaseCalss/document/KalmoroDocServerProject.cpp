@@ -48,6 +48,7 @@ namespace
 
 constexpr unsigned nIdsCompareBaseline = 23913;
 constexpr unsigned nIdsStylesheet = 25884;
+constexpr unsigned nIdsMemberOutsideCombine = 27145;
 constexpr unsigned nIdsLockRefused = 26683;
 constexpr int nKindLoad = 23300;
 constexpr int nMsgLoadTestCase = 1151;
@@ -485,6 +486,15 @@ bool CKalmoroDoc::ReloadDBCombineProject()
                                      .arg(pSub->m_strUUID));
         if (nodes.IsEmpty())
             continue;
+        // Inside the summary project the pack's subprojects sit one level lower; one that would
+        // nest past the bound stays where it is.
+        if (const int nDepth = pMain->GetDepthWith(*pSub) + 1; nDepth > CPack::nMaxDepth) {
+            McpMessageBoxText(FormatResourceString(nIdsMemberOutsideCombine, pSub->m_strName,
+                                                   GetAttributStringXML(nodes.GetItem(0), u"name", QString()), nDepth,
+                                                   CPack::nMaxDepth),
+                              MB_OK | MB_ICONWARNING);
+            continue;
+        }
         const int nId = GetAttributIntXML(nodes.GetItem(0), u"id", -1);
         QList<CPack*> list;
         mapGroups.Lookup(nId, list);

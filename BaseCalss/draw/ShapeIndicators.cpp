@@ -84,8 +84,7 @@ void CShape::DrawReserve(CDC& dc, QPoint pointScroll, const RECT& rectClip, int 
         return;
     qint64 tReference = shape.m_timeLatestFinish;
     if (const CPack* pParent = shape.m_pParent)
-        tReference = pParent->m_bFixTime || !pParent->m_pParent ? pParent->m_timeFinish
-                                                                 : pParent->GetFixedParentFinish();
+        tReference = pParent->GetChildFinishBound();
     const int y = geometry.GetRowMiddle(shape.m_nRow);
     const int xa = geometry.TimeToPixel(shape.m_timeEarliestStart);
     const int xb = geometry.TimeToPixel(shape.m_timeLatestFinish);

@@ -902,6 +902,13 @@ qint64 CPack::GetChildStartBound() const
     return m_pParent->GetFixedParentStart();
 }
 
+qint64 CPack::GetChildFinishBound() const
+{
+    if (m_bFixTime || !m_pParent)
+        return m_timeFinish;
+    return m_pParent->GetFixedParentFinish();
+}
+
 bool CPack::IsAncestorOf(const CShape* pShape) const
 {
     for (const CPack* pNode = pShape ? pShape->m_pParent : nullptr; pNode; pNode = pNode->m_pParent) {

@@ -124,9 +124,10 @@ public:
     // SetUUID call it); a shape the index does not hold is left alone.
     void RekeyShape(CShape* pShape);
 
-    // The start no child of the pack may precede: the pack's own when it is fixed or the
-    // root, else the start of the nearest fixed shape above it.
+    // The start no child of the pack may precede, and the finish none may pass: the pack's
+    // own when it is fixed or the root, else those of the nearest fixed shape above it.
     qint64 GetChildStartBound() const;
+    qint64 GetChildFinishBound() const;
 
     // Queries over the subtree.
     bool IsAncestorOf(const CShape* pShape) const;

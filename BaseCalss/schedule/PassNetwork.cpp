@@ -804,11 +804,7 @@ qint64 PassFrameStart(const CTask* pTask)
 qint64 PassFrameFinish(const CTask* pTask)
 {
     const CPack* pParent = pTask->m_pParent;
-    if (pParent == nullptr)
-        return pTask->m_timeFinish;
-    if (pParent->m_bFixTime || pParent->m_pParent == nullptr)
-        return pParent->m_timeFinish;
-    return pParent->m_pParent->GetFixedParentFinish();
+    return pParent ? pParent->GetChildFinishBound() : pTask->m_timeFinish;
 }
 
 void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks)

@@ -1,12 +1,10 @@
 // The integration server's patch of a loaded project, over the calendar "Standard"
 // (Mon-Fri 08-12, 13-17; Thursday 3 October 2024 is a holiday).
 #include "BaseCalss/formats/ExternPatch.h"
-#include "BaseCalss/model/MapShapes.h"
+#include "tests/ArchiveReadBack.h"
 #include "tests/ModelFixture.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/XmlDocument.h"
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -191,17 +189,7 @@ public:
             const int nLevels = c.nParentDepth + (c.bApplied ? c.nLevels : 0);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, fx.Root()->GetLevelsBelow());
 
-            CMemFile file(4096);
-            CArchive store(&file, CArchive::store);
-            CPPUNIT_ASSERT_MESSAGE(strCase, fx.Root()->Serialize(store, nullptr, false, false));
-            store.Close();
-            CMemFile memory(file.GetData());
-            CArchive load(&memory, CArchive::load);
-            CPack read;
-            CMapShapes mapShapes;
-            CPPUNIT_ASSERT_MESSAGE(strCase, read.Serialize(load, &mapShapes, false, false));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(0), qint64(load.GetBytesLeft()));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, read.GetLevelsBelow());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, ArchiveReadBack(fx.Root(), strCase)->GetLevelsBelow());
         }
     }
 };

@@ -27,8 +27,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -311,6 +314,41 @@ void CheckRefused(const char* pszWay, CDeepProject& p, const SAnswer& answer, co
     CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": undo steps", nUndo, p.UndoCount());
 }
 
+// Levels of packs below the pack and packs above the shape, counted here by a walk of their
+// own.
+int LevelsBelow(const CPack* pPack)
+{
+    int nLevels = 0;
+    for (const CPack* pChild : pPack->m_packs)
+        nLevels = std::max(nLevels, 1 + LevelsBelow(pChild));
+    return nLevels;
+}
+
+int DepthOf(const CShape* pShape)
+{
+    int nDepth = 0;
+    for (const CPack* pParent = pShape->m_pParent; pParent; pParent = pParent->m_pParent)
+        ++nDepth;
+    return nDepth;
+}
+
+// A tree a few levels short of the bound: a chain with branches of a few levels at its deep
+// end and a task now and then.
+void RandomTreeNearTheBound(CDeepProject& p, std::mt19937& random)
+{
+    CPack* pRoot = p.Root();
+    const qint64 t = pRoot->GetStartTime();
+    CPack* pLeaf = AddChain(pRoot, pRoot, nMax - 3 - int(random() % 6));
+    for (int n = 0; n < 8; ++n) {
+        CPack* pAt = PackAtDepth(pRoot, DepthOf(pLeaf) - int(random() % 10));
+        CPack* pBranch = AddChain(pRoot, pAt, 1 + int(random() % 4));
+        if (random() % 2)
+            pBranch->NewTask(pRoot, 2, QPoint(), t, 0, 8 * 3600, false, 0);
+    }
+    pLeaf->NewTask(pRoot, 2, QPoint(), t, 0, 8 * 3600, false, 0);
+    p.Settle();
+}
+
 QString TooDeep(int nDepth)
 {
     return FormatResourceString(nIdsTooDeep, nDepth, nMax);
@@ -456,6 +494,7 @@ class CPackNestingTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioLeavesOutAProjectTooDeepBelowIt);
     CPPUNIT_TEST(testSaveOfTooDeepATreeKeepsTheFile);
     CPPUNIT_TEST(testDeepestTreeSchedulesPaintsAndKeepsItsBaseline);
+    CPPUNIT_TEST(testRandomStepsNearTheBoundKeepTheFile);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -617,6 +656,129 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), p.Root()->m_plans.GetCount());
         CPPUNIT_ASSERT_EQUAL(nMax, p.Root()->m_plans.GetHead()->m_pack.GetLevelsBelow());
         CPPUNIT_ASSERT(p.fx.Frame()->grab().width() > 0);
+    }
+
+    // Random trees near the bound, random steps through the tools and the paste command, each
+    // with the depth it gives worked out here: a step within the bound is taken, saved, the
+    // file opened and saved again to the same bytes; one beyond it is refused with that depth
+    // and leaves the project's bytes and undo steps as they were.
+    void testRandomStepsNearTheBoundKeepTheFile()
+    {
+        for (unsigned nSeed = 1; nSeed <= 3; ++nSeed) {
+            std::mt19937 random(nSeed);
+            const auto pick = [&random](size_t n) { return size_t(random() % n); };
+            CDeepProject p;
+            RandomTreeNearTheBound(p, random);
+            int nTaken = 0;
+            int nRefused = 0;
+            for (int nStep = 0; nStep < 30; ++nStep) {
+                CPacks packs;
+                p.Root()->GetAllPacks(packs);
+                std::vector<CPack*> all;
+                std::vector<CPack*> deep;
+                for (CPack* pPack : packs) {
+                    if (pPack == p.Root())
+                        continue;
+                    all.push_back(pPack);
+                    if (DepthOf(pPack) >= nMax - 12)
+                        deep.push_back(pPack);
+                }
+                const auto somePack = [&]() { return pick(4) != 0 ? deep[pick(deep.size())] : all[pick(all.size())]; };
+                const QByteArray before = p.Bytes();
+                const qsizetype nUndo = p.UndoCount();
+                const int nDeepestBefore = LevelsBelow(p.Root());
+                std::string strCase = "seed " + std::to_string(nSeed) + ", step " + std::to_string(nStep) + ": ";
+                int nDepth = 0;
+                bool bMove = false;
+                SAnswer answer;
+                switch (pick(4)) {
+                case 0: {
+                    CPack* pParent = somePack();
+                    nDepth = DepthOf(pParent) + 1;
+                    strCase += "new subproject below depth " + std::to_string(DepthOf(pParent));
+                    answer = p.Tool("velmorax_subproject_create",
+                                    R"({"name":"New","parentUuid":)" + p.Uuid(pParent) + "}");
+                    break;
+                }
+                case 1: {
+                    CPack* pMoved = somePack();
+                    CPack* pTarget = somePack();
+                    if (pTarget == pMoved || pTarget == pMoved->m_pParent || pMoved->IsAncestorOf(pTarget))
+                        continue;
+                    bMove = true;
+                    nDepth = DepthOf(pTarget) + 1 + LevelsBelow(pMoved);
+                    strCase += "move of " + std::to_string(LevelsBelow(pMoved)) + " levels below depth " +
+                               std::to_string(DepthOf(pTarget));
+                    answer = p.Tool("velmorax_element_move", R"({"uuid":)" + p.Uuid(pMoved) + R"(,"newParentUuid":)" +
+                                                                 p.Uuid(pTarget) + "}");
+                    break;
+                }
+                case 2: {
+                    CPack* pCopied = somePack();
+                    CPack* pTarget = somePack();
+                    nDepth = DepthOf(pTarget) + 1 + LevelsBelow(pCopied);
+                    strCase += "paste of " + std::to_string(LevelsBelow(pCopied)) + " levels below depth " +
+                               std::to_string(DepthOf(pTarget));
+                    p.Select(pCopied);
+                    CPPUNIT_ASSERT(p.Run(C::nIdEditCopy));
+                    p.Base()->m_typeControl = 0;
+                    p.Base()->m_pPack = pTarget;
+                    p.Base()->m_nInteractionWord[0] = qint64(quint64(quint32(-100000)) << 32);
+                    answer = p.Window([&] { CPPUNIT_ASSERT(p.Run(C::nIdEditPaste)); });
+                    p.Base()->m_pPack = nullptr;
+                    p.Base()->m_typeControl = 2;
+                    break;
+                }
+                default: {
+                    CPack* pPack = somePack();
+                    const CShape* pGrouped = pPack;
+                    if (!pPack->m_tasks.IsEmpty() && pick(2) == 0)
+                        pGrouped = pPack->m_tasks.GetHead();
+                    nDepth = pGrouped->IsPack() ? DepthOf(pPack) + 1 + LevelsBelow(pPack) : DepthOf(pGrouped);
+                    strCase += std::string(pGrouped->IsPack() ? "pack" : "task") + " at depth " +
+                               std::to_string(DepthOf(pGrouped)) + " grouped";
+                    answer = p.Tool("velmorax_element_subproject_group", R"({"uuid":)" + p.Uuid(pGrouped) + "}");
+                    break;
+                }
+                }
+                strCase += " (" + std::to_string(nDepth) + ")";
+                if (nDepth > nMax) {
+                    ++nRefused;
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": refused", !answer.bTaken);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": " + Text(answer.strReason),
+                                           answer.strReason.contains(TooDeep(nDepth)));
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": unchanged", p.Bytes() == before);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": undo steps", nUndo, p.UndoCount());
+                    continue;
+                }
+                ++nTaken;
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": taken, " + Text(answer.strReason), answer.bTaken);
+                const int nDeepest = LevelsBelow(p.Root());
+                if (!bMove)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::max(nDeepestBefore, nDepth), nDeepest);
+                CPPUNIT_ASSERT_MESSAGE(strCase, nDeepest <= nMax);
+                const QString strFirst = p.Path("first.kpj");
+                const QString strSecond = p.Path("second.kpj");
+                // The file keeps when the project was last read and written, which the save
+                // and the opening set from the clock: held at one time for both saves.
+                const auto holdFileTimes = [&p] {
+                    p.Root()->m_timeRead = CDocumentFileFixture::nFileTime;
+                    p.Root()->m_timeUpdate = CDocumentFileFixture::nFileTime;
+                };
+                holdFileTimes();
+                p.Base()->m_typeSource = CKalmoroDoc::nTypeSourceProject;
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": saved", p.Doc()->OnSaveDocument(strFirst));
+                const SAnswer opened = p.Open(strFirst);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": opened, " + Text(opened.strReason), opened.bTaken);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": opened", nDeepest, LevelsBelow(p.Root()));
+                holdFileTimes();
+                p.Base()->m_typeSource = CKalmoroDoc::nTypeSourceProject;
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": saved again", p.Doc()->OnSaveDocument(strSecond));
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": the same bytes", CDocumentFileFixture::FileBytes(strFirst) ==
+                                                                          CDocumentFileFixture::FileBytes(strSecond));
+            }
+            CPPUNIT_ASSERT(nTaken > 0 && nRefused > 0);
+        }
     }
 };
 

@@ -31,6 +31,7 @@
 #include "foundation/SisDocumentReference.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/MemFile.h"
+#include "tests/ArchiveReadBack.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFixture.h"
@@ -218,6 +219,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSignatureUploads);
     CPPUNIT_TEST(testPortfolioLoadOrderAndSave);
     CPPUNIT_TEST(testCombinedProjectsGrouped);
+    CPPUNIT_TEST(testCombinedMemberTooDeepStaysInThePortfolio);
     CPPUNIT_TEST(testExplodeRefusals);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
@@ -752,6 +754,62 @@ public:
         CPPUNIT_ASSERT_EQUAL(nCombineId, nMapped);
     }
 
+    // A summary project puts its members one level lower. A member whose subprojects would then
+    // nest deeper than a project holds stays directly in the portfolio, with the reason; the
+    // others are grouped, and the tree saves and reads back whole.
+    void testCombinedMemberTooDeepStaysInThePortfolio()
+    {
+        g_settings.bAdjustReference = true;
+        // A project of about a thousand subprojects uploads some 37 MiB.
+        m_pServer->Switch("limit=" + std::to_string(64 * 1024 * 1024));
+        for (const int nDepth : {999, 1000, 1001}) {
+            const std::string strCase = "members nested " + std::to_string(nDepth) + " deep in the summary";
+            const bool bGrouped = nDepth <= CPack::nMaxDepth;
+            // Inside the container Deep sits two levels down, its chain below it.
+            const int nDeep = SaveNewProject(QStringLiteral("Deep"), nullptr, nDepth - 2);
+            const int nFlat = SaveNewProject(QStringLiteral("Flat"));
+            const int nPortfolioId = CreatePortfolioOfBoth(nDeep, nFlat);
+            const int nCombineId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Summary"), QString());
+            CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nCombineId, QStringLiteral("Summary"), true,
+                                                       QString(), QStringLiteral("%1 %2").arg(nDeep).arg(nFlat)));
+            CDocumentFixture fx;
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"),
+                                                                     {quint32(nDeep), quint32(nFlat)}, {}, 1, 2, 0));
+            CPack* pContainer = nullptr;
+            CPack* pDeep = nullptr;
+            for (CPack* pPack : fx.Main()->m_packs) {
+                if (pPack->m_bCombine)
+                    pContainer = pPack;
+                if (pPack->m_strName == QStringLiteral("Deep"))
+                    pDeep = pPack;
+            }
+            CPPUNIT_ASSERT_MESSAGE(strCase, pContainer);
+            QStringList listInner;
+            for (CPack* pPack : pContainer->m_packs) {
+                listInner.append(pPack->m_strName);
+                if (pPack->m_strName == QStringLiteral("Deep"))
+                    pDeep = pPack;
+            }
+            CPPUNIT_ASSERT_MESSAGE(strCase, pDeep);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bGrouped ? QStringLiteral("Deep Flat") : QStringLiteral("Flat"),
+                                         listInner.join(u' '));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bGrouped ? pContainer : fx.Main(), pDeep->m_pParent);
+            const QString strReason =
+                FormatResourceString(27145, QStringLiteral("Deep"), QStringLiteral("Summary"), nDepth, CPack::nMaxDepth);
+            qsizetype nReasons = 0;
+            for (const SMessageBoxRequest& request : fx.boxes.m_requests)
+                nReasons += request.strText == strReason ? 1 : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(bGrouped ? 0 : 1), nReasons);
+            qint32 nProjectId = -1;
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.m_mapProjectId.Lookup(pDeep->m_nId, nProjectId));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nDeep, int(nProjectId));
+
+            const int nLevels = bGrouped ? nDepth : nDepth - 1;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, fx.Main()->GetLevelsBelow());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLevels, ArchiveReadBack(fx.Main(), strCase)->GetLevelsBelow());
+        }
+    }
+
     // Explode is refused, with one error box naming every reason and nothing asked or sent,
     // for a task directly below the project and for a project without subprojects.
     void testExplodeRefusals()
@@ -1232,11 +1290,16 @@ private:
         return document.GetXml();
     }
 
-    // A new server project of the fixture's tasks; the UUIDs of its tasks 11, 12 and 13.
-    int SaveNewProject(const QString& strName, QStringList* pTaskUuids = nullptr)
+    // A new server project of the fixture's tasks, with a chain of nChainLevels subprojects;
+    // the UUIDs of its tasks 11, 12 and 13.
+    int SaveNewProject(const QString& strName, QStringList* pTaskUuids = nullptr, int nChainLevels = 0)
     {
         CDocumentFixture fx;
         fx.BuildProject();
+        // A chain of subprojects nesting nChainLevels deep below the project.
+        CPack* pChain = fx.Main();
+        for (int i = 0; i < nChainLevels; ++i)
+            pChain = fx.model.AddPack(pChain, 100000 + i, July2024(1), July2024(10));
         // The server names a new project after its root subproject, id 0.
         fx.Main()->m_nId = 0;
         fx.Main()->InvalidateIndex();
