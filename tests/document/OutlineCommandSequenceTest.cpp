@@ -61,16 +61,6 @@ void BuildRandomTree(CDocumentFixture& fx, QRandomGenerator& random)
     pMain->UpdateTimeFromChildren();
     pMain->RebuildTime(3, true);
 }
-
-std::vector<CPack*> AllPacks(CPack* pMain)
-{
-    CPacks packs;
-    pMain->GetAllPacks(packs);
-    std::vector<CPack*> list{pMain};
-    for (CPack* pPack : packs)
-        list.push_back(pPack);
-    return list;
-}
 } // namespace
 
 class COutlineCommandSequenceTest : public CppUnit::TestFixture
@@ -91,7 +81,7 @@ public:
             CKalmoroDoc& doc = fx.doc;
             for (int nStep = 0; nStep < 24; ++nStep) {
                 // The pack is looked up anew: undo and redo replace the tree.
-                const std::vector<CPack*> packs = AllPacks(fx.Main());
+                const std::vector<CPack*> packs = PacksOf(fx.Main());
                 CPack* pPack = packs[random.bounded(int(packs.size()))];
                 const int nCommand = int(random.bounded(16));
                 std::string strCommand;
