@@ -9,6 +9,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/OutlineKeys.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Incompatibl.h"
@@ -468,9 +469,10 @@ qintptr CKalmoroView::OnOpenPack(CPack* pPack)
     CTraceScope trace(u"CKalmoroView::OnOpenPack");
     if (!m_pDocument || !m_pDocument->BeginCommand(nCommandKindOpenPack))
         return 0;
+    const std::vector<char> flagsBefore = ExpandedFlags(*GetBase()->m_pMainPack);
     if (pPack)
         pPack->ExpandNextLevel();
-    if (!m_pDocument->EndCommand(nCommandKindOpenPack, false))
+    if (!EndOutlineCommand(nCommandKindOpenPack, flagsBefore))
         return 0;
     FocusLeftPane();
     return 1;
@@ -481,16 +483,27 @@ qintptr CKalmoroView::OnClosePack(CPack* pPack)
     CTraceScope trace(u"CKalmoroView::OnClosePack");
     if (!m_pDocument || !m_pDocument->BeginCommand(nCommandKindClosePack))
         return 0;
+    const std::vector<char> flagsBefore = ExpandedFlags(*GetBase()->m_pMainPack);
     if (pPack) {
         // Closing a pack closes every pack below it.
         pPack->m_bExpanded = 0;
         for (CPack* pSub : pPack->m_packs)
             pSub->SetExpanded(false);
     }
-    if (!m_pDocument->EndCommand(nCommandKindClosePack, false))
+    if (!EndOutlineCommand(nCommandKindClosePack, flagsBefore))
         return 0;
     FocusLeftPane();
     return 1;
+}
+
+bool CKalmoroView::EndOutlineCommand(int nKind, const std::vector<char>& flagsBefore)
+{
+    // The packs were open and closed so already.
+    if (ExpandedFlags(*GetBase()->m_pMainPack) == flagsBefore) {
+        m_pDocument->EndCommandUnchanged(nKind);
+        return true;
+    }
+    return m_pDocument->EndCommand(nKind, false);
 }
 
 CPack* CKalmoroView::PackInTree(quintptr nPack) const
@@ -543,16 +556,23 @@ void CKalmoroView::ChangeChart(unsigned nId)
     m_pBase = GetBase();
     if (!m_pBase || !m_pDocument->BeginCommand(nCommandKindChart))
         return;
+    bool bChanged = false;
     if (CControlConfig* pLower = m_pBase->GetControlConfig(true)) {
         for (const SChartChoice& choice : s_chartChoices) {
             int nStructure = 0;
             if (choice.nId == nId && CStructureHelper::GetChartStructure(choice.nChartCtrl, nStructure)) {
+                bChanged = bChanged || pLower->m_typeChartCtrl != choice.nChartCtrl ||
+                           pLower->m_typeStructure != nStructure;
                 pLower->m_typeChartCtrl = choice.nChartCtrl;
                 pLower->m_typeStructure = nStructure;
             }
         }
     }
-    m_pDocument->EndCommand(nCommandKindChart, false);
+    // The chart the lower pane shows already.
+    if (bChanged)
+        m_pDocument->EndCommand(nCommandKindChart, false);
+    else
+        m_pDocument->EndCommandUnchanged(nCommandKindChart);
 }
 
 void CKalmoroView::resizeEvent(QResizeEvent* pEvent)

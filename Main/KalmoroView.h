@@ -22,6 +22,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class CBase;
 class CBaseWnd;
@@ -441,6 +442,9 @@ private:
     void DeleteAllSerialsOf(bool bIncoming);
     // The keyboard focus to the view window's left pane (the list) when it has one.
     void FocusLeftPane();
+    // Ends an open or close bracket: without an undo step when the packs' open flags are
+    // those taken before (ExpandedFlags); false when the bracket rolled back.
+    bool EndOutlineCommand(int nKind, const std::vector<char>& flagsBefore);
     CBase* GetBase() const;
     // The document's commands and the pool messages (KalmoroViewCommandsPool.cpp).
     void MapDocumentCommands();

@@ -357,6 +357,11 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     }
     if (!m_pDocument->BeginCommand(nCommandKindTaskOk))
         return 0;
+    // OK without an edit.
+    if (pTask->IsEqual(copy) && SameDocuments(copy, *pTask)) {
+        m_pDocument->EndCommandUnchanged(nCommandKindTaskOk);
+        return 1;
+    }
     // The server takes the edited documents first; the copy may go with the panel's next
     // switch: take what the steps below need first.
     if (bDocuments)
@@ -425,6 +430,11 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
     const int nKind = pPack == pRoot ? nCommandKindProjectOk : nCommandKindSubprojectOk;
     if (!m_pDocument->BeginCommand(nKind))
         return 0;
+    // OK without an edit.
+    if (CPack::IsEqual(pPack, pCopy) && SameDocuments(*pCopy, *pPack)) {
+        m_pDocument->EndCommandUnchanged(nKind);
+        return 1;
+    }
     pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = pPack->m_nId;
     if (CPack* pParent = pPack->m_pParent) {
         if (pRoot->m_bPortfolio && pParent == pRoot && pCopy->m_timeStart < pRoot->m_timeStart)

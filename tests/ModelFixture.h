@@ -29,6 +29,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
+#include <vector>
 
 class CModelFixture
 {
@@ -125,3 +126,14 @@ private:
     std::unique_ptr<CResourceReference> m_pPool;
     CPack* m_pRoot;
 };
+
+// The pack and every pack below it, in the tree's order.
+inline std::vector<CPack*> PacksOf(CPack* pMain)
+{
+    CPacks list;
+    pMain->GetAllPacks(list);
+    std::vector<CPack*> packs{pMain};
+    for (CPack* pPack : list)
+        packs.push_back(pPack);
+    return packs;
+}

@@ -137,6 +137,9 @@ void ReservePass(CPack* pMain, qint64 timeStatus)
 // tasks stay.
 constexpr int nKindMoveInNewPack = 23234;
 constexpr int nKindMoveOutPack = 23235;
+// Opening and closing packs: the levels, expand and collapse commands.
+constexpr int nKindFirstOutline = 23271;
+constexpr int nKindLastOutline = 23274;
 
 // Whether the reserve pass would add temporary incompatibility links: a group of two tasks or
 // more anywhere in the tree.
@@ -344,9 +347,11 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
         }
     }
 
-    // Employees assigned outside their work dates.
+    // Employees assigned outside their work dates. Opening or closing packs changes neither
+    // an assignment nor a date: what lies outside did so before, and the packs still open.
     QList<CPack::SResourceUseRecord> listUses;
-    pMain->GetEmployeesOutsideWorkDates(&listUses);
+    if (nKind < nKindFirstOutline || nKind > nKindLastOutline)
+        pMain->GetEmployeesOutsideWorkDates(&listUses);
     CConflictWorkTasks listWork;
     for (const CPack::SResourceUseRecord& use : listUses)
         listWork.append({use.pTask, use.nKind, use.nId});

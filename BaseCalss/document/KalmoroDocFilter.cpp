@@ -9,6 +9,8 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/TraceScope.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 namespace
 {
@@ -18,6 +20,16 @@ constexpr int nMsgScrollHome = 1102;     // +78: wParam 1 left, lParam 1 top
 constexpr int nMsgCheckStructure = 1143; // +119
 // The time-scaled view types whose scroll position follows a new period.
 constexpr int s_timeScaledViews[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 16, 17, 19};
+
+// The filter's stored form: its flags and every entry with its value.
+QByteArray FilterBytes(const CResourceFilter& filter)
+{
+    CMemFile file(1024);
+    CArchive ar(&file, CArchive::store);
+    ArchiveStoreResourceFilter(ar, filter);
+    ar.Close();
+    return file.GetData();
+}
 
 } // namespace
 
@@ -44,6 +56,16 @@ void CDocumentEditCommands::OnStartFilter()
         data.filter = *pFilter;
     CFilterDialog* pDialog = GetFilterDialog();
     if (pDialog && pDialog->Edit(base.GetControl(), data) && m_doc.BeginCommand(nKindFilter)) {
+        // OK on the values the view has already changes nothing.
+        const CResourceFilter* pFilter = base.GetFilter();
+        if ((data.pPack ? data.pPack : base.m_pMainPack) == pViewPack && data.strText == base.m_strFilterText &&
+            data.timeStart == base.m_pSnippet[0] && data.timeFinish == base.m_pSnippet[1] &&
+            (!pFilter || FilterBytes(data.filter) == FilterBytes(*pFilter))) {
+            m_doc.EndCommandUnchanged(nKindFilter);
+            if (CDocumentView* pView = m_doc.GetFirstView())
+                pView->PostMessage(nMsgCheckStructure, 0);
+            return;
+        }
         if (data.pPack != pViewPack)
             if (CDocumentView* pView = m_doc.GetFirstView())
                 pView->SendMessageParams(nMsgScrollHome, 1, 1);

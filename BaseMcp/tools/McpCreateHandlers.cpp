@@ -255,6 +255,7 @@ void McpTaskUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     if (!McpBeginCommand(doc, request, nKindTaskUpdate, strTool))
         return;
     const SDoneWork done = TakeDoneWork(*pTask);
+    const QByteArray recordBefore = McpElementRecord(*pTask);
     if (bFixedType)
         pTask->GetResource().SetTypeFixed(nFixedType);
     if (McpArgPresent(arguments, u"name"))
@@ -287,6 +288,11 @@ void McpTaskUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         MoveOneDate(*pTask, bDuration, nDuration, bStart, timeStart, bFinish, timeFinish, bSwitchChanged);
     }
     KeepDoneWork(*pTask, done);
+    // Values the task has already: nothing to schedule, no undo step.
+    if (McpElementRecord(*pTask) == recordBefore) {
+        McpEndCommandUnchanged(doc, request, nKindTaskUpdate, McpElementJson(*pTask));
+        return;
+    }
     // The forward pass's network serves the bracket end's passes over the same tree; where the
     // bracket end's walk writes every task's path weights, the pass leaves them.
     CPassNetworkScope networks;

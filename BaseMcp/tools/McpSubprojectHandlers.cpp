@@ -72,6 +72,8 @@ void McpSubprojectUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     const QString strTool = QStringLiteral("velmorax_subproject_update");
     if (!McpBeginCommand(doc, request, nKindSubprojectUpdate, strTool))
         return;
+    const QByteArray recordBefore = McpElementRecord(*pPack);
+    const int bPrimaryColorBefore = pPack->m_bPrimaryColor;
     if (!strName.isEmpty())
         pPack->m_strName = strName;
     if (bStart)
@@ -90,6 +92,11 @@ void McpSubprojectUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         pPack->m_colorrefFill = nColor;
     if (present(u"primaryColor"))
         pPack->m_bPrimaryColor = McpArgBool(arguments, u"primaryColor", true) ? 1 : 0;
+    // Values the subproject has already: nothing to schedule, no undo step.
+    if (McpElementRecord(*pPack) == recordBefore && pPack->m_bPrimaryColor == bPrimaryColorBefore) {
+        McpEndCommandUnchanged(doc, request, nKindSubprojectUpdate, McpElementJson(*pPack));
+        return;
+    }
     if (bStart || bFinish || bFixed) {
         pPack->UpdateTimeFromChildren();
         main.RebuildTime(0, true);

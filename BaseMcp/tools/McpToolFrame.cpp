@@ -4,11 +4,14 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shape.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
 #include "foundation/McpText.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 #include <cmath>
 #include <limits>
@@ -51,6 +54,24 @@ bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QStr
     }
     request.result = answer;
     return true;
+}
+
+QByteArray McpElementRecord(CShape& shape)
+{
+    CMemFile file(1024);
+    CArchive ar(&file, CArchive::store);
+    if (shape.IsPack())
+        shape.CShape::Serialize(ar, nullptr);
+    else
+        static_cast<CTask&>(shape).Serialize(ar, nullptr);
+    ar.Close();
+    return file.GetData();
+}
+
+void McpEndCommandUnchanged(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const CMcpJson& answer)
+{
+    doc.EndCommandUnchanged(nKind);
+    request.result = answer;
 }
 
 bool McpAcceptsPackDepth(SMcpRequest& request, int nDepth)

@@ -2,11 +2,13 @@
 
 #include "BaseMcp/McpJson.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 class CKalmoroDoc;
 class CPack;
+class CShape;
 struct SMcpRequest;
 
 // The pieces every handler of the project tools shares: the document's main pack, the
@@ -23,6 +25,13 @@ bool McpBeginCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QS
 // EndCommand; the answer becomes the call's result, or on a roll-back the report. True when
 // the change stands.
 bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QString& strTool, const CMcpJson& answer);
+
+// The element's own record as the project file writes it (a task with its assignments, a
+// pack without its children), to know an update that changed nothing.
+QByteArray McpElementRecord(CShape& shape);
+// Closes the bracket of an update that changed nothing: no undo step, the change mark as it
+// was; the answer becomes the call's result.
+void McpEndCommandUnchanged(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const CMcpJson& answer);
 
 // Whether a step may nest packs down to nDepth (CPack::nMaxDepth, the deepest a project
 // file holds); when not, the reason as the call's message (code "rejected") and false.

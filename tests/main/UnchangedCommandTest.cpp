@@ -9,14 +9,17 @@
 // as they were; a box dropped on another band still moves its task into that pack as one
 // undo step.
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/FilterDialog.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/XmlHelpers.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/main/SavedNewUserPlan.h"
 #include "views/BaseWnd.h"
@@ -100,6 +103,18 @@ void DragBox(CAppFixture& app, qint64 nTaskId, int nColumns, int nRows)
     Settle();
 }
 
+// The filter dialog closed with OK on the values it was opened with.
+class COkFilterDialog : public CFilterDialog
+{
+public:
+    COkFilterDialog() : m_pPrevious(SetFilterDialog(this)) {}
+    ~COkFilterDialog() override { SetFilterDialog(m_pPrevious); }
+    bool Edit(int, SFilterDialogData&) override { return true; }
+
+private:
+    CFilterDialog* m_pPrevious;
+};
+
 // What the user sees of the project's history.
 struct SHistory {
     qsizetype nUndo = 0;
@@ -134,6 +149,7 @@ class CUnchangedCommandTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CUnchangedCommandTest);
     CPPUNIT_TEST(testCommandsThatChangeNothing);
     CPPUNIT_TEST(testBoxDroppedOnAnotherBandMovesItsTask);
+    CPPUNIT_TEST(testPacksOpenBesideAssignmentOutsideWorkDates);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -141,7 +157,7 @@ public:
     // was undone (a redo step waits, the title has its "*").
     void testCommandsThatChangeNothing()
     {
-        enum ECommand { linkLinked, boxInBand, gluedBarMove, ownLinkType, again };
+        enum ECommand { linkLinked, boxInBand, gluedBarMove, ownLinkType, again, filterOk, packMessage, panelOk };
         // again: the command (on the hit pack when one is given) given once more after it
         // has run (after nPrime when given) and the plan has been saved.
         const struct {
@@ -172,11 +188,38 @@ public:
             {"task table sorted by name again, after an undo", again, true, 11361},
             {"the view's structure chosen again", again, false, 27201},
             {"the time zoom chosen again", again, false, 11205},
-            {"the time zoom chosen again, after an undo", again, true, 11205}};
+            {"the time zoom chosen again, after an undo", again, true, 11205},
+            {"the filter dialog's OK on its values", filterOk, false},
+            {"a pack's + in the tree on an open pack", packMessage, false, CKalmoroView::nMsgOpenPack, 20},
+            {"a pack's - in the tree on a closed pack", packMessage, true, CKalmoroView::nMsgClosePack, 40,
+             CKalmoroView::nMsgClosePack},
+            {"the task panel's OK with nothing edited", panelOk, false, CKalmoroView::nMsgSuperDialogTaskOk, 12},
+            {"the task panel's OK with nothing edited, after an undo", panelOk, true,
+             CKalmoroView::nMsgSuperDialogTaskOk, 12},
+            {"the subproject panel's OK with nothing edited", panelOk, false, CKalmoroView::nMsgSuperDialogPackOk, 20},
+            {"the project panel's OK with nothing edited", panelOk, true, CKalmoroView::nMsgSuperDialogPackOk, 1},
+            {"the lower load chart's choice made again", again, false, CKalmoroView::nIdChartFirst + 1, 0,
+             CKalmoroView::nIdAddLoad},
+            {"the lower load chart's choice made again, after an undo", again, true, CKalmoroView::nIdChartFirst + 1,
+             0, CKalmoroView::nIdAddLoad}};
         for (const auto& c : cases) {
             CAppFixture app;
-            ShowSavedPlan(app, c.command == boxInBand ? 0 : 2, c.command == again);
+            ShowSavedPlan(app, c.command == boxInBand ? 0 : 2, c.command == again || c.command == packMessage);
             CKalmoroDoc* pDoc = app.Doc();
+            COkFilterDialog filterDialog;
+            // The pack the message names, the root by its id 1.
+            const auto packOf = [pDoc](qint64 nId) {
+                CPack* pMain = pDoc->m_pBase->m_pMainPack;
+                return nId == 1 ? pMain : pMain->GetPackById(nId);
+            };
+            if (c.command == packMessage && c.nPrime) {
+                // The pack closed by its - in the tree first, then saved.
+                SendWindowMessage(app.fx.View(), c.nPrime, quintptr(packOf(c.nHitPack)), 0);
+                Settle();
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !packOf(c.nHitPack)->m_bExpanded);
+                savedplan::PressSave(app);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !pDoc->IsModified());
+            }
             if (c.command == again) {
                 pDoc->m_pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = c.nHitPack;
                 CPPUNIT_ASSERT_MESSAGE(c.pszName, !c.nPrime || app.Run(c.nPrime));
@@ -229,6 +272,23 @@ public:
             } else if (c.command == again) {
                 CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": enabled", app.Run(c.nId));
                 Settle();
+            } else if (c.command == filterOk) {
+                CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": enabled", app.Run(10479));
+                Settle();
+            } else if (c.command == packMessage) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qintptr(1),
+                                             SendWindowMessage(app.fx.View(), c.nId, quintptr(packOf(c.nHitPack)), 0));
+                Settle();
+            } else if (c.command == panelOk) {
+                // The element shown in the properties panel, and its OK.
+                CPack* pMain = pDoc->m_pBase->m_pMainPack;
+                if (c.nId == CKalmoroView::nMsgSuperDialogTaskOk)
+                    pDoc->DialogTask(TaskById(pMain, c.nHitPack));
+                else
+                    pDoc->DialogPack(packOf(c.nHitPack));
+                Settle();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qintptr(1), SendWindowMessage(app.fx.View(), c.nId));
+                Settle();
             } else {
                 // The link's context menu: its own type, ticked.
                 CSerial* pSerial = TaskById(pDoc->m_pBase->m_pMainPack, 12)->m_serialsPrevious.GetHead();
@@ -276,6 +336,52 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Undo Move box in the network"), after.strUndo.toStdString());
         CPPUNIT_ASSERT(after.bModified);
         pDoc->SetModifiedFlag(false);
+    }
+
+    // Bob works on Backend and Database beyond his last day of work: opening and closing the
+    // packs still works, each one undo step, and the assignments stay.
+    void testPacksOpenBesideAssignmentOutsideWorkDates()
+    {
+        const struct {
+            const char* pszName;
+            bool bCloseFirst;
+            unsigned nMessage; // to the view with Build, else the command nId
+            unsigned nId;
+            bool bOpen;
+        } cases[] = {
+            {"Build's + in the tree", true, CKalmoroView::nMsgOpenPack, 0, true},
+            {"Start > Expand All", true, 0, 10544, true},
+            {"Build's - in the tree", false, CKalmoroView::nMsgClosePack, 0, false},
+        };
+        for (const auto& c : cases) {
+            CAppFixture app;
+            ShowSavedPlan(app, 2);
+            CKalmoroDoc* pDoc = app.Doc();
+            const auto build = [pDoc] { return pDoc->m_pBase->m_pMainPack->GetPackById(20); };
+            if (c.bCloseFirst) {
+                SendWindowMessage(app.fx.View(), CKalmoroView::nMsgClosePack, quintptr(build()), 0);
+                Settle();
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !build()->m_bExpanded);
+            }
+            CPack* pMain = pDoc->m_pBase->m_pMainPack;
+            CResourceReference* pPool = pMain->GetReference();
+            SetAttributStringXML(pPool->GetNodeResource(typeResourceEmployee, newuserplan::nBob).GetParentNode(),
+                                 u"work_finish_date", u"2024-07-02");
+            pPool->BuildCaches();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pMain->GetEmployeesOutsideWorkDates(nullptr));
+            const qsizetype nUndo = History(app).nUndo;
+            if (c.nMessage)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qintptr(1),
+                                             SendWindowMessage(app.fx.View(), c.nMessage, quintptr(build()), 0));
+            else
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(c.nId));
+            Settle();
+            const SHistory after = History(app);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + ": " + after.Text(), c.bOpen, build()->m_bExpanded != 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + ": " + after.Text(), nUndo + 1, after.nUndo);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pDoc->m_pBase->m_pMainPack->GetEmployeesOutsideWorkDates(nullptr));
+            pDoc->SetModifiedFlag(false);
+        }
     }
 };
 

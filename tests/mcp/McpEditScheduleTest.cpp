@@ -63,16 +63,6 @@ std::vector<CTask*> TasksById(const CPack* pMain)
     return tasks;
 }
 
-// The pack and every pack below it, in the tree's order.
-std::vector<CPack*> PacksOf(CPack* pMain)
-{
-    CPacks list;
-    pMain->GetAllPacks(list);
-    std::vector<CPack*> packs{pMain};
-    for (CPack* pPack : list)
-        packs.push_back(pPack);
-    return packs;
-}
 
 // The project's bytes with the random identity of each shape made since (a new subproject,
 // wherever the archive names it) written as the identity of its id, so that two documents

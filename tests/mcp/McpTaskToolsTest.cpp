@@ -45,6 +45,7 @@ class CMcpTaskToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTaskUpdateKeepsDoneWork);
     CPPUNIT_TEST(testTaskUpdateCases);
     CPPUNIT_TEST(testOneUndoStepEach);
+    CPPUNIT_TEST(testUpdateToValuesItHasTakesNoStep);
     CPPUNIT_TEST(testDelete);
     CPPUNIT_TEST(testDependencies);
     CPPUNIT_TEST(testCrossProjectLinkRefused);
@@ -213,6 +214,64 @@ public:
         CPPUNIT_ASSERT(afterCreate == fx.doc.Bytes());
         Undo(fx.doc);
         CPPUNIT_ASSERT(initial == fx.doc.Bytes());
+    }
+
+    // An update to the values the element has answers as any other and leaves neither an undo
+    // step nor the change mark: A, B, B take two steps, and two undos give the first bytes.
+    void testUpdateToValuesItHasTakesNoStep()
+    {
+        static const struct {
+            const char* pszTool;
+            qint64 nId;
+            const char* pszFirst;
+            const char* pszAgain;
+        } cases[] = {
+            {"velmorax_task_update", CMcpProjectFixture::idTask11, R"({"name":"A"})", R"({"name":"B"})"},
+            {"velmorax_task_update", CMcpProjectFixture::idTask11, R"({"name":"A"})",
+             R"({"durationHours":3,"fixed":true,"code":"C-7","notes":"n","sameRow":false,"fixedType":"duration"})"},
+            {"velmorax_subproject_update", CMcpProjectFixture::idLevel2, R"({"code":"L"})",
+             R"({"name":"Level 2b","notes":"m","color":"#00FF00","primaryColor":true})"},
+        };
+        for (const auto& c : cases) {
+            CMcpProjectFixture fx;
+            fx.BuildProject();
+            const std::string strUuid = fx.Uuid(c.nId);
+            const auto call = [&](const char* pszArguments) {
+                CMcpJson arguments;
+                CPPUNIT_ASSERT(McpJsonParse(pszArguments, arguments));
+                arguments["uuid"] = CMcpJson::string(strUuid);
+                return fx.Ok(c.pszTool, arguments.serialize());
+            };
+            const QByteArray initial = fx.doc.Bytes();
+            call(c.pszFirst);
+            const CMcpJson second = call(c.pszAgain);
+            const QByteArray changed = fx.doc.Bytes();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszAgain, qsizetype(2), fx.doc.UndoCount());
+            fx.doc.doc.SetModifiedFlag(false);
+            const CMcpJson again = call(c.pszAgain);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszAgain, second.serialize(), again.serialize());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszAgain, qsizetype(2), fx.doc.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(c.pszAgain, changed == fx.doc.Bytes());
+            CPPUNIT_ASSERT_MESSAGE(c.pszAgain, !fx.doc.doc.IsModified());
+            Undo(fx.doc);
+            Undo(fx.doc);
+            CPPUNIT_ASSERT_MESSAGE(c.pszAgain, initial == fx.doc.Bytes());
+        }
+
+        // The dates and the duration the task has.
+        CMcpProjectFixture fx;
+        fx.BuildProject();
+        const CTask* pTask = fx.Task(CMcpProjectFixture::idTask42);
+        const QByteArray bytes = fx.doc.Bytes();
+        fx.doc.doc.SetModifiedFlag(false);
+        const CMcpJson answer =
+            fx.Ok("velmorax_task_update", Args({{"uuid", fx.Uuid(CMcpProjectFixture::idTask42)},
+                                                {"start", McpFormatDateTime(pTask->m_timeStart).toStdString()},
+                                                {"finish", McpFormatDateTime(pTask->m_timeFinish).toStdString()}}));
+        CPPUNIT_ASSERT_EQUAL(McpFormatDateTime(pTask->m_timeStart).toStdString(), S(answer.at("start")));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.doc.UndoCount());
+        CPPUNIT_ASSERT(bytes == fx.doc.Bytes());
+        CPPUNIT_ASSERT(!fx.doc.doc.IsModified());
     }
 
     void testDelete()
