@@ -5,6 +5,7 @@
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/CivilTime.h"
 #include "foundation/ColorHls.h"
+#include "foundation/MessageBox.h"
 #include "foundation/PeriodText.h"
 #include "foundation/Settings.h"
 #include "foundation/TextSplit.h"
@@ -14,6 +15,7 @@ namespace
 constexpr COLORREF nColorPeriod = 0x8080FF;
 constexpr COLORREF nColorFree = 0xC0C0FF;
 constexpr COLORREF nColorWhite = 0xFFFFFF;
+constexpr int IDS_PERIODS_INVALID = 24541;
 
 QString Write(qint64 tStart, qint64 tFinish)
 {
@@ -137,6 +139,16 @@ void CChangeUtilizationDialog::OnListUtilizationChange()
 {
     if (!m_pList)
         return;
+    // An emptied row removes its period; a row that does not read is refused, keeping the periods.
+    for (int r = 0; r < m_pList->GetRowCount(); ++r) {
+        const QString strRow = m_pList->GetItemString(r, 0);
+        qint64 tStart = 0, tFinish = 0;
+        if (!strRow.isEmpty() && !ReadEntry(strRow, tStart, tFinish)) {
+            VelmMessageBoxId(IDS_PERIODS_INVALID, MB_ICONEXCLAMATION);
+            LoadItems();
+            return;
+        }
+    }
     m_strUtilization.clear();
     for (int r = 0; r < m_pList->GetRowCount(); ++r) {
         qint64 tStart = 0, tFinish = 0;

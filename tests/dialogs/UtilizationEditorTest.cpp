@@ -7,6 +7,7 @@
 #include "foundation/PeriodText.h"
 #include "foundation/TextSplit.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -71,6 +72,7 @@ class CUtilizationEditorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelections);
     CPPUNIT_TEST(testEntryReading);
     CPPUNIT_TEST(testListEdits);
+    CPPUNIT_TEST(testUnreadableRowIsRefused);
     CPPUNIT_TEST(testDayColours);
     CPPUNIT_TEST(testSelectionsAgainstDaySet);
     CPPUNIT_TEST_SUITE_END();
@@ -151,7 +153,7 @@ public:
         dialog.Create();
         // Reading stops at the first empty entry; the rows show the entries as written.
         CPPUNIT_ASSERT_EQUAL(std::string("04.03.24-06.03.24|10.03.24"), S(Rows(dialog.GetList()).join(u'|')));
-        EditRow(dialog, 1, QStringLiteral("1.3.24"));
+        EditRow(dialog, 1, QString());
         CPPUNIT_ASSERT_EQUAL(std::string("04.03.24-06.03.24"), S(dialog.m_strUtilization));
         CPPUNIT_ASSERT_EQUAL(1, dialog.GetList()->GetRowCount());
         EditRow(dialog, 0, QStringLiteral("04.03.24 08:00-04.03.24 12:00"));
@@ -168,6 +170,25 @@ public:
         SendWindowMessage(&dialog, CFPSMiniCalendarCtrl::WM_NOTIFY, CCustomDialog::IDC_CALENDAR,
                           CFPSMiniCalendarCtrl::NM_CLICK);
         CPPUNIT_ASSERT_EQUAL(std::string("04.03.24-05.03.24"), S(dialog.m_strUtilization));
+    }
+
+    // A typed row that does not read is refused with a message; every period stays.
+    void testUnreadableRowIsRefused()
+    {
+        for (const char16_t* pszRow : {u"10.03.2024", u"1.3.24", u"10.03.24-12.03.2024", u"10.03.24 x"}) {
+            const QString strRow = QString::fromUtf16(pszRow);
+            CRecordingMessageBoxPresenter presenter;
+            CChangeUtilizationDialog dialog;
+            dialog.m_strUtilization = QStringLiteral("04.03.24-06.03.24;10.03.24");
+            dialog.Create();
+            EditRow(dialog, 1, strRow);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(S(strRow), std::string("04.03.24-06.03.24;10.03.24"),
+                                         S(dialog.m_strUtilization));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(S(strRow), std::string("04.03.24-06.03.24|10.03.24"),
+                                         S(Rows(dialog.GetList()).join(u'|')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(S(strRow), qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(S(strRow), 24541, presenter.m_requests[0].nMessageId);
+        }
     }
 
     void testDayColours()
