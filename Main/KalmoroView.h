@@ -335,8 +335,6 @@ public:
     qintptr OnModified();
     qintptr OnLoadTestCase();
     qintptr OnCheckStructure();
-    // The string naming a step time (60 s to 3600 s), -1 for any other.
-    static int GetStepTimeNameId(qint64 nStepSeconds);
     // The resource kind a view type lists (6: none).
     static int GetExpectedResourceKind(int nViewType);
     // The document's build, insert and display-option commands (CKalmoroViewCommands).

@@ -37,26 +37,6 @@ bool IsTableViewType(int nType)
 }
 } // namespace
 
-int CKalmoroView::GetStepTimeNameId(qint64 nStepSeconds)
-{
-    switch (nStepSeconds) {
-    case 60:
-        return 25380;
-    case 300:
-        return 25390;
-    case 600:
-        return 25400;
-    case 900:
-        return 25410;
-    case 1800:
-        return 25420;
-    case 3600:
-        return 25430;
-    default:
-        return -1;
-    }
-}
-
 int CKalmoroView::GetExpectedResourceKind(int nViewType)
 {
     return CStructureHelper::GetViewResourceKind(nViewType);
@@ -104,7 +84,7 @@ qintptr CKalmoroView::OnWarning(int nKind)
     case 3: {
         const CPack* pMain = m_pBase ? m_pBase->m_pMainPack : nullptr;
         const qint64 nStep = pMain ? pMain->m_config.Peek().m_nStepTime : 0;
-        const int nNameId = GetStepTimeNameId(nStep);
+        const int nNameId = CConfig::GetStepTimeNameId(nStep);
         const QString strName = nNameId < 0 ? QString() : LoadResourceString(unsigned(nNameId));
         m_pDocument->McpMessageBox(nIdsStepTimeRaised, nNoticeStyle, &strName);
         break;

@@ -279,6 +279,26 @@ double CConfig::GetDisplayScale()
     return g_settings.Editor.dScaleStep * qMax(1.0, g_settings.dDpiFactor);
 }
 
+int CConfig::GetStepTimeNameId(qint64 nStepSeconds)
+{
+    switch (nStepSeconds) {
+    case 60:
+        return 25380;
+    case 300:
+        return 25390;
+    case 600:
+        return 25400;
+    case 900:
+        return 25410;
+    case 1800:
+        return 25420;
+    case 3600:
+        return 25430;
+    default:
+        return -1;
+    }
+}
+
 int CConfig::GetFirstRowOffset(int nViewType)
 {
     if ((nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 16 || nViewType == 17)

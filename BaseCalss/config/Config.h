@@ -52,6 +52,8 @@ public:
     // Pixel offset of the first list row of a view type: 0 for the list views, the Gantt
     // list's last applied row height for the second Gantt list (14), 1 for the others.
     static int GetFirstRowOffset(int nViewType);
+    // The string naming a step time (60 s to 3600 s), -1 for any other.
+    static int GetStepTimeNameId(qint64 nStepSeconds);
 
     // Repairs the main records as layouts of their view types (not the additional set) and
     // brings the scalar fields into range. nSchema: the schema of the archive the

@@ -71,18 +71,11 @@ constexpr int nMaxConflictLines = 10;
 constexpr int nTypeLinkNoDelay = 1;
 constexpr int nTypeLinkFinishStart = 0;
 
-// The name of a step time (25380-25430), or empty for another step.
-QString StepName(qint64 nStep)
+// The name of a step time, or empty for another step.
+QString StepTimeName(qint64 nStep)
 {
-    static constexpr struct {
-        qint64 nStep;
-        unsigned nId;
-    } steps[] = {{60, 25380}, {300, 25390}, {600, 25400}, {900, 25410}, {1800, 25420}, {3600, 25430}};
-    for (const auto& step : steps) {
-        if (step.nStep == nStep)
-            return LoadResourceString(step.nId);
-    }
-    return QString();
+    const int nId = CConfig::GetStepTimeNameId(nStep);
+    return nId < 0 ? QString() : LoadResourceString(unsigned(nId));
 }
 
 void RemoveEmployeeAssignment(CTask* pTask, int nKind, int nId)
@@ -538,5 +531,5 @@ void CKalmoroDoc::PrepareMainPack(SPrepareResults& results)
 
     if (bStepLowered && pMain->GetConfig() && pMain->GetConfig()->m_nStepTime < nStepBefore)
         ReportMessage(nIdsStepLowered, nFlagsTopmostInformation,
-                      FormatResourceString(nIdsStepLowered, StepName(pMain->GetConfig()->m_nStepTime)));
+                      FormatResourceString(nIdsStepLowered, StepTimeName(pMain->GetConfig()->m_nStepTime)));
 }

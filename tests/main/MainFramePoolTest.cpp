@@ -1,3 +1,4 @@
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/PoolConnection.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -684,7 +685,7 @@ public:
         const int steps[][2] = {{60, 25380},   {300, 25390},  {600, 25400}, {900, 25410},
                                 {1800, 25420}, {3600, 25430}, {120, -1}};
         for (const auto& step : steps)
-            CPPUNIT_ASSERT_EQUAL(step[1], CKalmoroView::GetStepTimeNameId(step[0]));
+            CPPUNIT_ASSERT_EQUAL(step[1], CConfig::GetStepTimeNameId(step[0]));
     }
 
     // ReloadGlobalPortfolio without bLoad and with unchanged project files loads nothing;
