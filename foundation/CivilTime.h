@@ -31,6 +31,12 @@ constexpr qint64 FloorMod(qint64 a, qint64 b)
     return a - FloorDiv(a, b) * b;
 }
 
+// Start of the day that holds t (00:00 of its day, also for times before 1970).
+constexpr qint64 DayStart(qint64 t)
+{
+    return t - FloorMod(t, SECONDS_PER_DAY);
+}
+
 // Day number (days since 1970-01-01) of a valid date; month 1..12, day 1..31.
 qint64 DaysFromCivil(qint64 nYear, int nMonth, int nDay);
 // Calendar fields of a model time.

@@ -12,9 +12,10 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "foundation/DC.h"
 #include "controls/ResourceCursor.h"
+#include "foundation/CivilTime.h"
 #include "foundation/ColorHls.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "views/TimeScaleMarks.h"
 #include "views/ViewMessages.h"
@@ -27,8 +28,6 @@
 
 namespace
 {
-constexpr qint64 nSecondsPerDay = 86400;
-
 // Windows-style edges of a rectangle: right and bottom exclusive.
 int RightOf(const QRect& rect)
 {
@@ -48,12 +47,6 @@ COLORREF Darken(COLORREF colour, int nBy)
     quint8 nSaturation = 0;
     RgbToHls(colour, nHue, nLuminance, nSaturation);
     return HlsToRgb(nHue, qMax(0, int(nLuminance) - nBy), nSaturation);
-}
-
-qint64 DayStart(qint64 t)
-{
-    const qint64 r = t % nSecondsPerDay;
-    return t - (r < 0 ? r + nSecondsPerDay : r);
 }
 
 // Whether the calendar has no working period on the day that starts at tDay.
@@ -323,11 +316,11 @@ void CCalendarCtrl::DrawSumRow(CDC& dc, const QPoint& pointScroll, qint64 tFrom,
             colourDays = Darken(colourNow, 20);
         }
         if (pCalendar && nLevel >= 7) {
-            for (qint64 tDay = DayStart(tStart); tDay < tEnd; tDay += nSecondsPerDay) {
+            for (qint64 tDay = DayStart(tStart); tDay < tEnd; tDay += SECONDS_PER_DAY) {
                 if (!IsNonWorkingDay(*pCalendar, tDay))
                     continue;
                 const int x0 = DrawPixelOf(qMax(tDay, tStart)) + 1;
-                const int x1 = qMax(DrawPixelOf(qMin(tDay + nSecondsPerDay, tEnd)), x0 + 1);
+                const int x1 = qMax(DrawPixelOf(qMin(tDay + SECONDS_PER_DAY, tEnd)), x0 + 1);
                 dc.FillSolidRect(RectFromEdges(x0, nBandTop, x1, nBandBottom), colourDays);
             }
         }

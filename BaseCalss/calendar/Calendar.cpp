@@ -16,11 +16,6 @@
 
 namespace
 {
-qint64 DayStart(qint64 t)
-{
-    return FloorDiv(t, SECOND_IN_DAY) * SECOND_IN_DAY;
-}
-
 // t + n held at the 64-bit limits: durations counted on past the calendar's sentinels
 // from a time near a limit end there instead of wrapping round.
 qint64 AddHeld(qint64 t, qint64 n)

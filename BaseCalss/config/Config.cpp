@@ -64,11 +64,6 @@ qint64 DecadeYear(qint64 nYearValue)
     return 1900 + FloorDiv(nYearValue - 1900, 10) * 10;
 }
 
-qint64 DayStart(qint64 t)
-{
-    return t - FloorMod(t, SECONDS_PER_DAY);
-}
-
 // Next boundary of fixed-length cells: t itself on a boundary.
 qint64 NextFixed(qint64 t, qint64 d)
 {

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/CivilTime.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 
@@ -27,7 +28,6 @@ constexpr unsigned nIdsLastUse = 26584;
 constexpr unsigned nIdsDuplicateCodes = 31607;
 // Headings of the missing resources, kinds 0-5.
 constexpr unsigned g_nKindHeadings[] = {23160, 23170, 23110, 23120, 23100, 23105};
-constexpr qint64 nDay = 86400;
 
 QString Heading(unsigned nId)
 {
@@ -56,11 +56,6 @@ QList<int> SortedIds(const CMapResources& map, bool bSelectedOnly)
     return ids;
 }
 
-qint64 DayStart(qint64 tTime)
-{
-    const qint64 tRest = tTime % nDay;
-    return tTime - (tRest < 0 ? tRest + nDay : tRest);
-}
 } // namespace
 
 bool SResourcePoolChangeReport::IsEmpty() const

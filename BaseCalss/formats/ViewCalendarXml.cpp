@@ -17,12 +17,6 @@ namespace
 
 constexpr qint64 nDay = 86400;
 
-// The day's 00:00; a time before 1970 belongs to its own day too.
-qint64 DayStart(qint64 t)
-{
-    return FloorDiv(t, nDay) * nDay;
-}
-
 qint64 FirstCellStart(int nLevel, qint64 s)
 {
     const SCivilTime fields = SplitModelTime(s);

@@ -25,20 +25,9 @@
 
 namespace
 {
-constexpr qint64 kSecondsPerDay = 86400;
-
 bool IsKind(int nType)
 {
     return nType >= 0 && nType < g_nPoolKindCount;
-}
-
-// Midnight of the day that holds t (Euclidean: days before 1970 work too).
-qint64 DayStart(qint64 t)
-{
-    qint64 nRest = t % kSecondsPerDay;
-    if (nRest < 0)
-        nRest += kSecondsPerDay;
-    return t - nRest;
 }
 
 // The midnight that a canonical "%Y-%m-%d" text names; none for any other text, which
