@@ -292,8 +292,6 @@ void CKalmoroView::ChangeControl(int nTypeControl)
     // The trace lines name the view type: "< CKalmoroView::ChangeControl-2".
     const QString strTrace = QStringLiteral("CKalmoroView::ChangeControl-%1").arg(nTypeControl);
     CTraceScope trace(strTrace);
-    if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()))
-        pFrame->ShowViewContextCategory(28000 + nTypeControl);
     SendWindowMessage(this, nMsgChangeControl, quintptr(nTypeControl), 0);
 }
 
@@ -314,6 +312,10 @@ qintptr CKalmoroView::OnChangeControl(quintptr wParam, qintptr lParam)
     CWaitCursor wait;
 
     m_pBase->m_typeControl = int(wParam);
+    // The ribbon shows the category of the view type switched to, whoever asked for the
+    // switch (an undo or redo sends the restored type straight here).
+    if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()))
+        pFrame->ShowViewContextCategory(28000 + unsigned(wParam));
     m_pBase->m_pResourceInfo = nullptr;
     m_pBase->m_pResourceNode = nullptr;
     const int nType = m_pBase->GetControl();

@@ -92,6 +92,7 @@
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 #include "views/ViewMessages.h"
@@ -1700,11 +1701,14 @@ bool IsTextFieldSelectAll(const QKeyEvent* pKey)
     return false;
 }
 
-// A control that takes Delete for its own text or rows.
+// A control that takes Delete for its own text or rows; a date picker empties its value.
 bool TakesDeleteItself(const QWidget* pFocus)
 {
     if (const auto* pCombo = qobject_cast<const QComboBox*>(pFocus))
         return pCombo->isEditable();
+    for (const QWidget* pWidget = pFocus; pWidget; pWidget = pWidget->parentWidget())
+        if (dynamic_cast<const CDateTimeCtrl*>(pWidget))
+            return true;
     return qobject_cast<const QLineEdit*>(pFocus) || qobject_cast<const QTextEdit*>(pFocus) ||
            qobject_cast<const QPlainTextEdit*>(pFocus) || qobject_cast<const QAbstractSpinBox*>(pFocus) ||
            qobject_cast<const QAbstractItemView*>(pFocus);

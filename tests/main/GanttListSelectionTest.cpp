@@ -10,6 +10,7 @@
 #include "controls/RibbonBar.h"
 #include "controls/RibbonElement.h"
 #include "controls/RibbonPanel.h"
+#include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/DC.h"
 #include "foundation/ResourceStrings.h"
@@ -307,11 +308,12 @@ public:
     // click). Delete there, while the focus is the selection's, deletes the selected tasks as
     // Delete on list rows does, in one undo step: two bars (a click, then Ctrl+click, the list
     // marking their rows) or one. Once the user has clicked into the name field, Delete is the
-    // field's again.
+    // field's again, and after a click into a date picker of the task page Delete empties the
+    // date there (the underscores), typing a digit brings the date back, and no task goes.
     void testDeleteOnBarsSelectedInTheChart()
     {
-        enum { twoBars, oneBar, userInField };
-        for (const int nCase : {twoBars, oneBar, userInField}) {
+        enum { twoBars, oneBar, userInField, userInDatePicker };
+        for (const int nCase : {twoBars, oneBar, userInField, userInDatePicker}) {
             const std::string strCase = std::to_string(nCase);
             COpenGanttFixture g;
             // A window of a usual height: the panel shows its name field.
@@ -353,6 +355,29 @@ public:
                 g.Settle();
                 CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
                 CPPUNIT_ASSERT_EQUAL(strName.size() - 1, pName->text().size());
+                continue;
+            }
+            if (nCase == userInDatePicker) {
+                CVelmoraxDateTimeCtrl* pPicker = nullptr;
+                for (QWidget* pWidget : pFocus->window()->findChildren<QWidget*>()) {
+                    auto* pCandidate = dynamic_cast<CVelmoraxDateTimeCtrl*>(pWidget);
+                    if (pCandidate && pCandidate->isVisible() && pCandidate->isEnabled() &&
+                        pCandidate->m_nMode == CVelmoraxDateTimeCtrl::modeDate && !pCandidate->IsEmptyShown()) {
+                        pPicker = pCandidate;
+                        break;
+                    }
+                }
+                CPPUNIT_ASSERT_MESSAGE("the task page shows its start date", pPicker);
+                QTest::mouseClick(pPicker, Qt::LeftButton, Qt::NoModifier, QPoint(6, pPicker->height() / 2));
+                g.Settle();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                g.Settle();
+                CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
+                CPPUNIT_ASSERT(HasTask(g, pFirst->m_nId));
+                CPPUNIT_ASSERT(pPicker->IsEmptyShown());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+                g.Settle();
+                CPPUNIT_ASSERT(!pPicker->IsEmptyShown());
                 continue;
             }
             QTest::keyClick(pFocus, Qt::Key_Delete);

@@ -154,6 +154,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTooltipPictures);
     CPPUNIT_TEST(testTooltipShowsCommandPicture);
     CPPUNIT_TEST(testSelectorsSwitchViews);
+    CPPUNIT_TEST(testUndoAndRedoShowTheRestoredViewsCategory);
     CPPUNIT_TEST(testSelectorStates);
     CPPUNIT_TEST(testRandomSelectorStatesAgainstPlainRule);
     CPPUNIT_TEST(testLowerPaneAndChartStates);
@@ -547,6 +548,50 @@ public:
             fx.Frame()->GetCommandRouter()->UpdateUI();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 1, pBar->FindByID(c.nId)->GetCheck());
         }
+    }
+
+    // An undo or redo that brings another view type back shows that type's category alone,
+    // also when it leaves a saved view.
+    void testUndoAndRedoShowTheRestoredViewsCategory()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CBase* pBase = fx.Doc()->m_pBase;
+        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        auto* pFavorit = new CFavorit;
+        pFavorit->m_strName = QStringLiteral("Employees");
+        pFavorit->m_typeControl = 6;
+        pBase->m_pMainPack->m_arrFavorit.Add(pFavorit);
+        const auto shownContexts = [&] {
+            QList<unsigned> list;
+            for (int i = 0; i < pBar->GetCategoryCount(); ++i)
+                if (pBar->GetCategory(i)->GetContextId() != 0 && pBar->GetCategory(i)->IsVisible())
+                    list.append(pBar->GetCategory(i)->GetContextId());
+            return list;
+        };
+        const auto run = [&](unsigned nId) {
+            CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(nId));
+            QCoreApplication::processEvents();
+        };
+        const int nScale = pBase->m_pMainPack->GetConfig()->m_nScalePosTime;
+        // A step taken in the Gantt chart, undone from the PERT view and redone.
+        run(11142);
+        CPPUNIT_ASSERT(fx.View()->ChangeScaleTime(nScale + 1));
+        run(11140);
+        CPPUNIT_ASSERT(QList<unsigned>{28000} == shownContexts());
+        run(57643);
+        CPPUNIT_ASSERT_EQUAL(2, pBase->m_typeControl);
+        CPPUNIT_ASSERT(QList<unsigned>{28002} == shownContexts());
+        run(57644);
+        CPPUNIT_ASSERT_EQUAL(0, pBase->m_typeControl);
+        CPPUNIT_ASSERT(QList<unsigned>{28000} == shownContexts());
+        // A step taken in the saved view over the employee view: its undo shows that view.
+        run(15100);
+        CPPUNIT_ASSERT(QList<unsigned>{28015} == shownContexts());
+        CPPUNIT_ASSERT(fx.View()->ChangeScaleTime(nScale + 2));
+        run(57643);
+        CPPUNIT_ASSERT_EQUAL(6, pBase->m_typeControl);
+        CPPUNIT_ASSERT(QList<unsigned>{28006} == shownContexts());
     }
 
     void testSelectorStates()
