@@ -625,7 +625,10 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
     if (nSource == CBase::nTypeSourceFileDB || nSource == nTypeSourceServerTemplate)
         return DoSaveServer(nReplace);
     CPack* pMain = m_pBase->m_pMainPack;
-    if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml)
+    // The exports write the portfolio in their own format; only its own save writes the
+    // projects back into their files.
+    if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml &&
+        nSource != nTypeSourceMsp)
         return SavePortfolio();
 
     QString strTarget = strPath;

@@ -77,6 +77,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOpenShiftsIdsAndLocks);
     CPPUNIT_TEST(testOwnPoolMemberIsNamed);
     CPPUNIT_TEST(testSaveWritesProjectsBack);
+    CPPUNIT_TEST(testExportLeavesProjectFiles);
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
     CPPUNIT_TEST(testFileListGenerated);
@@ -212,6 +213,39 @@ public:
         // The portfolio is as before the save.
         CPPUNIT_ASSERT(pSecond->m_pParent == other.Main());
         CPPUNIT_ASSERT(other.Main()->GetTaskById(pSecond->m_nId + 12) != nullptr);
+    }
+
+    // The export to Microsoft Project XML writes the portfolio into the file the user chose;
+    // the projects' own files, the portfolio's path and its change mark stay as they were.
+    void testExportLeavesProjectFiles()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CDocumentFileFixture other;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        const QString strPath = other.Doc().GetPathName();
+        const QByteArray bytesFirst = CDocumentFileFixture::FileBytes(files.strFirst);
+        const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
+        CPack* pSecond = other.Main()->m_packs.GetHead();
+        pSecond->GetTaskById(pSecond->m_nId + 12)->m_strName = QStringLiteral("Renamed");
+        other.Doc().SetModifiedFlag(true);
+        other.dialogs.m_strSavePath = fx.Path("portfolio-msp.xml");
+        other.doc.journal.Clear();
+
+        other.Doc().OnFileExportMSP();
+
+        CPPUNIT_ASSERT_EQUAL(1, int(other.dialogs.m_listSaveAsked.size()));
+        CPPUNIT_ASSERT(other.dialogs.m_listSaveAsked[0].startsWith(QStringLiteral("3 ")));
+        CPPUNIT_ASSERT(!other.doc.journal.m_entries.contains(QStringLiteral("box 26208")));
+        CPPUNIT_ASSERT(CDocumentFileFixture::FileBytes(files.strFirst) == bytesFirst);
+        CPPUNIT_ASSERT(CDocumentFileFixture::FileBytes(files.strSecond) == bytesSecond);
+        const QByteArray exported = CDocumentFileFixture::FileBytes(fx.Path("portfolio-msp.xml"));
+        CPPUNIT_ASSERT(exported.contains("<Project"));
+        CPPUNIT_ASSERT(exported.contains("<Name>Renamed</Name>"));
+        CPPUNIT_ASSERT(other.Doc().IsModified());
+        CPPUNIT_ASSERT_EQUAL(S(strPath), S(other.Doc().GetPathName()));
+        CPPUNIT_ASSERT(other.Main()->m_bPortfolio);
     }
 
     // A project held by another process: the portfolio opens read-only, holds no lock on
