@@ -309,11 +309,11 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
                 return false;
         }
         SetProgress(pProgress.get(), 80);
-        // The documents go to the new project that holds their element.
+        // The documents go to the new project that holds their element, a task or a pack.
         for (SMovedDocument& moved : listMoved) {
             for (const SExplodeEntry& entry : list.listEntries) {
                 if (entry.pPack->m_strUUID != moved.pRecord->m_strParentUuid &&
-                    !entry.pPack->GetPackByUUID(moved.pRecord->m_strParentUuid))
+                    !entry.pPack->GetShapeByUUID(moved.pRecord->m_strParentUuid))
                     continue;
                 if (!UploadDocument(pClient, moved, entry.nProjectId))
                     return false;
