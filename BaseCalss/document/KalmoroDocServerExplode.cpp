@@ -171,7 +171,8 @@ void CKalmoroDoc::OnProjectSISExplode()
     }
     // Category and status are not taken over whatever their values; both texts always join.
     QString strWarnings = LoadResourceString(nIdsExplodeCategory) + LoadResourceString(nIdsExplodeStatus);
-    if (pProject->GetCustomerId() != -1)
+    // A customer id of 0 is none: there is nothing to lose.
+    if (pProject->GetCustomerId() != 0)
         strWarnings += LoadResourceString(nIdsExplodeCustomer);
     if (!pProject->m_plans.IsEmpty())
         strWarnings += LoadResourceString(nIdsExplodeBaselines);

@@ -223,6 +223,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCombinedProjectsGrouped);
     CPPUNIT_TEST(testCombinedMemberTooDeepStaysInThePortfolio);
     CPPUNIT_TEST(testExplodeRefusals);
+    CPPUNIT_TEST(testExplodeWarnsOfACustomerOnlyWhenThereIsOne);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testExplodeMovesDocumentsWithTheirElements);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
@@ -846,6 +847,32 @@ public:
                                              strText.contains(LoadResourceString(nReason)));
             CPPUNIT_ASSERT_MESSAGE(c.pszName, dialogs.m_listCalls.isEmpty());
             CPPUNIT_ASSERT_MESSAGE(c.pszName, m_pServer->Log().empty());
+        }
+    }
+
+    // Explode's question names what is lost: the category and status always, the customer
+    // only when the project has one (0 is none).
+    void testExplodeWarnsOfACustomerOnlyWhenThereIsOne()
+    {
+        const struct {
+            int nCustomerId;
+            bool bCustomerWarning;
+        } cases[] = {{0, false}, {7, true}};
+        for (const auto& c : cases) {
+            const std::string strCase = "customer " + std::to_string(c.nCustomerId);
+            CDocumentFixture fx;
+            fx.model.AddTask(fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5)), 11, July2024(1) + 8 * nHour,
+                             8 * nHour);
+            fx.Main()->m_nCustomerId = c.nCustomerId;
+            CRecordingServerDialogs dialogs;
+            fx.boxes.m_answers = {IDNO};
+            fx.doc.OnProjectSISExplode();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(LoadResourceString(29976)));
+            CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(LoadResourceString(29977)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bCustomerWarning, strText.contains(LoadResourceString(29978)));
+            CPPUNIT_ASSERT_MESSAGE(strCase, dialogs.m_listCalls.isEmpty());
         }
     }
 
