@@ -59,6 +59,13 @@ SPortfolioFiles WritePortfolioFiles(CDocumentFileFixture& fx)
     return files;
 }
 
+// Opens the portfolio file as the portfolio dialog hands it over.
+void OpenPortfolio(CDocumentFileFixture& fx, const QString& strPortfolio)
+{
+    g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+    CPPUNIT_ASSERT(fx.Doc().OnOpenDocument(strPortfolio));
+}
+
 qint64 MaxIdBelow(const CPack* pPack)
 {
     qint64 nMax = pPack->m_nId;
@@ -98,8 +105,7 @@ public:
         CDocumentFileFixture fx;
         const SPortfolioFiles files = WritePortfolioFiles(fx);
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPack* pMain = other.Main();
         CPPUNIT_ASSERT_EQUAL(1, pMain->m_bPortfolio);
         CPPUNIT_ASSERT_EQUAL(std::string("Portfolio"), S(pMain->m_strName));
@@ -157,16 +163,14 @@ public:
         QByteArray bytesAlone;
         {
             CDocumentFileFixture alone;
-            g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-            CPPUNIT_ASSERT(alone.Doc().OnOpenDocument(strAlone));
+            OpenPortfolio(alone, strAlone);
             CPPUNIT_ASSERT(alone.doc.boxes.m_requests.isEmpty());
             CPPUNIT_ASSERT_EQUAL(qsizetype(1), alone.Main()->m_packs.GetCount());
             bytesAlone = CDocumentFileFixture::ProjectBytes(alone.Main()->m_packs.GetHead(), false);
         }
 
         CDocumentFileFixture both;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(both.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(both, files.strPortfolio);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.doc.boxes.m_requests.size());
         const SMessageBoxRequest& box = both.doc.boxes.m_requests[0];
         CPPUNIT_ASSERT_EQUAL(61765, box.nMessageId);
@@ -194,8 +198,7 @@ public:
         CDocumentFileFixture fx;
         const SPortfolioFiles files = WritePortfolioFiles(fx);
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPack* pSecond = other.Main()->m_packs.GetHead();
         pSecond->GetTaskById(pSecond->m_nId + 12)->m_strName = QStringLiteral("Renamed");
         other.doc.journal.Clear();
@@ -222,8 +225,7 @@ public:
         CDocumentFileFixture fx;
         const SPortfolioFiles files = WritePortfolioFiles(fx);
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         const QString strPath = other.Doc().GetPathName();
         const QByteArray bytesFirst = CDocumentFileFixture::FileBytes(files.strFirst);
         const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
@@ -260,8 +262,7 @@ public:
         const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
 
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), other.Main()->m_packs.GetCount());
         CPPUNIT_ASSERT(other.Doc().m_mapProjectLock.IsEmpty());
