@@ -702,6 +702,9 @@ private:
     bool OpenProjectFile(const QString& strPath);
     bool ReadArchiveFile(const QString& strPath);
     bool WriteArchiveFile(const QString& strPath);
+    // Writes the document in the form of m_typeSource; a project file that does not become
+    // the document's own file is a copy, and the document keeps the lock of its own file.
+    bool SaveDocumentFile(const QString& strPath, bool bBecomesOwnFile);
     void RepairAfterLoad(unsigned nSchema);
     bool SaveTypedFile(const QString& strPath);
     void SaveWithKind(int nKind, int nReplace);

@@ -568,6 +568,11 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
 bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::OnSaveDocument");
+    return SaveDocumentFile(strPath, true);
+}
+
+bool CKalmoroDoc::SaveDocumentFile(const QString& strPath, bool bBecomesOwnFile)
+{
     const int nSource = m_pBase->m_typeSource;
     if (nSource == nTypeSourceXml)
         return SaveXML(strPath);
@@ -581,8 +586,26 @@ bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
     const QString strOldLock = m_pLock->GetLockPath();
     const bool bHadLock = m_pLock->IsLocked();
     const QString strNewLock = GetLockFilePath(QFileInfo(strPath).absoluteFilePath());
+    // The target's lock is refused: the holder's line, or why the lock could not be made.
+    const auto reportRefused = [&](bool bHeldElsewhere, int nFailure) {
+        if (bHeldElsewhere)
+            ReportMessage(nIdsLocked, MB_ICONWARNING,
+                          FormatResourceString(nIdsLocked, strPath, ReadFirstLineOfFile(strNewLock), QString()));
+        else
+            ReportMessage(nIdsLockUnmadeSave, MB_ICONWARNING,
+                          FormatLockFailureText(nIdsLockUnmadeSave, nFailure, strNewLock, strPath));
+    };
     // The lock already held for the target is kept as it is.
     const bool bSameLock = bHadLock && strOldLock == strNewLock;
+    if (!bBecomesOwnFile && !bSameLock) {
+        // A copy: the document keeps the lock of its own file; the copy is held while written.
+        CLockExt lockCopy;
+        if (!lockCopy.Lock(strNewLock, false, true)) {
+            reportRefused(lockCopy.IsHeldElsewhere(), lockCopy.GetLockFailure());
+            return false;
+        }
+        return WriteArchiveFile(strPath);
+    }
     if (!bSameLock) {
         m_pLock->CLock::Unlock();
         if (!m_pLock->Lock(strNewLock, false, true)) {
@@ -590,14 +613,7 @@ bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
             const int nFailure = m_pLock->GetLockFailure();
             if (bHadLock)
                 m_pLock->Lock(strOldLock, false, true);
-            if (bHeld) {
-                const QString strOwner = ReadFirstLineOfFile(strNewLock);
-                ReportMessage(nIdsLocked, MB_ICONWARNING,
-                              FormatResourceString(nIdsLocked, strPath, strOwner, QString()));
-            } else {
-                ReportMessage(nIdsLockUnmadeSave, MB_ICONWARNING,
-                              FormatLockFailureText(nIdsLockUnmadeSave, nFailure, strNewLock, strPath));
-            }
+            reportRefused(bHeld, nFailure);
             return false;
         }
     }
@@ -625,7 +641,10 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
     if (nSource == CBase::nTypeSourceFileDB || nSource == nTypeSourceServerTemplate)
         return DoSaveServer(nReplace);
     CPack* pMain = m_pBase->m_pMainPack;
-    if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml)
+    // The exports write the portfolio in their own format; only its own save writes the
+    // projects back into their files.
+    if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml &&
+        nSource != nTypeSourceMsp)
         return SavePortfolio();
 
     QString strTarget = strPath;
@@ -644,7 +663,7 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
     // save has nothing to clean up: the old file stays as it was, and so does the
     // modified flag. Only the document's own file clears it: a copy, a template or an
     // export leaves the project as unsaved as it was.
-    if (!OnSaveDocument(strTarget))
+    if (!SaveDocumentFile(strTarget, nReplace != 0))
         return false;
     if (nReplace != 0) {
         SetPathName(strTarget);

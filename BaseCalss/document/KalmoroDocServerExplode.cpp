@@ -171,7 +171,8 @@ void CKalmoroDoc::OnProjectSISExplode()
     }
     // Category and status are not taken over whatever their values; both texts always join.
     QString strWarnings = LoadResourceString(nIdsExplodeCategory) + LoadResourceString(nIdsExplodeStatus);
-    if (pProject->GetCustomerId() != -1)
+    // A customer id of 0 is none: there is nothing to lose.
+    if (pProject->GetCustomerId() != 0)
         strWarnings += LoadResourceString(nIdsExplodeCustomer);
     if (!pProject->m_plans.IsEmpty())
         strWarnings += LoadResourceString(nIdsExplodeBaselines);
@@ -309,11 +310,11 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
                 return false;
         }
         SetProgress(pProgress.get(), 80);
-        // The documents go to the new project that holds their element.
+        // The documents go to the new project that holds their element, a task or a pack.
         for (SMovedDocument& moved : listMoved) {
             for (const SExplodeEntry& entry : list.listEntries) {
                 if (entry.pPack->m_strUUID != moved.pRecord->m_strParentUuid &&
-                    !entry.pPack->GetPackByUUID(moved.pRecord->m_strParentUuid))
+                    !entry.pPack->GetShapeByUUID(moved.pRecord->m_strParentUuid))
                     continue;
                 if (!UploadDocument(pClient, moved, entry.nProjectId))
                     return false;

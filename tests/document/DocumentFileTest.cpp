@@ -90,6 +90,7 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockedByOtherProcess);
     CPPUNIT_TEST(testLockedCancelGivesNewProject);
     CPPUNIT_TEST(testSaveTargetLockedKeepsOldLock);
+    CPPUNIT_TEST(testTemplateSaveKeepsTheProjectsLock);
     CPPUNIT_TEST(testLockUnmadeOpensReadOnly);
     CPPUNIT_TEST(testKilledSaveLeavesWholeFile);
     CPPUNIT_TEST(testFailedSaveAsKeepsTarget);
@@ -250,6 +251,47 @@ public:
         CPPUNIT_ASSERT_EQUAL(S(GetLockFilePath(QFileInfo(strOwn).absoluteFilePath())),
                              S(fx.Doc().m_pLock->GetLockPath()));
         CPPUNIT_ASSERT(bytesForeign == CDocumentFileFixture::FileBytes(strForeign));
+    }
+
+    // A template is a copy: it is written with the project and the document keeps the lock of
+    // its own file, so that no one else opens that file for writing meanwhile; the template
+    // is not held afterwards. A copy onto a file another process holds is refused with the
+    // holder's line.
+    void testTemplateSaveKeepsTheProjectsLock()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strOwn = fx.Path("own.kpj");
+        const QString strOwnLock = GetLockFilePath(QFileInfo(strOwn).absoluteFilePath());
+        CPPUNIT_ASSERT(fx.Doc().DoSave(strOwn, 1));
+        fx.Doc().SetModifiedFlag(true);
+        const QString strTemplate = fx.Path("template.kpj");
+        fx.dialogs.m_strSavePath = strTemplate;
+
+        fx.Doc().OnFileSaveTemplate();
+
+        std::unique_ptr<CPack> pRead = CDocumentFileFixture::ReadProject(strTemplate);
+        CPPUNIT_ASSERT(pRead);
+        CPPUNIT_ASSERT(pRead->GetTaskById(13) != nullptr);
+        CPPUNIT_ASSERT(!QFileInfo::exists(GetLockFilePath(QFileInfo(strTemplate).absoluteFilePath())));
+        CPPUNIT_ASSERT(fx.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT_EQUAL(S(strOwnLock), S(fx.Doc().m_pLock->GetLockPath()));
+        CPPUNIT_ASSERT(QFileInfo::exists(strOwnLock));
+        CPPUNIT_ASSERT_EQUAL(S(strOwn), S(fx.Doc().GetPathName()));
+        CPPUNIT_ASSERT(fx.Doc().IsModified());
+
+        const QString strHeld = fx.Path("held.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strHeld);
+        const QByteArray bytesHeld = CDocumentFileFixture::FileBytes(strHeld);
+        CChildProcess holder({QStringLiteral("lockfile"), GetLockFilePath(strHeld)});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), S(holder.ReadLine()));
+        fx.dialogs.m_strSavePath = strHeld;
+        fx.doc.journal.Clear();
+        fx.Doc().OnFileSaveTemplate();
+        CPPUNIT_ASSERT(JournalHas(fx.doc.journal, QStringLiteral("box 25710")));
+        CPPUNIT_ASSERT(bytesHeld == CDocumentFileFixture::FileBytes(strHeld));
+        CPPUNIT_ASSERT_EQUAL(S(strOwnLock), S(fx.Doc().m_pLock->GetLockPath()));
+        CPPUNIT_ASSERT(QFileInfo::exists(strOwnLock));
     }
 
     // A lock file that cannot be made (a link or a folder planted at its path) is not a

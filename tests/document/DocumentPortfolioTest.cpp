@@ -59,6 +59,13 @@ SPortfolioFiles WritePortfolioFiles(CDocumentFileFixture& fx)
     return files;
 }
 
+// Opens the portfolio file as the portfolio dialog hands it over.
+void OpenPortfolio(CDocumentFileFixture& fx, const QString& strPortfolio)
+{
+    g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+    CPPUNIT_ASSERT(fx.Doc().OnOpenDocument(strPortfolio));
+}
+
 qint64 MaxIdBelow(const CPack* pPack)
 {
     qint64 nMax = pPack->m_nId;
@@ -77,6 +84,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOpenShiftsIdsAndLocks);
     CPPUNIT_TEST(testOwnPoolMemberIsNamed);
     CPPUNIT_TEST(testSaveWritesProjectsBack);
+    CPPUNIT_TEST(testExportLeavesProjectFiles);
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
     CPPUNIT_TEST(testFileListGenerated);
@@ -97,8 +105,7 @@ public:
         CDocumentFileFixture fx;
         const SPortfolioFiles files = WritePortfolioFiles(fx);
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPack* pMain = other.Main();
         CPPUNIT_ASSERT_EQUAL(1, pMain->m_bPortfolio);
         CPPUNIT_ASSERT_EQUAL(std::string("Portfolio"), S(pMain->m_strName));
@@ -156,16 +163,14 @@ public:
         QByteArray bytesAlone;
         {
             CDocumentFileFixture alone;
-            g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-            CPPUNIT_ASSERT(alone.Doc().OnOpenDocument(strAlone));
+            OpenPortfolio(alone, strAlone);
             CPPUNIT_ASSERT(alone.doc.boxes.m_requests.isEmpty());
             CPPUNIT_ASSERT_EQUAL(qsizetype(1), alone.Main()->m_packs.GetCount());
             bytesAlone = CDocumentFileFixture::ProjectBytes(alone.Main()->m_packs.GetHead(), false);
         }
 
         CDocumentFileFixture both;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(both.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(both, files.strPortfolio);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), both.doc.boxes.m_requests.size());
         const SMessageBoxRequest& box = both.doc.boxes.m_requests[0];
         CPPUNIT_ASSERT_EQUAL(61765, box.nMessageId);
@@ -193,8 +198,7 @@ public:
         CDocumentFileFixture fx;
         const SPortfolioFiles files = WritePortfolioFiles(fx);
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPack* pSecond = other.Main()->m_packs.GetHead();
         pSecond->GetTaskById(pSecond->m_nId + 12)->m_strName = QStringLiteral("Renamed");
         other.doc.journal.Clear();
@@ -214,6 +218,38 @@ public:
         CPPUNIT_ASSERT(other.Main()->GetTaskById(pSecond->m_nId + 12) != nullptr);
     }
 
+    // The export to Microsoft Project XML writes the portfolio into the file the user chose;
+    // the projects' own files, the portfolio's path and its change mark stay as they were.
+    void testExportLeavesProjectFiles()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CDocumentFileFixture other;
+        OpenPortfolio(other, files.strPortfolio);
+        const QString strPath = other.Doc().GetPathName();
+        const QByteArray bytesFirst = CDocumentFileFixture::FileBytes(files.strFirst);
+        const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
+        CPack* pSecond = other.Main()->m_packs.GetHead();
+        pSecond->GetTaskById(pSecond->m_nId + 12)->m_strName = QStringLiteral("Renamed");
+        other.Doc().SetModifiedFlag(true);
+        other.dialogs.m_strSavePath = fx.Path("portfolio-msp.xml");
+        other.doc.journal.Clear();
+
+        other.Doc().OnFileExportMSP();
+
+        CPPUNIT_ASSERT_EQUAL(1, int(other.dialogs.m_listSaveAsked.size()));
+        CPPUNIT_ASSERT(other.dialogs.m_listSaveAsked[0].startsWith(QStringLiteral("3 ")));
+        CPPUNIT_ASSERT(!other.doc.journal.m_entries.contains(QStringLiteral("box 26208")));
+        CPPUNIT_ASSERT(CDocumentFileFixture::FileBytes(files.strFirst) == bytesFirst);
+        CPPUNIT_ASSERT(CDocumentFileFixture::FileBytes(files.strSecond) == bytesSecond);
+        const QByteArray exported = CDocumentFileFixture::FileBytes(fx.Path("portfolio-msp.xml"));
+        CPPUNIT_ASSERT(exported.contains("<Project"));
+        CPPUNIT_ASSERT(exported.contains("<Name>Renamed</Name>"));
+        CPPUNIT_ASSERT(other.Doc().IsModified());
+        CPPUNIT_ASSERT_EQUAL(S(strPath), S(other.Doc().GetPathName()));
+        CPPUNIT_ASSERT(other.Main()->m_bPortfolio);
+    }
+
     // A project held by another process: the portfolio opens read-only, holds no lock on
     // any of its files, names the file and its holder, and saving writes nothing.
     void testLockedMemberMakesReadOnly()
@@ -226,8 +262,7 @@ public:
         const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
 
         CDocumentFileFixture other;
-        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        OpenPortfolio(other, files.strPortfolio);
         CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), other.Main()->m_packs.GetCount());
         CPPUNIT_ASSERT(other.Doc().m_mapProjectLock.IsEmpty());

@@ -1,6 +1,7 @@
 #include "SisStandInProcess.h"
 
 #include "server/ApiClient.h"
+#include "server/DmsDocuments.h"
 #include "server/RestErrorReport.h"
 #include "server/RestV2Client.h"
 #include "server/SisSession.h"
@@ -16,6 +17,7 @@
 #include "BaseCalss/document/TestCaseHost.h"
 #include "BaseCalss/document/TestCaseRoom.h"
 #include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -221,7 +223,9 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCombinedProjectsGrouped);
     CPPUNIT_TEST(testCombinedMemberTooDeepStaysInThePortfolio);
     CPPUNIT_TEST(testExplodeRefusals);
+    CPPUNIT_TEST(testExplodeWarnsOfACustomerOnlyWhenThereIsOne);
     CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
+    CPPUNIT_TEST(testExplodeMovesDocumentsWithTheirElements);
     CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
     CPPUNIT_TEST(testUnwritableSubprojectStopsExplodeAndImplode);
     CPPUNIT_TEST(testImplodeLinkDelays);
@@ -846,6 +850,32 @@ public:
         }
     }
 
+    // Explode's question names what is lost: the category and status always, the customer
+    // only when the project has one (0 is none).
+    void testExplodeWarnsOfACustomerOnlyWhenThereIsOne()
+    {
+        const struct {
+            int nCustomerId;
+            bool bCustomerWarning;
+        } cases[] = {{0, false}, {7, true}};
+        for (const auto& c : cases) {
+            const std::string strCase = "customer " + std::to_string(c.nCustomerId);
+            CDocumentFixture fx;
+            fx.model.AddTask(fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5)), 11, July2024(1) + 8 * nHour,
+                             8 * nHour);
+            fx.Main()->m_nCustomerId = c.nCustomerId;
+            CRecordingServerDialogs dialogs;
+            fx.boxes.m_answers = {IDNO};
+            fx.doc.OnProjectSISExplode();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(LoadResourceString(29976)));
+            CPPUNIT_ASSERT_MESSAGE(strCase, strText.contains(LoadResourceString(29977)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bCustomerWarning, strText.contains(LoadResourceString(29978)));
+            CPPUNIT_ASSERT_MESSAGE(strCase, dialogs.m_listCalls.isEmpty());
+        }
+    }
+
     // Explode: the new projects, the folder and the portfolio exist before anything old is
     // deleted; the result opens in a new instance and the window closes.
     void testExplodeCreatesFirstDeletesLast()
@@ -882,6 +912,55 @@ public:
             folders.SelectNodes(QStringLiteral("//folder[ @id = %1 ]/folder[ @name = 'Split' ]").arg(m_nFolderId));
         CPPUNIT_ASSERT_EQUAL(1, int(split.GetLength()));
         CPPUNIT_ASSERT_EQUAL(2, int(split.GetItem(0).SelectNodes(u"project").GetLength()));
+    }
+
+    // Explode: a stored document goes to the new project of the subproject that holds its
+    // element, whether the element is a task in it or the subproject itself.
+    void testExplodeMovesDocumentsWithTheirElements()
+    {
+        CDocumentFixture fx;
+        CRecordingServerDialogs dialogs;
+        const int nOldId = SaveProjectOfTwoSubprojects(fx, dialogs);
+        const CXmlDocument dmsFolders = CXmlDocument::Create();
+        InitDocumentXML(dmsFolders, u"folders");
+        CPPUNIT_ASSERT(g_apiClient.GetDmsFolders(g_nClientId, dmsFolders));
+        const int nDmsFolder = GetAttributIntXML(dmsFolders.GetDocumentElement().SelectSingleNode(u"//folder"), u"id", -1);
+        const QString strTask = fx.Task(11)->m_strUUID.ToText();
+        const QString strPack = fx.Main()->GetPackById(20)->m_strUUID.ToText();
+        CMemFile taskFile(QByteArray("task sheet", 10));
+        CPPUNIT_ASSERT(g_apiClient.AddDmsDocumentCall(g_nClientId, nOldId, nDmsFolder, strTask, &taskFile,
+                                                      QStringLiteral("Task.pdf"), QString()));
+        CMemFile packFile(QByteArray("pack sheet", 10));
+        CPPUNIT_ASSERT(g_apiClient.AddDmsDocumentCall(g_nClientId, nOldId, nDmsFolder, strPack, &packFile,
+                                                      QStringLiteral("Pack.pdf"), QString()));
+        CPPUNIT_ASSERT(fx.doc.ReloadDBDmsDocuments());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.doc.m_arrDBDocument.GetSize());
+
+        fx.boxes.m_answers = {IDYES};
+        fx.doc.OnProjectSISExplode();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), dialogs.m_listOpened.size());
+        const int nPortfolioId = GetSisDocumentReferenceNumber(g_strWebUrl, dialogs.m_listOpened[0], 2);
+        QList<quint32> listIds;
+        CPPUNIT_ASSERT(CDBPortfolioProjects::LoadProjectId(g_nClientId, nPortfolioId, listIds));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), listIds.size());
+        // The first new project is subproject 10's, the second subproject 20's.
+        const struct {
+            quint32 nProjectId;
+            QString strName;
+            QString strParent;
+        } expected[] = {{listIds[0], QStringLiteral("Task.pdf"), strTask},
+                        {listIds[1], QStringLiteral("Pack.pdf"), strPack}};
+        for (const auto& e : expected) {
+            CArrayDBDocument documents;
+            DBLoadDmsDocuments(g_nClientId, QString::number(e.nProjectId), documents);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(e.strName.toStdString(), qsizetype(1), documents.GetSize());
+            CPPUNIT_ASSERT_EQUAL(e.strName.toStdString(), documents[0]->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL(e.strParent.toStdString(), documents[0]->m_strParentUuid.toStdString());
+            CMemFile download;
+            CPPUNIT_ASSERT(g_apiClient.GetDmsDocument(g_nClientId, int(e.nProjectId), documents[0]->m_nId, download));
+            CPPUNIT_ASSERT_EQUAL(std::string(e.strName == QStringLiteral("Task.pdf") ? "task sheet" : "pack sheet"),
+                                 download.GetData().toStdString());
+        }
     }
 
     // Implode: the merged project is stored before the portfolio's projects and the
