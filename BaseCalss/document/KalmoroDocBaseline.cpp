@@ -6,6 +6,7 @@
 #include "BaseCalss/document/DocumentCommandDialogs.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/PlanCopy.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
@@ -68,6 +69,11 @@ bool CKalmoroDoc::OnBuildSelectPlan()
         return false;
     if (!BeginCommand(nKindSelectPlan))
         return false;
+    // The baseline selected already: no step.
+    if (pMain->m_nPlanSelect == nPlanId) {
+        EndCommandUnchanged(nKindSelectPlan);
+        return true;
+    }
     pMain->m_nPlanSelect = nPlanId;
     return EndCommand(nKindSelectPlan, false);
 }
@@ -84,6 +90,14 @@ bool CKalmoroDoc::OnBuildDeletePlan()
         return false;
     if (!BeginCommand(nKindDeletePlan))
         return false;
+    // OK with no baseline chosen deletes nothing.
+    bool bListed = false;
+    for (const CPlan* pPlan : pMain->m_plans)
+        bListed = bListed || pPlan->m_nId == nPlanId;
+    if (!bListed) {
+        EndCommandUnchanged(nKindDeletePlan);
+        return false;
+    }
     pMain->RemovePlan(nPlanId);
     return EndCommand(nKindDeletePlan, false);
 }

@@ -140,6 +140,20 @@ void MarkChain(CTask* pTask, bool bLeft)
     }
 }
 
+// Takes an incompatibility group out of the pack that lists it and deletes it, which frees
+// the tasks it still holds.
+void DissolveGroup(CPack* pMain, CIncompatibl* pGroup)
+{
+    if (!pMain->m_incompatibls.Remove(pGroup)) {
+        CPacks packs;
+        pMain->GetAllPacks(packs);
+        for (CPack* pPack : packs)
+            if (pPack->m_incompatibls.Remove(pGroup))
+                break;
+    }
+    delete pGroup;
+}
+
 void MarkSortKeyTree(CShape* pShape)
 {
     if (pShape->IsPack())
@@ -172,9 +186,7 @@ void CKalmoroDoc::IncompatiblDetachTask(CTask* pTask)
         return;
     if (CIncompatibl* pGroup = pTask->m_pIncompatibl) {
         if (pGroup->m_tasks.GetCount() <= 2) {
-            if (CPack* pCommon = pGroup->GetCommonPack())
-                pCommon->m_incompatibls.Remove(pGroup);
-            delete pGroup;
+            DissolveGroup(m_pBase->m_pMainPack, pGroup);
         } else {
             pGroup->RemoveTask(pTask);
         }
@@ -439,9 +451,17 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
         if (nLinks > 0)
             pMain->RehomeSerials();
     } else if (nType == 5 && arrTasks.size() >= 2) {
+        // A task leaves the group it was in; a group left with fewer than two tasks is not kept.
+        QList<CIncompatibl*> listOld;
+        for (const CTask* pTask : arrTasks)
+            if (pTask->m_pIncompatibl && !listOld.contains(pTask->m_pIncompatibl))
+                listOld.append(pTask->m_pIncompatibl);
         auto* pGroup = new CIncompatibl;
         for (CTask* pTask : arrTasks)
             pGroup->AddTask(pTask);
+        for (CIncompatibl* pOld : listOld)
+            if (pOld->m_tasks.GetCount() < 2)
+                DissolveGroup(pMain, pOld);
         pGroup->SortByFinish();
         CPack* pCommon = pGroup->GetCommonPack();
         (pCommon ? pCommon : pMain)->m_incompatibls.AddTail(pGroup);

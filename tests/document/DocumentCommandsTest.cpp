@@ -173,6 +173,7 @@ class CDocumentCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBaselineAddSelectDelete);
     CPPUNIT_TEST(testAddPlanWaitCursorUntilBracketEnds);
     CPPUNIT_TEST(testBaselineCancelAndPortfolio);
+    CPPUNIT_TEST(testBaselineChoiceThatChangesNothing);
     CPPUNIT_TEST(testBaselineCopyFailureChangesNothing);
     CPPUNIT_TEST(testResourceKindOfView);
     CPPUNIT_TEST(testSharedEnableRules);
@@ -617,6 +618,47 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo + 4, fx.UndoCount());
         UndoAll(fx, nUndo);
         CPPUNIT_ASSERT(bytes == fx.Bytes());
+    }
+
+    // OK in the select dialog on the baseline it offers (the one selected), or in the delete
+    // dialog with no baseline chosen: no undo step, no change mark.
+    void testBaselineChoiceThatChangesNothing()
+    {
+        const struct {
+            const char* name;
+            bool bSelect;
+            int nChoice; // 0 none, 1 the first baseline, 2 the second
+            int nSelected;
+        } cases[] = {
+            {"select the selected baseline", true, 2, 2},
+            {"select none with none selected", true, 0, 0},
+            {"delete with none chosen", false, 0, 2},
+            {"delete with none chosen and none selected", false, 0, 0},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CAnsweringDialogs dialogs;
+            dialogs.m_strName = QStringLiteral("First");
+            CPPUNIT_ASSERT(fx.doc.OnBuildAddPlan());
+            dialogs.m_strName = QStringLiteral("Second");
+            CPPUNIT_ASSERT(fx.doc.OnBuildAddPlan());
+            const qint64 ids[] = {0, fx.Main()->m_plans.GetHead()->m_nId, fx.Main()->m_plans.GetTail()->m_nId};
+            fx.Main()->m_nPlanSelect = ids[c.nSelected];
+            fx.doc.SetModifiedFlag(false);
+            const QByteArray bytes = fx.Bytes();
+            const qsizetype nUndo = fx.UndoCount();
+            dialogs.m_nPlanId = ids[c.nChoice];
+            if (c.bSelect)
+                fx.doc.OnBuildSelectPlan();
+            else
+                fx.doc.OnBuildDeletePlan();
+            CPPUNIT_ASSERT_MESSAGE(c.name, !fx.doc.IsCommandOpen());
+            CPPUNIT_ASSERT_MESSAGE(c.name, bytes == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(2), fx.Main()->m_plans.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nUndo, fx.UndoCount());
+            CPPUNIT_ASSERT_MESSAGE(c.name, !fx.doc.IsModified());
+        }
     }
 
     // Adding a baseline keeps the wait cursor until the views redraw at the bracket's end.

@@ -43,6 +43,7 @@ class CScheduleCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testConnectsNamesLeftOutTasks);
     CPPUNIT_TEST(testConnectsSelectedPackAndGroup);
     CPPUNIT_TEST(testConnectsPortfolioRestartsChain);
+    CPPUNIT_TEST(testConnectsGroupKeepsNoGroupOfOne);
     CPPUNIT_TEST(testRefusedBracketChangesNothing);
     CPPUNIT_TEST(testFilterDeleteTextOnly);
     CPPUNIT_TEST(testFilterDeleteAll);
@@ -234,6 +235,59 @@ public:
         CPPUNIT_ASSERT(!Linked(pB, pC));
         CPPUNIT_ASSERT(Linked(pC, pD));
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), LinkCount(pMain));
+    }
+
+    // One group from the selection: each task leaves the group it was in, and a group left
+    // with fewer than two tasks goes, as when a task is detached.
+    void testConnectsGroupKeepsNoGroupOfOne()
+    {
+        const struct {
+            const char* name;
+            QList<QList<int>> groups;
+            QList<int> selection;
+            QList<QList<int>> after;
+        } cases[] = {
+            {"one task of a pair", {{21, 22}}, {21, 23}, {{21, 23}}},
+            {"the same pair again", {{21, 22}}, {21, 22}, {{21, 22}}},
+            {"one task of three", {{21, 22, 24}}, {21, 23}, {{22, 24}, {21, 23}}},
+            {"one task of each of two pairs", {{21, 22}, {23, 24}}, {21, 23}, {{21, 23}}},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CPack* pMain = fx.Main();
+            for (int nId = 21; nId <= 24; ++nId)
+                fx.model.AddTask(pMain, nId, July2024(8) + 8 * nHour, 8 * nHour);
+            for (const QList<int>& ids : c.groups) {
+                auto* pGroup = new CIncompatibl;
+                for (int nId : ids)
+                    pGroup->AddTask(fx.Task(nId));
+                pMain->m_incompatibls.AddTail(pGroup);
+            }
+            QList<CShape*> listShapes;
+            for (int nId : c.selection)
+                listShapes.append(fx.Task(nId));
+            fx.Base()->m_typeNewSerial = 5;
+            fx.doc.BuildConnects(listShapes);
+            CIncompatibls groups;
+            pMain->GetAllIncompatibls(groups);
+            QList<QList<int>> after;
+            for (const CIncompatibl* pGroup : groups) {
+                QList<int> ids;
+                for (const CTask* pTask : pGroup->m_tasks) {
+                    CPPUNIT_ASSERT_MESSAGE(c.name, pTask->m_pIncompatibl == pGroup);
+                    ids.append(int(pTask->m_nId));
+                }
+                std::sort(ids.begin(), ids.end());
+                after.append(ids);
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.name, after == c.after);
+            for (int nId = 21; nId <= 24; ++nId) {
+                const bool bListed = std::any_of(after.begin(), after.end(),
+                                                 [nId](const QList<int>& ids) { return ids.contains(nId); });
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, bListed, fx.Task(nId)->m_pIncompatibl != nullptr);
+            }
+        }
     }
 
     void testRefusedBracketChangesNothing()
