@@ -213,6 +213,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveOpenChangeSaveRisingVersion);
     CPPUNIT_TEST(testLockedByOtherUserOpensReadOnly);
     CPPUNIT_TEST(testNextProjectWritesNothingOverTheServerItem);
+    CPPUNIT_TEST(testProjectAfterPortfolioNamesNoPortfolio);
     CPPUNIT_TEST(testUnreachableServerLeavesProject);
     CPPUNIT_TEST(testUnwritableProjectSaveTellsWhy);
     CPPUNIT_TEST(testTemplateSaveCancelledKeepsUuids);
@@ -475,6 +476,25 @@ public:
                                                                       6, 0, 0, 0));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QStringLiteral("Kept"), check.Main()->m_strName);
         }
+    }
+
+    // A server project opened in the document of a server portfolio (one of its members, from
+    // its subproject) ends the portfolio: the status bar names no portfolio kind.
+    void testProjectAfterPortfolioNamesNoPortfolio()
+    {
+        const int nProjectId = SaveNewProject(QStringLiteral("Member"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("One"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("One"), false, QString(),
+                                                   QString::number(nProjectId)));
+        CDocumentFixture fx;
+        const CMainStatusIndicators indicators(&fx.doc);
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("One"),
+                                                {quint32(nProjectId)}, {}, 1, 2, 0));
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(CMainStatusIndicators::nIdsPortfolio), indicators.GetPerspectiveText());
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Member"), -1, -1, 1, 6, 0, 0,
+                                              0));
+        CPPUNIT_ASSERT(!fx.Main()->m_bPortfolio);
+        CPPUNIT_ASSERT_EQUAL(QString(), indicators.GetPerspectiveText());
     }
 
     // An unreachable server: the open and the save fail with the transport's message and
