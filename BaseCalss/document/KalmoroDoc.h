@@ -480,6 +480,10 @@ public:
     // the server's becomes 0.
     bool OpenDocumentFile(const QString& strPath);
     void ResetToNewProject();
+    // Gives up the server project or portfolio the document showed before a new project or
+    // a file takes its place: its server locks go back and the document names no server
+    // item any more, so that no later save writes over it.
+    void ForgetServerDocument();
     // False with the message text when a notes text is longer than 2000 characters.
     bool CheckNotesLength(QString& strText);
     // The path of the file the document read or wrote, for the archive's file-path field

@@ -240,6 +240,29 @@ void ReleaseFileState(CKalmoroDoc& doc)
 
 } // namespace
 
+void CKalmoroDoc::ForgetServerDocument()
+{
+    m_pLock->Unlock();
+    m_nClientId = -1;
+    m_nProjectId = -1;
+    m_nVersionId = -1;
+    m_nPortfolioId = -1;
+    m_strProjectName.clear();
+    m_strPortfolioName.clear();
+    m_bLoadPlans = 1;
+    m_nTypeLock = 0;
+    m_bCombine = 0;
+    m_arrProjectId.clear();
+    m_arrReadOnlyId.clear();
+    m_mapProjectChanged.RemoveAll();
+    m_mapVersionId.RemoveAll();
+    m_mapPortfolioId.RemoveAll();
+    m_mapCombineVersionId.RemoveAll();
+    // The server's links and documents belong to the server items, not to what comes next.
+    m_aDBLinks.RemoveAll();
+    m_arrDBDocument.RemoveAll();
+}
+
 // --- new document ----------------------------------------------------------------------
 
 bool CKalmoroDoc::OnNewDocument()
@@ -311,6 +334,7 @@ bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
     CTraceScope trace(u"CKalmoroDoc::OpenDocumentFile");
     bool bOpened = false;
     if (strPath.isEmpty()) {
+        ForgetServerDocument();
         bOpened = OnNewDocument();
     } else {
         bOpened = OnOpenDocument(strPath);
@@ -341,6 +365,7 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     } else {
         // The document object is reused for the next file: what the last one held goes.
         ReleaseFileState(*this);
+        ForgetServerDocument();
         const int nStatus = CFileAccess::StatusError(strPath);
         if (nStatus == ENOENT) {
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));

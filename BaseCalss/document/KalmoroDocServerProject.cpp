@@ -168,6 +168,9 @@ bool CKalmoroDoc::OnOpenDBProject(int nClientId, int nProjectId, int bLoadPlans,
     m_nTypeLock = nTypeLock;
     m_bReadOnly = bReadOnly;
     m_pBase->m_typeSource = nTypeSource;
+    // A project takes the place of a portfolio the document may have shown.
+    m_nPortfolioId = -1;
+    m_bCombine = 0;
 
     bool bResult = false;
     if (nVersionA == -1 && nVersionB == -1) {

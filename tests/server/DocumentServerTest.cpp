@@ -38,6 +38,8 @@
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFixture.h"
 
+#include "Main/MainStatusIndicators.h"
+
 #include <cppunit/extensions/HelperMacros.h>
 
 // Texts in the assertions.
@@ -212,6 +214,8 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CDocumentServerTest);
     CPPUNIT_TEST(testSaveOpenChangeSaveRisingVersion);
     CPPUNIT_TEST(testLockedByOtherUserOpensReadOnly);
+    CPPUNIT_TEST(testNextProjectWritesNothingOverTheServerItem);
+    CPPUNIT_TEST(testProjectAfterPortfolioNamesNoPortfolio);
     CPPUNIT_TEST(testUnreachableServerLeavesProject);
     CPPUNIT_TEST(testUnwritableProjectSaveTellsWhy);
     CPPUNIT_TEST(testTemplateSaveCancelledKeepsUuids);
@@ -421,6 +425,80 @@ public:
         CPPUNIT_ASSERT(unlocked.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
         CPPUNIT_ASSERT_EQUAL(0, unlocked.doc.m_bReadOnly);
         CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/projects/lock"));
+    }
+
+    // A file or a new project that takes the place of a server project or portfolio in the
+    // document belongs to no server item: the server locks go back, the status bar names no
+    // portfolio, and saving it on the server asks for a place instead of writing a version
+    // over the project that was open.
+    void testNextProjectWritesNothingOverTheServerItem()
+    {
+        QTemporaryDir dir;
+        const QString strFile = dir.filePath(QStringLiteral("Local.kpj"));
+        {
+            CDocumentFixture local;
+            local.BuildProject();
+            local.Main()->m_strName = QStringLiteral("Local");
+            CPPUNIT_ASSERT(local.doc.OnSaveDocument(strFile));
+        }
+        struct SCase {
+            const char* pszName;
+            bool bPortfolio;
+            bool bFile;
+        };
+        for (const SCase& item : {SCase{"file after a project", false, true}, SCase{"new after a project", false, false},
+                                  SCase{"file after a portfolio", true, true}}) {
+            const std::string strCase = item.pszName;
+            const int nProjectId = SaveNewProject(QStringLiteral("Kept"));
+            CDocumentFixture fx;
+            CRecordingServerDialogs dialogs;
+            dialogs.m_target.nFolderId = m_nFolderId;
+            dialogs.m_target.nTypeLock = 1;
+            if (item.bPortfolio) {
+                const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("One"), QString());
+                CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("One"), false,
+                                                           QString(), QString::number(nProjectId)));
+                CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1,
+                                                                         QStringLiteral("One"), {quint32(nProjectId)},
+                                                                         {}, 0, 2, 0));
+            } else {
+                CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OnOpenDBProject(g_nClientId, nProjectId, 1,
+                                                                       QStringLiteral("Kept"), -1, -1, 0, 6, 0, 0, 0));
+            }
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.m_pLock->m_bProjectLocked);
+            m_pServer->ClearLog();
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.OpenDocumentFile(item.bFile ? strFile : QString()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, CountRequests(*m_pServer, "DELETE", "/lock"));
+            CPPUNIT_ASSERT_MESSAGE(strCase, !fx.doc.m_pLock->m_bProjectLocked);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QString(), CMainStatusIndicators(&fx.doc).GetPerspectiveText());
+
+            fx.doc.OnDBSave();
+            CPPUNIT_ASSERT_MESSAGE(strCase, dialogs.m_listCalls.contains(QStringLiteral("folder 0")));
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.doc.m_nProjectId > 0 && fx.doc.m_nProjectId != nProjectId);
+            CDocumentFixture check;
+            CPPUNIT_ASSERT_MESSAGE(strCase, check.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QString(), -1, -1, 1,
+                                                                      6, 0, 0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QStringLiteral("Kept"), check.Main()->m_strName);
+        }
+    }
+
+    // A server project opened in the document of a server portfolio (one of its members, from
+    // its subproject) ends the portfolio: the status bar names no portfolio kind.
+    void testProjectAfterPortfolioNamesNoPortfolio()
+    {
+        const int nProjectId = SaveNewProject(QStringLiteral("Member"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("One"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("One"), false, QString(),
+                                                   QString::number(nProjectId)));
+        CDocumentFixture fx;
+        const CMainStatusIndicators indicators(&fx.doc);
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("One"),
+                                                {quint32(nProjectId)}, {}, 1, 2, 0));
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(CMainStatusIndicators::nIdsPortfolio), indicators.GetPerspectiveText());
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Member"), -1, -1, 1, 6, 0, 0,
+                                              0));
+        CPPUNIT_ASSERT(!fx.Main()->m_bPortfolio);
+        CPPUNIT_ASSERT_EQUAL(QString(), indicators.GetPerspectiveText());
     }
 
     // An unreachable server: the open and the save fail with the transport's message and
