@@ -27,8 +27,7 @@ void CIncompatibl::Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, int n
             GetAnchorPoint(from, const_cast<CTask*>(pPrevious), nViewType, tOrigin);
             GetAnchorPoint(to, pTask, nViewType, tOrigin);
             if (ClipLineToRect(rectInclusive, from, to)) {
-                const CConfig* pConfig = pTask->GetConfig();
-                const double k = pConfig ? pConfig->GetSecondsPerPixel() : g_configDefault.GetSecondsPerPixel();
+                const double k = pTask->GetConfigOrDefault().GetSecondsPerPixel();
                 auto toPixel = [&](QPoint point) {
                     if (tOrigin == 0)
                         return QPoint(CChartGeometry::ClampPixel(point.x() * s - pointScroll.x()),

@@ -26,12 +26,6 @@ constexpr qint64 nSecondsPerDay = 86400;
 // The tracker's handle size.
 constexpr int nTrackerHandle = CHatchedBorder::nHandle;
 
-const CConfig& ConfigOfShape(const CShape& shape)
-{
-    const CConfig* pConfig = shape.GetConfig();
-    return pConfig ? *pConfig : g_configDefault;
-}
-
 qint64 TimeOfDay(qint64 t)
 {
     const qint64 n = t % nSecondsPerDay;
@@ -134,7 +128,7 @@ void CShape::DrawLabel(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nV
     const double s = CConfig::GetDisplayScale();
     const int nTop = int(rectBand.top * s) - pointScroll.y();
     const int nBottom = int(rectBand.bottom * s) - pointScroll.y();
-    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : ConfigOfShape(*this).GetSecondsPerPixel();
+    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : GetConfigOrDefault().GetSecondsPerPixel();
     int nLeft = rectBand.left - pointScroll.x();
     int nRight = rectBand.right - pointScroll.x();
     if (bLinesOnly) {
@@ -190,7 +184,7 @@ void CShape::DrawSelection(CDC& dc, QPoint pointScroll, const RECT* pClip, int n
                    pClip->top < rect.bottom))
         return;
     const double s = CConfig::GetDisplayScale();
-    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : ConfigOfShape(*this).GetSecondsPerPixel();
+    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : GetConfigOrDefault().GetSecondsPerPixel();
     const double dScaleY = nViewType == 0 || nViewType == 1 ? s : 1.0;
     const int nLeft = CChartGeometry::ClampPixel(rect.left / dUnitsPerPixel - pointScroll.x());
     const int nRight = CChartGeometry::ClampPixel(rect.right / dUnitsPerPixel - pointScroll.x()) + 1;
@@ -212,7 +206,7 @@ void CShape::DrawSelectionRect(CDC& dc, QPoint pointScroll, const RECT* pClip, i
                    pClip->top < rect.bottom))
         return;
     const double s = CConfig::GetDisplayScale();
-    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : ConfigOfShape(*this).GetSecondsPerPixel();
+    const double dUnitsPerPixel = nViewType == 0 ? 1.0 / s : GetConfigOrDefault().GetSecondsPerPixel();
     int nLeft = rect.left - pointScroll.x();
     int nRight = rect.right - pointScroll.x();
     if (bFullWidth) {

@@ -35,8 +35,7 @@ public:
     CLinkPixels(const CShape& shape, int nViewType, QPoint pointScroll)
         : m_nViewType(nViewType), m_dScale(CConfig::GetDisplayScale()), m_pointScroll(pointScroll)
     {
-        const CConfig* pConfig = shape.GetConfig();
-        m_dSecondsPerPixel = pConfig ? pConfig->GetSecondsPerPixel() : g_configDefault.GetSecondsPerPixel();
+        m_dSecondsPerPixel = shape.GetConfigOrDefault().GetSecondsPerPixel();
     }
     QPoint operator()(QPoint point) const
     {

@@ -23,12 +23,6 @@ bool IsParentOpen(const CShape* pShape)
     return !pShape->m_pParent || pShape->m_pParent->IsExpanded();
 }
 
-const CConfig& ConfigOf(const CShape& shape)
-{
-    const CConfig* pConfig = shape.GetConfig();
-    return pConfig ? *pConfig : g_configDefault;
-}
-
 int RectHeight(const CShape& shape, int nViewType, int nPart, qint64 tOrigin)
 {
     RECT rect;
@@ -128,7 +122,7 @@ int CSerial::GetPath(QPoint* pPoints, int nViewType, qint64 tOrigin) const
     const bool bRowView = IsRowLinkView(nViewType);
     const bool bStartHidden = bRowView && pStart->m_nRow == -1;
     const bool bFinishHidden = bRowView && pFinish->m_nRow == -1;
-    const CConfig& config = ConfigOf(*pStart);
+    const CConfig& config = pStart->GetConfigOrDefault();
     const double k = config.GetSecondsPerPixel();
     const double s = CConfig::GetDisplayScale();
     const int nRowHeight = config.GetRowHeight(nViewType);

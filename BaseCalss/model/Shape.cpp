@@ -141,6 +141,12 @@ CPack* CShape::GetProject() const
     return pShape->IsPack() ? static_cast<CPack*>(const_cast<CShape*>(pShape)) : nullptr;
 }
 
+const CConfig& CShape::GetConfigOrDefault() const
+{
+    const CConfig* pConfig = GetConfig();
+    return pConfig ? *pConfig : g_configDefault;
+}
+
 const CResourceShareds* CShape::GetTeamShareds() const
 {
     const CPack* pPack = IsPack() ? static_cast<const CPack*>(this) : m_pParent;

@@ -154,6 +154,8 @@ public:
     virtual bool IsPack() const = 0;
     // The project's view configuration (a child asks its parent).
     virtual CConfig* GetConfig() const = 0;
+    // GetConfig, or the program's defaults for a shape outside a project.
+    const CConfig& GetConfigOrDefault() const;
     virtual qint64 GetDuration() const = 0; // seconds
     // GetDuration x GetPercent, truncated toward zero.
     virtual qint64 GetDurationDone() const;

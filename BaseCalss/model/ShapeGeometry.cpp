@@ -51,24 +51,15 @@ int CrowdHeight()
 }
 } // namespace
 
-namespace
-{
-const CConfig& ConfigOf(const CShape& shape)
-{
-    const CConfig* pConfig = shape.GetConfig();
-    return pConfig ? *pConfig : g_configDefault;
-}
-} // namespace
-
 int CShape::GetMilestoneSize(int nViewType) const
 {
     const int nCrowd = CrowdHeight() / 4;
     if (nViewType == 1)
         return nCrowd;
     if (IsRowView(nViewType))
-        return std::min(ConfigOf(*this).GetRowHeight(nViewType) / 4, nCrowd);
+        return std::min(GetConfigOrDefault().GetRowHeight(nViewType) / 4, nCrowd);
     if (IsVarianceView(nViewType))
-        return std::min(ConfigOf(*this).GetRowHeight(nViewType) / 8, nCrowd) + 1;
+        return std::min(GetConfigOrDefault().GetRowHeight(nViewType) / 8, nCrowd) + 1;
     return 0;
 }
 
@@ -116,7 +107,7 @@ void CShape::GetRect(RECT& rect, int nViewType, int nPart, qint64 nOriginOrFlag,
             ++nAncestors;
         rect.left = nAncestors > 1 ? 16 * (nAncestors - 1) : 0;
         const int nView = std::clamp(nViewType, 0, CConfig::nControls - 1);
-        rect.right = ConfigOf(*this).m_arrControlConfig[nView].m_nWidthLeft;
+        rect.right = GetConfigOrDefault().m_arrControlConfig[nView].m_nWidthLeft;
         rect.top = GetCorridorTop(bGanttRows);
         rect.bottom = GetCorridorBottom(bGanttRows);
         return;
@@ -140,7 +131,7 @@ void CShape::GetRect(RECT& rect, int nViewType, int nPart, qint64 nOriginOrFlag,
     qint64 nLeft = SaturatedDifference(m_timeStart, tOrigin);
     qint64 nRight = SaturatedDifference(m_timeFinish, tOrigin);
     const bool bMilestone = IsMilestone();
-    const CConfig& config = ConfigOf(*this);
+    const CConfig& config = GetConfigOrDefault();
     if (nViewType == 1) {
         const double y0 = GetNetworkMiddle();
         if (bMilestone) {
@@ -190,7 +181,7 @@ namespace
 // y of a link point in views other than 0 (steps 3-5 of the link points).
 int LinkPointY(const CShape& shape, int nViewType, bool bOffset)
 {
-    const CConfig& config = ConfigOf(shape);
+    const CConfig& config = shape.GetConfigOrDefault();
     const int nRowHeight = config.GetRowHeight(nViewType);
     int y = 0;
     if (nViewType == 1)
@@ -219,7 +210,7 @@ void CShape::GetStartPoint(QPoint& point, int nViewType, qint64 tOrigin, qint64 
     qint64 x = SaturatedDifference(m_timeStart, tOrigin);
     x = x > 0 && o > 0 && x > std::numeric_limits<qint64>::max() - o ? std::numeric_limits<qint64>::max() : x + o;
     if (IsMilestone() && o == 0 && !bHidden)
-        x -= qint64(GetMilestoneSize(nViewType) * ConfigOf(*this).GetSecondsPerPixel());
+        x -= qint64(GetMilestoneSize(nViewType) * GetConfigOrDefault().GetSecondsPerPixel());
     point = QPoint(ClampToInt32(x), LinkPointY(*this, nViewType, o != 0));
 }
 
@@ -230,7 +221,7 @@ void CShape::GetFinishPoint(QPoint& point, int nViewType, qint64 tOrigin, qint64
         return;
     }
     const qint64 o = bHidden ? 0 : nOffset;
-    const double k = ConfigOf(*this).GetSecondsPerPixel();
+    const double k = GetConfigOrDefault().GetSecondsPerPixel();
     qint64 x = SaturatedDifference(m_timeFinish, tOrigin);
     const qint64 nShift = qint64(k) + o;
     x = x > 0 && nShift > 0 && x > std::numeric_limits<qint64>::max() - nShift ? std::numeric_limits<qint64>::max()
@@ -254,7 +245,7 @@ bool CShape::HitTestStart(const QPoint& point, int nViewType, qint64 tOrigin) co
     RECT rect;
     GetRect(rect, nViewType, nRectWhole, tOrigin, true);
     return CTask::IsInHandleZone(point, rect.left, rect.right, rect.top, rect.bottom, CrowdHeight(),
-                                 ConfigOf(*this).GetSecondsPerPixel(), true);
+                                 GetConfigOrDefault().GetSecondsPerPixel(), true);
 }
 
 bool CShape::HitTestFinish(const QPoint& point, int nViewType, qint64 tOrigin) const
@@ -264,7 +255,7 @@ bool CShape::HitTestFinish(const QPoint& point, int nViewType, qint64 tOrigin) c
     RECT rect;
     GetRect(rect, nViewType, nRectWhole, tOrigin, true);
     return CTask::IsInHandleZone(point, rect.left, rect.right, rect.top, rect.bottom, CrowdHeight(),
-                                 ConfigOf(*this).GetSecondsPerPixel(), false);
+                                 GetConfigOrDefault().GetSecondsPerPixel(), false);
 }
 
 bool CShape::HitTestCorridor(const QPoint& point, int nViewType, bool bGanttRows) const
@@ -291,7 +282,7 @@ namespace
 // Whether the milestone's time t lies within half a crowd height of the point's x.
 bool IsNearMilestoneTime(const CShape& shape, const QPoint& point, qint64 tOrigin, int nCrowd)
 {
-    const double dHalf = double(nCrowd / 2) * ConfigOf(shape).GetSecondsPerPixel();
+    const double dHalf = double(nCrowd / 2) * shape.GetConfigOrDefault().GetSecondsPerPixel();
     const double dPoint = double(point.x()) + double(tOrigin);
     const double t = double(shape.m_timeStart);
     return t < qint64(dPoint + dHalf) && qint64(dPoint - dHalf) < t;
@@ -321,7 +312,7 @@ bool CShape::HitTestHiddenMilestone(const QPoint& point, int nViewType, qint64 t
         const int nRow = GetVisibleRow();
         if (nRow == -1)
             return false;
-        const int nRowHeight = ConfigOf(*this).GetRowHeight(nViewType);
+        const int nRowHeight = GetConfigOrDefault().GetRowHeight(nViewType);
         c = CConfig::GetFirstRowOffset(nViewType) + nRow * nRowHeight + nRowHeight / 2;
     }
     const int m = GetMilestoneSize(nViewType);
@@ -334,7 +325,7 @@ bool CShape::HitTestDBSerialMarker(const QPoint& point, int nViewType, qint64 tO
         return false;
     RECT rect;
     GetRect(rect, nViewType, nRectWhole, tOrigin, true);
-    const double d = 4.0 * ConfigOf(*this).GetSecondsPerPixel();
+    const double d = 4.0 * GetConfigOrDefault().GetSecondsPerPixel();
     const qint64 nTop = qint64(rect.top) - 8;
     if (m_bDBPreviousMissing &&
         InRect(point, qint64(rect.left - d), nTop, qint64(rect.left + d), rect.top))
