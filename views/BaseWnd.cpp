@@ -17,6 +17,8 @@
 #include "views/ChartCtrl.h"
 #include "views/CostCtrl.h"
 #include "views/EmptyWnd.h"
+#include "views/GanttCtrl.h"
+#include "views/GanttListCtrl.h"
 #include "views/MinCtrl.h"
 #include "views/RulerCtrl.h"
 #include "views/SplitterCtrl.h"
@@ -160,8 +162,12 @@ void CBaseWnd::MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLo
 {
     pLowerLeft = nullptr;
     pLowerChart = nullptr;
-    // The load and cost charts, each with its value ruler.
-    if (nKind == 10) {
+    // A second Gantt list with its chart, or the load and cost charts, each with its value
+    // ruler.
+    if (nKind == 14) {
+        pLowerLeft = new CGanttListCtrl(14, this);
+        pLowerChart = new CGanttCtrl(14, this);
+    } else if (nKind == 10) {
         auto* pRuler = new CRulerCtrl(10, this);
         auto* pChart = new CChartCtrl(this);
         pChart->SetRuler(pRuler);

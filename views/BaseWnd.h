@@ -162,7 +162,7 @@ protected:
     // Whether the window has a fold button (the Gantt window).
     virtual bool HasFoldButton() const;
     // The lower panes of a lower-pane kind (10 load chart, 11 cost chart, 14 second Gantt),
-    // made but not created; none for a kind the window cannot show.
+    // made but not created.
     virtual void MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart);
 
     // The creation: the base's children; the concrete windows add their panes after it.

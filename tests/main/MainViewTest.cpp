@@ -4,11 +4,15 @@
 #include "BaseMcp/McpRequest.h"
 #include "Main/PlaceholderViewWnd.h"
 #include "Main/ViewWindowFactory.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "tests/LogCapture.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseWnd.h"
+#include "views/GanttCtrl.h"
+#include "views/GanttListCtrl.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,6 +82,7 @@ class CMainViewTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomSwitchesKeepOneWindow);
     CPPUNIT_TEST(testRebuildCounterAfterException);
     CPPUNIT_TEST(testLowerPaneToggles);
+    CPPUNIT_TEST(testSecondGanttShowsBelowNetworkAndTables);
     CPPUNIT_TEST(testSwitchTraceNamesTheViewType);
     CPPUNIT_TEST(testOptionTraceLinesCarryTheirMarks);
     CPPUNIT_TEST(testRowRequestsAnswerTrue);
@@ -196,6 +201,35 @@ public:
             CPPUNIT_ASSERT_MESSAGE(step.name, fx.View()->ExecuteCommand(step.nId));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected,
                                          fx.Doc()->m_pBase->GetControlConfig(false)->m_typeControlAdd);
+        }
+    }
+
+    // The second Gantt below the network view and the resource tables is a Gantt list with its
+    // chart, both of the lower kind, the list showing the project's rows.
+    void testSecondGanttShowsBelowNetworkAndTables()
+    {
+        QTemporaryDir dir;
+        const QString strCopy = dir.filePath(QStringLiteral("small.kpj"));
+        CPPUNIT_ASSERT(
+            QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/small.kpj"), strCopy));
+        CMainFixture fx;
+        CPPUNIT_ASSERT(fx.tmpl.OpenDocumentFile(strCopy, false) != nullptr);
+        for (const int nType : {1, 4, 12}) {
+            const std::string name = std::to_string(nType);
+            SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, quintptr(nType), 0);
+            fx.Doc()->m_pBase->GetControlConfig(false)->m_typeControlAdd = CBaseWnd::nLowerNone;
+            CPPUNIT_ASSERT_MESSAGE(name, fx.View()->ExecuteCommand(CKalmoroView::nIdAddGantt));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 14, fx.Doc()->m_pBase->GetControlConfig(false)->m_typeControlAdd);
+            CBaseWnd* pWindow = fx.View()->GetViewWindow();
+            auto* pList = dynamic_cast<CGanttListCtrl*>(pWindow->GetLowerLeftCtrl());
+            auto* pChart = dynamic_cast<CGanttCtrl*>(pWindow->GetLowerChartCtrl());
+            CPPUNIT_ASSERT_MESSAGE(name, pList != nullptr);
+            CPPUNIT_ASSERT_MESSAGE(name, pChart != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 14, pList->GetTypeCtrl());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 14, pChart->GetTypeCtrl());
+            pWindow->ReloadLowerPane();
+            // Beyond the three empty rows the list keeps at its end.
+            CPPUNIT_ASSERT_MESSAGE(name, pList->GetList().GetRowCount() > 3);
         }
     }
 
