@@ -44,8 +44,16 @@ QSize CGanttCtrl::GetScrollExtent(bool bWithMargin) const
     const CPack* pPack = pBase ? pBase->m_pPack : nullptr;
     const CConfig* pConfig = GetConfig();
     const int nType = GetTypeCtrl();
-    if (!pPack || !pConfig || !CGanttChartShapes::IsRowView(nType))
+    if (!pPack || !pConfig)
         return size;
+    if (!CGanttChartShapes::IsRowView(nType)) {
+        // The network's corridors and boxes: down to the lowest of them.
+        int nHeight = pPack->GetExtent(nType, GetScrollOrigin()).height();
+        if (bWithMargin)
+            nHeight += pConfig->GetRowHeight(nType);
+        size.setHeight(qMax(size.height(), int(double(nHeight) / GetVerticalFactor())));
+        return size;
+    }
     // The bottom edge of the lowest shape: its row band's bottom. One walk over the subtree,
     // no lists of its shapes made.
     int nLastRow = pPack->m_nRow;

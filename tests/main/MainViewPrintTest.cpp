@@ -2,6 +2,7 @@
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Packs.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "controls/PrintPreviewWnd.h"
 #include "controls/RibbonBackstageView.h"
@@ -332,6 +333,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPdfHasTheGridsPages);
     CPPUNIT_TEST(testTwoByTwoPagesJoin);
     CPPUNIT_TEST(testEveryRowOnExactlyOnePage);
+    CPPUNIT_TEST(testNetworkViewPrintsItsWholeHeight);
     CPPUNIT_TEST(testHeaderFooterCodesAndDefaults);
     CPPUNIT_TEST(testPageNumbersAndMarksOnlyOnInnerEdges);
     CPPUNIT_TEST(testOnePageHasNoNumbersOrMarks);
@@ -479,6 +481,34 @@ public:
 
     // Every list row that has a text of its own is printed once on the list's page column:
     // page rows neither skip nor repeat rows.
+    // The Gantt network view is printed down to its lowest corridor: a network taller than a
+    // page takes more page rows.
+    void testNetworkViewPrintsItsWholeHeight()
+    {
+        CPrintFixture f;
+        SendWindowMessage(f.fx.View(), CKalmoroView::nMsgChangeControl, 1, 0);
+        CPrintFixture::Settle();
+        CPPUNIT_ASSERT(f.fx.Doc()->SubprojectExpand(f.Base()->m_pMainPack, CKalmoroDoc::nExpandAll));
+        CPrintFixture::Settle();
+        CBaseWnd* pWnd = f.fx.View()->GetViewWindow();
+        CPPUNIT_ASSERT(pWnd && pWnd->GetChartCtrl());
+        const CBaseCtrl& chart = *pWnd->GetChartCtrl();
+        CPPUNIT_ASSERT_EQUAL(1, chart.GetTypeCtrl());
+        CPacks packs;
+        f.Base()->m_pPack->GetAllPacks(packs);
+        int nBottom = 0;
+        for (const CPack* pPack : packs)
+            nBottom = qMax(nBottom, pPack->GetCorridorBottom(true));
+        CPPUNIT_ASSERT(nBottom > 300);
+        CPPUNIT_ASSERT(chart.GetScrollExtent(false).height() >= int(nBottom / chart.GetVerticalFactor()));
+        f.Config()->m_dScalePrint = 1.0;
+        const QList<QPicture> pages = f.Preview();
+        const int X = pWnd->m_nPrintPagesX;
+        const int Y = pWnd->m_nPrintPagesY;
+        CPPUNIT_ASSERT(Y >= 2);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(X * Y), pages.size());
+    }
+
     void testEveryRowOnExactlyOnePage()
     {
         CPrintFixture f;
