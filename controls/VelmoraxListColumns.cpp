@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -87,8 +86,9 @@ int CVelmoraxListCtrlExt::CColumn::TextToInt(const QString& strText) const
 
 double CVelmoraxListCtrlExt::CColumn::TextToDouble(const QString& strText) const
 {
-    const QByteArray text = strText.toLatin1();
-    return std::strtod(text.constData(), nullptr);
+    // The "C" locale's reading: the process's own locale (a German desktop's) would read
+    // "1.5" as 1.
+    return ReadRunTimeDouble(strText);
 }
 
 QString CVelmoraxListCtrlExt::CColumn::DoubleToText(double dValue) const

@@ -95,7 +95,8 @@ public:
         CColumn(const QString& strTitle, int nFormat, int nWidth, int nKind, int nEditMode, bool bVisible,
                 bool bOptional);
         virtual ~CColumn();
-        // The C run-time's conversions (leading blanks and a sign allowed; 0 without digits).
+        // The C run-time's conversions in the "C" locale (leading blanks and a sign allowed; 0
+        // without digits), whatever the process's locale.
         virtual int TextToInt(const QString& strText) const;
         virtual double TextToDouble(const QString& strText) const;
         // "%.2f" for kind 3; the program's double text otherwise, "+" first for a positive

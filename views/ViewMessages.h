@@ -3,6 +3,7 @@
 // Messages and scroll codes of the view windows and their panes. Scroll messages carry the
 // code in the low word of wParam and the thumb position in the high word; lParam names the
 // scroll bar (0 for the window's own request).
+#include "BaseCalss/document/CommandKinds.h"
 #include "platform/ui/WindowMessage.h"
 
 constexpr unsigned WM_HSCROLL = 0x0114;
@@ -69,4 +70,4 @@ constexpr unsigned WM_VIEW_ENDEDITREQUEST = 1224;      // cell editor -> pane: e
 constexpr qintptr VIEW_EDITPACK_PROJECT = 1;
 
 // The command kind of the bracket around a splitter drag.
-constexpr int nCommandKindSplitter = 23270;
+constexpr int nCommandKindSplitter = CCommandKinds::nKindSplitter;

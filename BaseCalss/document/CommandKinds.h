@@ -46,7 +46,14 @@ public:
     // The order in which EndCommand runs the after columns.
     static constexpr int arrAfterOrder[] = {24, 4, 5, 6, 7, 8, 9, 10, 11, 1, 15, 16, 17, 12, 13, 14, 18, 21, 23, 25};
 
+    // The drag of a view window's splitter bar: its bracket is open from the press to the
+    // release.
+    static constexpr int nKindSplitter = 23270;
+
     static bool IsValid(int nKind) { return nKind >= nFirst && nKind <= nLast; }
+    // A bracket held open by a gesture in the view window itself: the view keeps taking the
+    // gesture's input and showing it, so it is not frozen (the project does not change).
+    static bool KeepsViewLive(int nKind) { return nKind == nKindSplitter; }
     // The flag (0 or 1) of a column; 0 for a kind or column outside the tables.
     static int GetBefore(int nKind, int nColumn);
     static int GetAfter(int nKind, int nColumn);

@@ -248,7 +248,8 @@ bool CKalmoroDoc::BeginCommand(int nKind)
         theLogger.Log(2000, u"CKalmoroDoc::BeginCommand: unknown kind %d", nKind);
         return false;
     }
-    FreezeView();
+    if (!CCommandKinds::KeepsViewLive(nKind))
+        FreezeView();
     m_nCommand = nKind - CCommandKinds::nFirst;
     AddCommandToHistory(nKind);
     if (!Before(nKind, CCommandKinds::nBeforePortfolio) && m_pBase->m_pMainPack->m_bPortfolio)

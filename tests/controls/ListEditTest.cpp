@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/ProcessLocale.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -185,6 +186,7 @@ class CListEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEnterEscapeTab);
     CPPUNIT_TEST(testNumberChecks);
     CPPUNIT_TEST(testEmptyNumbers);
+    CPPUNIT_TEST(testDecimalsInACommaLocale);
     CPPUNIT_TEST(testTimeStep);
     CPPUNIT_TEST(testChoiceDropDown);
     CPPUNIT_TEST(testLongChoiceIsClippedAsInAListBox);
@@ -382,6 +384,47 @@ public:
             list.EndEdit(true);
             CPPUNIT_ASSERT_EQUAL(nMode == 2 ? QString() : QStringLiteral("0"), list.GetItemString(0, 0));
         }
+    }
+
+    // A desktop whose locale writes "," for the decimal point (the program takes the C
+    // run-time's locale from the environment): a decimal typed with a point keeps its
+    // fraction, and decimal columns sort by their values.
+    void testDecimalsInACommaLocale()
+    {
+        const CProcessLocale locale(true);
+        static const struct {
+            const char* name;
+            int nKind;
+            const char* typed;
+            const char* stored;
+        } cases[] = {
+            {"point", CVelmoraxListCtrlExt::kindDecimal, "1.5", "1.5"},
+            {"comma", CVelmoraxListCtrlExt::kindDecimal, "1,5", "1.5"},
+            {"two places", CVelmoraxListCtrlExt::kindDecimal2, "2.25", "2.25"},
+            {"signed", CVelmoraxListCtrlExt::kindDecimalSigned, "0.75", "+0.75"},
+        };
+        for (const auto& c : cases) {
+            SListFixture fixture;
+            CVelmoraxListCtrlExt& list = *fixture.pList;
+            list.AddColumnDouble(QStringLiteral("D"), 0, 1, 80, c.nKind, 3, true, false, 0.0, 100.0);
+            fixture.AddRows(1);
+            list.SetItemString(0, 0, QStringLiteral("7"));
+            fixture.Show();
+            list.EditCell(0, 0);
+            fixture.TypeIntoEditor(QString::fromLatin1(c.typed));
+            list.EndEdit(true);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, std::string(c.stored), list.GetItemString(0, 0).toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        }
+        CVelmoraxListCtrlExt list;
+        list.AddColumnDouble(QStringLiteral("D"), 0, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 0, true, false, 0.0, 100.0);
+        for (const char* pszValue : {"1.5", "1.25", "1.75"})
+            list.SetItemString(list.AppendItem(), 0, QString::fromLatin1(pszValue));
+        list.SortByColumn(0, false);
+        QStringList sorted;
+        for (int nRow = 0; nRow < list.GetRowCount(); ++nRow)
+            sorted.append(list.GetItemString(nRow, 0));
+        CPPUNIT_ASSERT_EQUAL(std::string("1.25 1.5 1.75"), sorted.join(QLatin1Char(' ')).toStdString());
     }
 
     void testTimeStep()

@@ -1,5 +1,6 @@
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
+#include "tests/ProcessLocale.h"
 
 #include <climits>
 #include <cppunit/extensions/HelperMacros.h>
@@ -17,41 +18,6 @@
 
 namespace
 {
-// The process's number conventions: the C run-time locale, the C++ global locale and
-// Qt's default locale. Number texts must not follow any of them.
-class CProcessLocale
-{
-public:
-    explicit CProcessLocale(bool bComma)
-    {
-        m_strSavedC = std::setlocale(LC_NUMERIC, nullptr);
-        m_savedLocale = std::locale();
-        if (!bComma)
-            return;
-        for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, pszName))
-                break;
-        }
-        std::locale::global(std::locale(std::locale::classic(), new CCommaPunct));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    ~CProcessLocale()
-    {
-        std::setlocale(LC_NUMERIC, m_strSavedC.c_str());
-        std::locale::global(m_savedLocale);
-        QLocale::setDefault(QLocale::c());
-    }
-
-private:
-    struct CCommaPunct : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::string m_strSavedC;
-    std::locale m_savedLocale;
-};
-
 std::string Std(const QString& str)
 {
     return str.toStdString();

@@ -9,9 +9,11 @@
 #include "dialogs/SuperDialog.h"
 #include "tests/main/OpenGanttFixture.h"
 #include "views/ModelCtrl.h"
+#include "views/SplitterCtrl.h"
 
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <algorithm>
@@ -103,6 +105,7 @@ class CGanttViewMouseTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNewElementsStandAtTheirOutlinePlace);
     CPPUNIT_TEST(testLowerPaneOutlivesTheProjectPanel);
     CPPUNIT_TEST(testListWidthKeepsTheLowerColumns);
+    CPPUNIT_TEST(testSplitterDragMovesTheListEdge);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -286,6 +289,35 @@ public:
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(name, Std(strKept), Std(*pText));
             }
         }
+    }
+
+    // The bar between the list and the chart, dragged as a person drags it (through the
+    // window): the list's edge follows the pointer while the button is held, the release
+    // ends the drag's one command, and the view goes on taking input.
+    void testSplitterDragMovesTheListEdge()
+    {
+        COpenGanttFixture g;
+        CSplitterCtrl* pSplitter = g.Window()->GetSplitter();
+        const int nBarBefore = pSplitter->x();
+        QWindow* pWindow = g.fx.Frame()->windowHandle();
+        const QPoint pointPress = pSplitter->mapTo(g.fx.Frame(), QPoint(1, 100));
+        QTest::mousePress(pWindow, Qt::LeftButton, Qt::NoModifier, pointPress);
+        for (const int dx : {-3, -10, -30, -60}) {
+            const QPoint point = pointPress + QPoint(dx, 0);
+            QTest::mouseMove(pWindow, point);
+            // The pointer is on the bar again: within its own three pixels.
+            const int nOnBar = pSplitter->mapFrom(g.fx.Frame(), point).x();
+            CPPUNIT_ASSERT_MESSAGE("pointer moved by " + std::to_string(dx) + ", " + std::to_string(nOnBar) +
+                                       " pixels from the bar's left",
+                                   nOnBar >= 0 && nOnBar < pSplitter->width());
+        }
+        QTest::mouseRelease(pWindow, Qt::LeftButton, Qt::NoModifier, pointPress + QPoint(-60, 0));
+        g.Settle();
+        CPPUNIT_ASSERT(!g.fx.Doc()->IsCommandOpen());
+        CPPUNIT_ASSERT(!pSplitter->IsDragging());
+        CPPUNIT_ASSERT(g.Window()->isVisible() && g.Window()->isEnabled());
+        CPPUNIT_ASSERT(pSplitter->x() <= nBarBefore - 58);
+        CPPUNIT_ASSERT_EQUAL(pSplitter->x(), g.Window()->GetListWidth());
     }
 };
 
