@@ -16,9 +16,6 @@
 
 namespace
 {
-// As the value validator: a "$ref" chain or a value nested deeper than this fails.
-constexpr int MAX_DEPTH = nMcpSchemaMaxDepth;
-
 const std::string g_strRefPrefix = "#/$defs/";
 
 enum : unsigned {
@@ -395,7 +392,7 @@ bool CTextCheck::Node(const SNode& node, size_t& nPos, int nDepth)
     if (!node.bSchema)
         return Skip(nPos, nDepth);
     if (node.bRef) {
-        if (nDepth >= MAX_DEPTH || !node.pRefTarget)
+        if (nDepth >= nMcpSchemaMaxDepth || !node.pRefTarget)
             return false;
         return Node(Resolve(node.ref), nPos, nDepth + 1);
     }
@@ -810,7 +807,7 @@ bool CTextCheck::NumberToken(size_t& nPos, bool& bIntegral, qint64& nValue, doub
 
 bool CTextCheck::Skip(size_t& nPos, int nDepth)
 {
-    if (nDepth >= MAX_DEPTH)
+    if (nDepth >= nMcpSchemaMaxDepth)
         return Unsure();
     switch (KindAt(nPos)) {
     case EKind::Null:

@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int MAX_DEPTH = nMcpSchemaMaxDepth;
-
 const std::string g_strRef = "$ref";
 const std::string g_strDefs = "$defs";
 const std::string g_strType = "type";
@@ -223,7 +221,7 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
         return true;
     const SKeywords keywords(schemaNode);
     if (const CMcpJson* pRef = keywords.pRef) {
-        if (nDepth >= MAX_DEPTH)
+        if (nDepth >= nMcpSchemaMaxDepth)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34222, Text(*pRef)), MCP_ERR_CONTRACT_DEFECT);
         const CMcpJson* pResolved = nullptr;
         if (!McpSchemaResolveRef(m_rootSchema, schemaNode, pResolved, m_strMessage, m_pstrCode))

@@ -1,6 +1,6 @@
 // The time-scale rows of the project XML: the worked cases of each level family, the week
-// labels at year ends, an empty range, a range before 1970, and generated ranges against the
-// rules' invariants.
+// labels at year ends, an empty range, a range before 1970, generated ranges against the
+// rules' invariants, and generated starts on both sides of 1970 against plain civil dates.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
@@ -11,6 +11,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -53,6 +54,13 @@ std::string Std(const QStringList& list)
     return list.join(u" | ").toStdString();
 }
 
+// The quotient rounded down, whatever the signs.
+qint64 FloorQuotient(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 } // namespace
 
 class CViewCalendarXmlTest : public CppUnit::TestFixture
@@ -64,6 +72,7 @@ class CViewCalendarXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDayLevelGroupsByMonth);
     CPPUNIT_TEST(testRangesBefore1970);
     CPPUNIT_TEST(testGeneratedRangesCoverTheProject);
+    CPPUNIT_TEST(testGeneratedStartsAroundEpochAgainstCivilDates);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -175,6 +184,65 @@ public:
             for (const CXmlNode group : document.SelectNodes(u"subproject/view_calendar/level_top/step"))
                 nSum += GetAttributIntXML(group, u"count", 0);
             CPPUNIT_ASSERT_EQUAL(cells.GetLength(), nSum);
+        }
+    }
+
+    // Project starts from 1900 to 2040, many close around 1970, at every time of day: the
+    // rows written, saved as text and read back begin with the project's own day, its week's
+    // Monday, its month's first day or its year's second, found by plain floor division and the
+    // civil calendar of the standard library, and label that cell with its day, ISO week,
+    // month or year.
+    void testGeneratedStartsAroundEpochAgainstCivilDates()
+    {
+        using namespace std::chrono;
+        constexpr qint64 nDay = 86400;
+        std::mt19937 random(1970);
+        const int levels[] = {0, 4, 5, 6, 7, 8, 9, 10, 12, 15, 21};
+        for (int nRound = 0; nRound < 400; ++nRound) {
+            const int nLevel = levels[size_t(nRound) % std::size(levels)];
+            const qint64 nSpan = nRound % 2 == 0 ? 40 * 365 * nDay : 3 * 366 * nDay;
+            const qint64 timeStart = Date(1970, 1, 1) - nSpan + qint64(random() % quint64(2 * nSpan)) +
+                                     (nRound % 5 == 0 ? -qint64(random() % 3) : 0);
+            const qint64 nDays = FloorQuotient(timeStart - Date(1970, 1, 1), nDay);
+            const year_month_day civil{sys_days{days{nDays}}};
+            const qint64 timeDay = Date(1970, 1, 1) + nDays * nDay;
+            qint64 timeFirst = timeDay;
+            QString strLabel = QString::asprintf("%02u", unsigned(civil.day()));
+            if (nLevel == 0) {
+                // The rule subtracts the day of the year less one from a count that starts at
+                // 0 for 1 January: the cell begins on 2 January.
+                const qint64 nYearDay = nDays - sys_days{civil.year() / January / 1}.time_since_epoch().count();
+                timeFirst = timeDay - (nYearDay - 1) * nDay;
+                strLabel = QString::number(int(civil.year()));
+            } else if (nLevel <= 6) {
+                timeFirst = Date(int(civil.year()), int(unsigned(civil.month())), 1);
+                strLabel = QString::asprintf("%02u", unsigned(civil.month()));
+            } else if (nLevel <= 9) {
+                // 1970-01-05 was a Monday.
+                const qint64 nMonday = 4 + FloorQuotient(nDays - 4, 7) * 7;
+                timeFirst = Date(1970, 1, 1) + nMonday * nDay;
+                // The ISO week: that of the week's Thursday, counted from its year's first one.
+                const year_month_day thursday{sys_days{days{nMonday + 3}}};
+                const qint64 nYearStart = sys_days{thursday.year() / January / 1}.time_since_epoch().count();
+                strLabel = QString::asprintf("%02lld", (nMonday + 3 - nYearStart) / 7 + 1);
+            }
+
+            CPack pack;
+            pack.m_timeStart = timeStart;
+            pack.m_timeFinish = timeStart + 3 * nDay;
+            pack.m_config->m_nScalePosTime = nLevel;
+            const CXmlDocument written = CXmlDocument::Create();
+            InitDocumentXML(written, u"subproject");
+            SaveViewCalendarXml(&pack, written.GetDocumentElement());
+            const CXmlDocument read = CXmlDocument::Create();
+            CPPUNIT_ASSERT(read.LoadXml(written.GetXml()));
+            const CXmlNode first = read.SelectSingleNode(u"subproject/view_calendar/level_bottom/step");
+            const std::string strCase = "level " + std::to_string(nLevel) + ", start " +
+                                        FormatIsoDateTime(timeStart).toStdString();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !first.IsNull());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, FormatIsoDateTime(timeFirst).toStdString(),
+                                         FormatIsoDateTime(GetAttributInt64XML(first, u"view_start", 0)).toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strLabel.toStdString(), first.GetText().toStdString());
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "McpTestJson.h"
 
 #include "BaseMcp/McpError.h"
+#include "BaseMcp/McpJsonTextCheck.h"
 #include "BaseMcp/McpSchemaValidator.h"
 #include "foundation/McpText.h"
 
@@ -35,6 +36,61 @@ bool IsValid(const CMcpJson& schema, const CMcpJson& value)
     QString strMessage;
     return ValidateJson(schema, value, g_strArgs, strMessage, nullptr);
 }
+
+// The depth at which the deepest "$ref" of a check of the value meets, counting one step for
+// each "$ref" followed and each member or item entered; -1 where none is met.
+int DeepestRef(const CMcpJson& root, const CMcpJson& schema, const CMcpJson& value, int nDepth)
+{
+    if (schema.has_field("$ref")) {
+        const std::string strName = schema.at("$ref").as_string().substr(std::string("#/$defs/").size());
+        return std::max(nDepth, DeepestRef(root, root.at("$defs").at(strName), value, nDepth + 1));
+    }
+    int nDeepest = -1;
+    if (value.is_object() && schema.has_field("properties")) {
+        for (const auto& member : value.as_object())
+            if (schema.at("properties").has_field(member.first))
+                nDeepest = std::max(nDeepest, DeepestRef(root, schema.at("properties").at(member.first), member.second,
+                                                         nDepth + 1));
+    }
+    if (value.is_array() && schema.has_field("items")) {
+        for (const CMcpJson& element : value.as_array())
+            nDeepest = std::max(nDeepest, DeepestRef(root, schema.at("items"), element, nDepth + 1));
+    }
+    return nDeepest;
+}
+
+// A value of the schema node: down a spine of nSpine levels, with short side branches of
+// fewer than nSide levels.
+CMcpJson MakeValue(const CMcpJson& root, const CMcpJson& schema, std::mt19937& random, int nSpine, int nSide)
+{
+    const CMcpJson* pNode = &schema;
+    while (pNode->has_field("$ref"))
+        pNode = &root.at("$defs").at(pNode->at("$ref").as_string().substr(std::string("#/$defs/").size()));
+    const bool bObject = pNode->has_field("properties");
+    const bool bArray = pNode->has_field("items");
+    const bool bAsObject = bObject && (!bArray || random() % 2 == 0);
+    if (bAsObject) {
+        CMcpJson value = CMcpJson::object();
+        if (pNode->at("properties").has_field("d") && random() % 2 == 0)
+            value["d"] = CMcpJson::number(int64_t(random() % 100));
+        if (nSpine > 0)
+            value["c"] = MakeValue(root, pNode->at("properties").at("c"), random, nSpine - 1, nSide);
+        else if (nSide > 0 && random() % 2 == 0)
+            value["c"] = MakeValue(root, pNode->at("properties").at("c"), random, int(random() % unsigned(nSide)), 0);
+        return value;
+    }
+    CMcpJson value = CMcpJson::array();
+    std::vector<CMcpJson> elements;
+    for (int n = int(random() % 3); n > 0 && nSide > 0; --n)
+        elements.push_back(MakeValue(root, pNode->at("items"), random, int(random() % unsigned(nSide)), 0));
+    if (nSpine > 0)
+        elements.insert(elements.begin() + qsizetype(random() % (elements.size() + 1)),
+                        MakeValue(root, pNode->at("items"), random, nSpine - 1, nSide));
+    value = CMcpJson::array(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i)
+        value[i] = std::move(elements[i]);
+    return value;
+}
 } // namespace
 
 class CMcpSchemaValidatorTest : public CppUnit::TestFixture
@@ -49,6 +105,7 @@ class CMcpSchemaValidatorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFirstUniqueDuplicateAgainstPairwise);
     CPPUNIT_TEST(testLongTextAgainstPattern);
     CPPUNIT_TEST(testMalformedAndDeepValuesNeverThrow);
+    CPPUNIT_TEST(testGeneratedDepthsAgainstTheBound);
     CPPUNIT_TEST(testFractionalLimitsAsTheyStand);
     CPPUNIT_TEST(testGeneratedLimitsAgainstPlainComparison);
     CPPUNIT_TEST(testUnpairedSurrogatesRefused);
@@ -311,6 +368,52 @@ public:
         QString strMessage, strCode;
         CPPUNIT_ASSERT(!ValidateJson(schemas[0], deepObject, g_strArgs, strMessage, &strCode));
         CPPUNIT_ASSERT_EQUAL(std::string("contract_defect"), Std(strCode));
+    }
+
+    // Generated values under recursive schemas of several shapes (members, items, both, two
+    // definitions in turn, a "$ref" to a "$ref"), spines from a few levels to just past the
+    // bound with side branches: the value check and the check over its text accept a value
+    // exactly when no "$ref" is met at the bound or deeper, and refuse it as a defect of the
+    // schema otherwise.
+    void testGeneratedDepthsAgainstTheBound()
+    {
+        const CMcpJson schemas[] = {
+            J(R"({"$defs":{"n":{"type":"object","properties":{"c":{"$ref":"#/$defs/n"},"d":{"type":"integer"}}}},)"
+              R"("$ref":"#/$defs/n"})"),
+            J(R"({"$defs":{"n":{"type":"array","items":{"$ref":"#/$defs/n"}}},"$ref":"#/$defs/n"})"),
+            J(R"({"$defs":{"n":{"type":["object","array"],"properties":{"c":{"$ref":"#/$defs/n"}},)"
+              R"("items":{"$ref":"#/$defs/n"}}},"$ref":"#/$defs/n"})"),
+            J(R"({"$defs":{"n":{"type":"object","properties":{"c":{"$ref":"#/$defs/m"}}},)"
+              R"("m":{"type":"array","items":{"$ref":"#/$defs/n"}}},"type":"object","properties":{"c":{"$ref":"#/$defs/m"}}})"),
+            J(R"({"$defs":{"n":{"$ref":"#/$defs/m"},"m":{"type":"object","properties":{"c":{"$ref":"#/$defs/n"}}}},)"
+              R"("$ref":"#/$defs/n"})"),
+        };
+        std::mt19937 random(4096);
+        int nAccepted = 0, nRefused = 0;
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            const size_t nSchema = size_t(nRound) % std::size(schemas);
+            const CMcpJson& schema = schemas[nSchema];
+            // A level takes two steps (member or item, then "$ref"), three under the "$ref"
+            // to a "$ref": spines that end a few steps either side of the bound, and short ones.
+            const int nSteps = nSchema == 4 ? 3 : 2;
+            const int nSpine = nRound % 4 == 0 ? int(random() % 40)
+                                               : nMcpSchemaMaxDepth / nSteps - 3 + int(random() % 7);
+            const CMcpJson value = MakeValue(schema, schema, random, nSpine, 1 + int(random() % 6));
+            const int nDeepest = DeepestRef(schema, schema, value, 0);
+            const bool bWithin = nDeepest < nMcpSchemaMaxDepth;
+            const std::string strCase =
+                "round " + std::to_string(nRound) + ", deepest reference at " + std::to_string(nDeepest);
+            QString strMessage, strCode;
+            const bool bValid = ValidateJson(schema, value, g_strArgs, strMessage, &strCode);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bWithin, bValid);
+            if (!bValid)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("contract_defect"), Std(strCode));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ", over the text", bWithin,
+                                         McpJsonTextPasses(schema, schema, McpJsonWrite(value)));
+            ++(bWithin ? nAccepted : nRefused);
+        }
+        CPPUNIT_ASSERT(nAccepted > 10);
+        CPPUNIT_ASSERT(nRefused > 10);
     }
 
     // A fractional count or length limit is compared as it stands, never rounded up.
