@@ -11,6 +11,7 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseTestCase/RunRegistry.h"
 #include "foundation/VelmCommandLineInfo.h"
+#include "platform/NumericLocale.h"
 #include "platform/TerminationSignal.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     PrepareEnvironment(strRoot);
 
     QApplication app(argc, argv);
+    CNumericLocale::UseDecimalPoint();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(strRoot + "/xdg"));
 

@@ -4,6 +4,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
+#include "platform/NumericLocale.h"
 
 #include <exception>
 
@@ -23,7 +24,10 @@ bool AbandonOpenCommand(CKalmoroDoc& doc)
 }
 } // namespace
 
-CVelmoraxApplication::CVelmoraxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CVelmoraxApplication::CVelmoraxApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    CNumericLocale::UseDecimalPoint();
+}
 
 bool CVelmoraxApplication::notify(QObject* pReceiver, QEvent* pEvent)
 {

@@ -5,6 +5,7 @@
 // instead of ending the process. The guard writes it to the trace log, ends a command
 // bracket the exception left open as failed (its undo step restores the project, so the
 // document stays as it was before the command), and tells the user; the program goes on.
+// Numbers keep the decimal point of the "C" locale whatever the desktop's locale.
 #include <QApplication>
 
 #include <functional>

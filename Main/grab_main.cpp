@@ -5,6 +5,7 @@
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
 #include "foundation/SilentMode.h"
+#include "platform/NumericLocale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    CNumericLocale::UseDecimalPoint();
     const QStringList arguments = application.arguments();
     if (arguments.size() < 4) {
         std::fprintf(stderr, "usage: velmorax-grab OUT.png WIDTH HEIGHT [ARGUMENTS...]\n");

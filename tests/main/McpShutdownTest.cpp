@@ -14,6 +14,7 @@
 #include "foundation/ResourceModule.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/ProgramProfile.h"
 #include "tests/mcp/McpTestClient.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -24,15 +25,6 @@
 
 namespace
 {
-unsigned FreePort()
-{
-    const int nSocket = CTcpSocket::ListenLoopback(0);
-    CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
-    const unsigned nPort = CTcpSocket::LocalPort(nSocket);
-    CTcpSocket::Close(nSocket);
-    return nPort;
-}
-
 bool IsPortFree(unsigned nPort)
 {
     const int nSocket = CTcpSocket::ListenLoopback(quint16(nPort));

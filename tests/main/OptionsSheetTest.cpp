@@ -26,6 +26,7 @@
 #include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/ProgramProfile.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -188,15 +189,6 @@ void ClickImage(CIconEditListCtrlExt* pList, int nRow)
     const QPoint point = pList->GetCellImageRect(nRow, 0).center() - pList->viewport()->geometry().topLeft();
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     Settle();
-}
-
-unsigned FreePort()
-{
-    const int nSocket = CTcpSocket::ListenLoopback(0);
-    CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
-    const unsigned nPort = CTcpSocket::LocalPort(nSocket);
-    CTcpSocket::Close(nSocket);
-    return nPort;
 }
 
 // Stops the server the test started, whatever the test left.

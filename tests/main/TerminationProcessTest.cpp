@@ -14,14 +14,12 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/VelmCommandLineInfo.h"
-#include "platform/TcpSocket.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
-#include "tests/mcp/McpTestClient.h"
+#include "tests/main/ProgramProfile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -33,116 +31,6 @@
 
 namespace
 {
-// Generous for a busy machine.
-constexpr int nWaitMs = 180000;
-
-unsigned FreePort()
-{
-    const int nSocket = CTcpSocket::ListenLoopback(0);
-    CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
-    const unsigned nPort = CTcpSocket::LocalPort(nSocket);
-    CTcpSocket::Close(nSocket);
-    return nPort;
-}
-
-// The answer's body of one JSON-RPC request to the child's endpoint.
-SMcpHttpAnswer Exchange(unsigned nPort, const std::string& strBody, const std::string& strSession)
-{
-    CMcpTestClient client(nPort);
-    if (!client.IsConnected())
-        return {};
-    return client.Exchange(
-        McpPost(strBody, strSession.empty() ? std::string() : "Mcp-Session-Id: " + strSession + "\r\n"));
-}
-
-// The session of the child's endpoint once it answers; empty when it never did.
-std::string OpenSession(unsigned nPort, QProcess& process)
-{
-    const std::string strInitialize =
-        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})";
-    const QDeadlineTimer deadline(nWaitMs);
-    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        const SMcpHttpAnswer answer = Exchange(nPort, strInitialize, std::string());
-        if (answer.nStatus == 200) {
-            const std::string strSession = answer.Header("Mcp-Session-Id");
-            Exchange(nPort, R"({"jsonrpc":"2.0","method":"notifications/initialized"})", strSession);
-            return strSession;
-        }
-        // Not listening yet: the child is still starting.
-        process.waitForFinished(100);
-    }
-    return std::string();
-}
-
-// A fresh profile for a child program: home, settings (with the endpoint's key), runtime,
-// state and a folder for the plans.
-class CProgramProfile
-{
-public:
-    CProgramProfile() : m_root(m_home.path())
-    {
-        CPPUNIT_ASSERT(m_home.isValid());
-        for (const char* pszFolder : {"config/Velmorax", "run", "state", "plans"})
-            CPPUNIT_ASSERT(m_root.mkpath(QString::fromLatin1(pszFolder)));
-        QFile::setPermissions(Path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // The profile: settings the program reads (of a build it takes) with the endpoint's
-        // key.
-        QSettings settings(Path("config/Velmorax/Velmorax Project 10.0.ini"), QSettings::IniFormat);
-        const qint32 nBuild = qMax<qint32>(g_wVersionBuild, CSettingsStore::nBuildFirstRead);
-        settings.setValue(QStringLiteral("Settings/nBuild"), QByteArray(reinterpret_cast<const char*>(&nBuild), 4));
-        settings.setValue(QStringLiteral("Settings/Mcp.strApiKey"), QStringLiteral("k3y"));
-    }
-
-    QString Path(const char* pszRelative) const { return m_root.filePath(QString::fromLatin1(pszRelative)); }
-
-    // The program started with the MCP endpoint on a free port (and the file, when given).
-    void Start(QProcess& process, unsigned nPort, const QString& strFile = QString()) const
-    {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), Path("state"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList arguments{QStringLiteral("-mcp:%1").arg(nPort)};
-        if (!strFile.isEmpty())
-            arguments.append(strFile);
-        process.start(QStringLiteral(VELM_PROGRAM), arguments);
-        CPPUNIT_ASSERT(process.waitForStarted(nWaitMs));
-    }
-
-    // SIGTERM; the output of the child, which must end by itself and normally.
-    static std::string Terminate(QProcess& process)
-    {
-        process.terminate();
-        const bool bEnded = process.waitForFinished(nWaitMs);
-        if (!bEnded) {
-            process.kill();
-            process.waitForFinished(nWaitMs);
-        }
-        const std::string strOutput = process.readAll().toStdString();
-        CPPUNIT_ASSERT_MESSAGE("SIGTERM ends the program by itself\n" + strOutput, bEnded);
-        CPPUNIT_ASSERT_EQUAL_MESSAGE(strOutput, QProcess::NormalExit, process.exitStatus());
-        return strOutput;
-    }
-
-    // The backups in the profile's state folder, by name.
-    QStringList Backups() const
-    {
-        return QDir(Path("state/Velmorax")).entryList({QStringLiteral("*.mbk")}, QDir::Files, QDir::Name);
-    }
-
-private:
-    QTemporaryDir m_home;
-    QDir m_root;
-};
-
 // The state folder of the profile for this process while it lives (the next start).
 class CStateFolderScope
 {
@@ -158,24 +46,6 @@ public:
 private:
     QByteArray m_saved;
 };
-
-// One tool call of the session; its answer's body.
-std::string CallTool(unsigned nPort, const std::string& strSession, int nId, const std::string& strTool,
-                     const std::string& strArguments)
-{
-    return Exchange(nPort,
-                    R"({"jsonrpc":"2.0","id":)" + std::to_string(nId) + R"(,"method":"tools/call","params":{"name":")" +
-                        strTool + R"(","arguments":)" + strArguments + "}}",
-                    strSession)
-        .strBody;
-}
-
-std::string JsonString(const QString& strText)
-{
-    QString strEscaped = strText;
-    strEscaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return "\"" + strEscaped.toStdString() + "\"";
-}
 
 // The first task of the project below the pack, depth first.
 const CTask* FirstTask(const CPack* pPack)
@@ -242,7 +112,7 @@ public:
         process.setWorkingDirectory(home.path());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(VELM_PROGRAM), {QStringLiteral("-mcp:%1").arg(nPort), strProject});
-        CPPUNIT_ASSERT(process.waitForStarted(nWaitMs));
+        CPPUNIT_ASSERT(process.waitForStarted(nProgramWaitMs));
 
         const std::string strSession = OpenSession(nPort, process);
         CPPUNIT_ASSERT_MESSAGE(process.readAll().toStdString(), !strSession.empty());
@@ -252,15 +122,7 @@ public:
             strSession);
         CPPUNIT_ASSERT_MESSAGE(changed.strBody, changed.strBody.find("\"isError\":false") != std::string::npos);
 
-        process.terminate();
-        const bool bEnded = process.waitForFinished(nWaitMs);
-        if (!bEnded) {
-            process.kill();
-            process.waitForFinished(nWaitMs);
-        }
-        const std::string strOutput = process.readAll().toStdString();
-        CPPUNIT_ASSERT_MESSAGE("SIGTERM ends the program by itself\n" + strOutput, bEnded);
-        CPPUNIT_ASSERT_EQUAL_MESSAGE(strOutput, QProcess::NormalExit, process.exitStatus());
+        const std::string strOutput = CProgramProfile::Terminate(process);
         CPPUNIT_ASSERT_MESSAGE("the lock file is given back",
                                !QFile::exists(root.filePath(QStringLiteral("plans/~$small.kpj"))));
 

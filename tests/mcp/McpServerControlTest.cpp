@@ -15,6 +15,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/VelmCommandLineInfo.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/ProgramProfile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -38,16 +39,6 @@ public:
     void FlushViewRefreshes(CKalmoroDoc*) override {}
     bool IsModalDialogOpen() override { return false; }
 };
-
-// A port nothing listens on at the moment.
-unsigned FreePort()
-{
-    const int nSocket = CTcpSocket::ListenLoopback(0);
-    CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
-    const unsigned nPort = CTcpSocket::LocalPort(nSocket);
-    CTcpSocket::Close(nSocket);
-    return nPort;
-}
 
 bool IsPortFree(unsigned nPort)
 {
