@@ -116,8 +116,9 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
         return;
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
     bool bConnected = false;
-    // The normalised pool could not become the pool in use: the command ends as failed.
-    bool bPoolFailed = false;
+    // The project was made ready for the pool (mapped, normalised) but not connected: the
+    // command ends as failed, so the project goes back as it was.
+    bool bFailed = false;
     CResourceReference saved;
     CResourceReference working;
     const bool bCopied = pMain->GetReference() != nullptr;
@@ -177,12 +178,10 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
                             bConnected = true;
                         } else {
                             g_reference.CopyFrom(previous);
-                            bPoolFailed = true;
                         }
                     } catch (const CXmlError& error) {
                         // The pool in use stays as it was; the project keeps its own pool.
                         strError = CPoolCopy::FailureReason(error);
-                        bPoolFailed = true;
                     }
                     g_reference.BuildCaches();
                     if (bConnected) {
@@ -197,12 +196,14 @@ void CDocumentPoolCommands::OnBuildResourceGlobal()
             }
             if (bConnected)
                 pMain->RebuildTime(3, true);
+            else
+                bFailed = true;
         }
     }
     if (!bConnected && bCopied)
         pMain->SetReference(0, &saved);
     // A failed one goes back to the project as it was, with its change mark.
-    m_doc.EndCommand(nKindBuildResourceGlobal, bPoolFailed);
+    m_doc.EndCommand(nKindBuildResourceGlobal, bFailed);
     m_doc.m_pBase->m_pCommandHistory->ClearUndo();
     m_doc.m_pBase->m_pCommandHistory->ClearRedo();
     if (!strError.isEmpty())

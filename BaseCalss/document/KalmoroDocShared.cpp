@@ -113,6 +113,10 @@ bool CKalmoroDoc::OnResourceExclusive()
         return false;
     if (!BeginCommand(nKindExclusive))
         return false;
-    pFound->MakeExclusive(pOwner->GetResourceShareds(nKind), pTask, nKind);
+    // A panel task the record does not hold keeps nothing to undo.
+    if (!pFound->MakeExclusive(pOwner->GetResourceShareds(nKind), pTask, nKind)) {
+        EndCommandUnchanged(nKindExclusive);
+        return false;
+    }
     return EndCommand(nKindExclusive, false);
 }

@@ -180,6 +180,7 @@ class CDocumentCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSharedAndExclusive);
     CPPUNIT_TEST(testSharedNothingTicked);
     CPPUNIT_TEST(testExclusiveSearchSkipsOtherTaskSet);
+    CPPUNIT_TEST(testExclusiveOfTaskOutsideRecordChangesNothing);
     CPPUNIT_TEST(testGeneratedCommandSequences);
     CPPUNIT_TEST_SUITE_END();
 
@@ -865,6 +866,39 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), pPair->m_tasks.GetCount());
         CPPUNIT_ASSERT(fx.Main()->GetResourceShareds(typeResourceMachine).IsEmpty());
         fx.Base()->m_pResourceInfo = nullptr;
+    }
+
+    // The row's record is shared by 11 and 12 while the panel shows 13: nothing changes,
+    // no undo step is taken and the change mark stays as it was.
+    void testExclusiveOfTaskOutsideRecordChangesNothing()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CTask* pA = fx.Task(11);
+        CTask* pB = fx.Task(12);
+        Own(pA, typeResourceMachine, 1101);
+        Own(pB, typeResourceMachine, 1101);
+        CTasks both;
+        both.AddTail(pA);
+        both.AddTail(pB);
+        CPPUNIT_ASSERT(MakeResourceShared(both, typeResourceMachine, 1101));
+        CResourceInfo row(typeResourceMachine, 1101, 1);
+        row.m_taskInfos.AddTail(new CTaskInfo(pA));
+        row.m_taskInfos.AddTail(new CTaskInfo(pB));
+        fx.Base()->m_typeControl = 9;
+        fx.Base()->m_pResourceInfo = &row;
+        fx.Base()->m_pEditTask = fx.Task(13);
+        fx.doc.SetModifiedFlag(false);
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        const bool bDone = fx.doc.OnResourceExclusive();
+        CPPUNIT_ASSERT(!fx.doc.IsCommandOpen());
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        CPPUNIT_ASSERT(!bDone);
+        fx.Base()->m_pResourceInfo = nullptr;
+        fx.Base()->m_pEditTask = nullptr;
     }
 
     void testGeneratedCommandSequences()

@@ -112,6 +112,7 @@ class CPoolConnectTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReloadOfSingleProjectReloadsOnlyPool);
     CPPUNIT_TEST(testOwnPoolCommandAsksTheView);
     CPPUNIT_TEST(testGeneratedChangeCheckAgainstPlainComparison);
+    CPPUNIT_TEST(testRefusedConnectionKeepsProjectAsItWas);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -557,6 +558,55 @@ public:
 
 private:
     // A fresh fixture: the old one is gone before the new one registers its stand-ins.
+
+    // The pool's check refuses the connection (two calendars of one code) after the project
+    // was made ready for it: the references mapped by code, the calendar the wizard chose,
+    // and the change mark go back as they were, with the project's own pool.
+    void testRefusedConnectionKeepsProjectAsItWas()
+    {
+        const struct SCase {
+            const char* name;
+            int nAction;
+            int nCalendarId;
+        } cases[] = {
+            {"map by code", IPoolConnectDialogs::nActionMapByCode, 1},
+            {"connect as is", IPoolConnectDialogs::nActionConnect, 1},
+            {"normalise, no calendar chosen", IPoolConnectDialogs::nActionNormalize, 0},
+        };
+        for (const SCase& c : cases) {
+            Renew();
+            CPack* pMain = m_pFixture->Main();
+            TakeOwnCopy();
+            pMain->m_nCalendarId = c.nCalendarId;
+            // The program's pool keeps Crew B's code under another id.
+            g_reference.m_pXmlDocument.SelectSingleNode(u"//team[@id='11002']").SetAttribute(u"id", u"11005");
+            auto duplicateCode = [](CResourceReference& pool) {
+                pool.m_pXmlDocument.SelectSingleNode(u"//calendar[@id='2']").SetAttribute(u"code", u"STD");
+                pool.BuildCaches();
+            };
+            if (c.nAction != IPoolConnectDialogs::nActionNormalize)
+                duplicateCode(g_reference);
+            g_reference.BuildCaches();
+            m_pFixture->doc.SetModifiedFlag(false);
+            const SPoolsBefore before = PoolsBefore();
+            const QByteArray bytes = m_pFixture->Bytes();
+            const auto assignments = Assignments(pMain);
+            CRecordingConnectDialogs dialogs;
+            dialogs.m_nAction = c.nAction;
+            dialogs.m_normalize = duplicateCode;
+            CDocumentPoolCommands(m_pFixture->doc).OnBuildResourceGlobal();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(1), m_pFixture->boxes.m_requests.size());
+            AssertPoolsKept(before);
+            // A failed command puts the project back from its snapshot.
+            pMain = m_pFixture->Main();
+            CPPUNIT_ASSERT_MESSAGE(c.name, Assignments(pMain) == assignments);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nCalendarId, pMain->m_nCalendarId);
+            CPPUNIT_ASSERT_MESSAGE(c.name, bytes == m_pFixture->Bytes());
+            CPPUNIT_ASSERT_MESSAGE(c.name, !m_pFixture->doc.IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(0), m_pFixture->UndoCount());
+        }
+    }
+
     void Renew()
     {
         tearDown();
