@@ -91,6 +91,19 @@ bool HasOwn(const CTask* pTask, int nType, int nId)
     return false;
 }
 
+// Tasks 11 and 12 both own machine 1101 and share it through one record.
+CResourceShared* ShareMachineOf11And12(CDocumentFixture& fx)
+{
+    CTask* pA = fx.Task(11);
+    CTask* pB = fx.Task(12);
+    Own(pA, typeResourceMachine, 1101);
+    Own(pB, typeResourceMachine, 1101);
+    CTasks both;
+    both.AddTail(pA);
+    both.AddTail(pB);
+    return MakeResourceShared(both, typeResourceMachine, 1101);
+}
+
 // Every link sits in the lists of both its tasks and in its common pack's list, and every
 // list entry of a task is such a link.
 bool EveryLinkHolds(CPack* pMain)
@@ -845,13 +858,7 @@ public:
         CDocumentFixture fx;
         fx.BuildProject();
         CTask* pA = fx.Task(11);
-        CTask* pB = fx.Task(12);
-        Own(pA, typeResourceMachine, 1101);
-        Own(pB, typeResourceMachine, 1101);
-        CTasks both;
-        both.AddTail(pA);
-        both.AddTail(pB);
-        CResourceShared* pPair = MakeResourceShared(both, typeResourceMachine, 1101);
+        CResourceShared* pPair = ShareMachineOf11And12(fx);
         CPPUNIT_ASSERT(pPair);
         auto* pSingle = new CResourceShared(1101, 1.0);
         pSingle->m_tasks.AddTail(pA);
@@ -876,12 +883,7 @@ public:
         fx.BuildProject();
         CTask* pA = fx.Task(11);
         CTask* pB = fx.Task(12);
-        Own(pA, typeResourceMachine, 1101);
-        Own(pB, typeResourceMachine, 1101);
-        CTasks both;
-        both.AddTail(pA);
-        both.AddTail(pB);
-        CPPUNIT_ASSERT(MakeResourceShared(both, typeResourceMachine, 1101));
+        CPPUNIT_ASSERT(ShareMachineOf11And12(fx));
         CResourceInfo row(typeResourceMachine, 1101, 1);
         row.m_taskInfos.AddTail(new CTaskInfo(pA));
         row.m_taskInfos.AddTail(new CTaskInfo(pB));
