@@ -6,7 +6,6 @@
 #include "BaseCalss/document/DocumentCommandDialogs.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/PlanCopy.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
@@ -91,10 +90,7 @@ bool CKalmoroDoc::OnBuildDeletePlan()
     if (!BeginCommand(nKindDeletePlan))
         return false;
     // OK with no baseline chosen deletes nothing.
-    bool bListed = false;
-    for (const CPlan* pPlan : pMain->m_plans)
-        bListed = bListed || pPlan->m_nId == nPlanId;
-    if (!bListed) {
+    if (!pMain->m_plans.FindPlan(nPlanId)) {
         EndCommandUnchanged(nKindDeletePlan);
         return false;
     }

@@ -146,10 +146,7 @@ void ReleaseForOpen(CKalmoroDoc& doc)
 {
     doc.SetModifiedFlag(false);
     doc.m_pLock->CLock::Unlock();
-    doc.m_pLock->Unlock();
-    doc.m_nProjectId = -1;
-    doc.m_nVersionId = -1;
-    doc.m_strProjectName.clear();
+    doc.ForgetServerDocument();
     doc.m_bReadOnly = 0;
     doc.m_strlstMcpHinweise.RemoveAll();
     doc.m_strlstSkipped.RemoveAll();
