@@ -338,6 +338,11 @@ qintptr CKalmoroView::OnMovePeriodTime(qint64 tFirst, qint64 tSecond)
     const bool bClear = tFirst == tSecond;
     if (bClear && pBase->m_pSnippet[0] == 0 && pBase->m_pSnippet[1] == 0)
         return 1;
+    // The bracket's start gives the panel to the project and drops the selection: the shape
+    // selected alone is taken now, to be shown again at the end.
+    const qint64 nShownId = pBase->m_pSelectShapes && pBase->m_pSelectShapes->GetCount() == 1
+                                ? pBase->m_pSelectShapes->GetHead()->m_nId
+                                : 0;
     if (!m_pDocument->BeginCommand(nCommandKindMovePeriod))
         return 0;
     pBase->m_pSnippet[0] = bClear ? 0 : std::min(tFirst, tSecond);
@@ -360,12 +365,9 @@ qintptr CKalmoroView::OnMovePeriodTime(qint64 tFirst, qint64 tSecond)
     if (!m_pDocument->EndCommand(nCommandKindMovePeriod, false))
         return 0;
     const int nType = pBase->GetControl();
-    if (pBase->m_pSelectShapes && pBase->m_pSelectShapes->GetCount() == 1 &&
-        (nType == 2 || nType == 3 || nType == 16 || nType == 17)) {
-        CShape* pShape = pBase->m_pSelectShapes->GetHead();
-        if (pShape->m_nRow != -1)
-            SendWindowMessage(this, pShape->IsPack() ? nMsgEditPack : nMsgEditTask, quintptr(pShape->m_nId));
-    }
+    CShape* pShown = nShownId == 0 ? nullptr : nShownId == pRoot->m_nId ? pRoot : pRoot->GetShapeById(nShownId);
+    if (pShown && pShown->m_nRow != -1 && (nType == 2 || nType == 3 || nType == 16 || nType == 17))
+        SendWindowMessage(this, pShown->IsPack() ? nMsgEditPack : nMsgEditTask, quintptr(nShownId));
     return 1;
 }
 

@@ -189,6 +189,7 @@ class CMainViewEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDeleteSelectionInOneStep);
     CPPUNIT_TEST(testDeleteTaskPackLinkGroup);
     CPPUNIT_TEST(testControlFinishAndPeriodTimes);
+    CPPUNIT_TEST(testPeriodKeepsTheSelectedShapeInThePanel);
     CPPUNIT_TEST(testSelectionByClicks);
     CPPUNIT_TEST(testShowShapeScrollsTheNetwork);
     CPPUNIT_TEST(testShowShapeCutsTheShadedBarToThePeriod);
@@ -498,6 +499,56 @@ public:
                              p.Send(CKalmoroView::nMsgMovePeriodTime, quintptr(t0 + 9 * nDay), qintptr(t0 + 9 * nDay)));
         CPPUNIT_ASSERT_EQUAL(nSteps, qint64(p.History()->m_listUndo.GetCount()));
         CPPUNIT_ASSERT_EQUAL(23229, p.History()->m_listUndo.GetTail()->m_nKind);
+    }
+
+    // A period dragged in the timescale while one bar is selected leaves that bar selected and
+    // in the panel, as long as the period keeps its row; otherwise the panel shows the project.
+    void testPeriodKeepsTheSelectedShapeInThePanel()
+    {
+        SEditProject p(3);
+        CPack* pRoot = p.Root();
+        const qint64 t0 = pRoot->GetStartTime();
+        CTask* pFirst = p.tasks[0];
+        CTask* pSecond = p.tasks[1];
+        CPack* pPack = pRoot->NewPack(pRoot, 4, QPoint(), t0, t0 + 2 * nDay);
+        pRoot->RebuildTime(3, true);
+        p.History()->ClearUndo();
+        const struct {
+            const char* name;
+            QList<CShape*> selection;
+            qint64 tFrom, tTo;
+            int nPanelKind;
+            CShape* pShown;
+        } cases[] = {
+            {"one task in the period", {pFirst}, t0, t0 + 10 * nDay, 0, pFirst},
+            {"one pack in the period", {pPack}, t0, t0 + 9 * nDay, 2, pPack},
+            {"one task outside the period", {pSecond}, t0 + 20 * nDay, t0 + 30 * nDay, 5, nullptr},
+            {"two tasks", {pFirst, pSecond}, t0, t0 + 12 * nDay, 5, nullptr},
+            {"nothing selected", {}, t0, t0 + 11 * nDay, 5, nullptr},
+        };
+        CPropertiesPanel* pPanel = GetPropertiesPanel();
+        CPPUNIT_ASSERT(pPanel != nullptr);
+        for (const auto& c : cases) {
+            p.Send(CKalmoroView::nMsgMovePeriodTime, 0, 0);
+            p.Base()->m_pSelectShapes->RemoveAll();
+            for (CShape* pShape : c.selection)
+                p.Base()->m_pSelectShapes->AddTail(pShape);
+            p.fx.RetakePanel();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                         p.Send(CKalmoroView::nMsgMovePeriodTime, quintptr(c.tFrom), qintptr(c.tTo)));
+            CPPUNIT_ASSERT_MESSAGE(c.name, p.Base()->m_pSnippet[0] != 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nPanelKind, pPanel->GetType());
+            if (!c.pShown) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(0), p.Base()->m_pSelectShapes->GetCount());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(1), p.Base()->m_pSelectShapes->GetCount());
+            CPPUNIT_ASSERT_MESSAGE(c.name, p.Base()->m_pSelectShapes->GetHead() == c.pShown);
+            const CShape* pCopy = c.pShown->IsPack() ? static_cast<const CShape*>(pPanel->GetPackCopy())
+                                                      : static_cast<const CShape*>(pPanel->GetTaskCopy());
+            CPPUNIT_ASSERT_MESSAGE(c.name, pCopy != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.pShown->m_nId, pCopy->m_nId);
+        }
     }
 
     // Clicks: a plain click replaces the selection unless the shape is already selected;
