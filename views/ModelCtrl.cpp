@@ -787,10 +787,11 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
         nMode == modeFinish || nMode == modeSelectRect) {
         const int nSelected = CountSelected();
         if (nSelected == 1) {
-            if (pHitTask)
-                Post(nMsgEditTask, pHitTask->m_nId);
-            else if (pHitPack)
-                Post(nMsgEditPack, pHitPack->m_nId);
+            // Only the shape that is selected opens: one taken out of a selection of two
+            // with Ctrl stays out, and the panel stays with the project.
+            const CShape* pOpened = pHitTask ? static_cast<const CShape*>(pHitTask) : pHitPack;
+            if (pOpened && pBase->m_pSelectShapes->GetHead() == pOpened)
+                Post(pHitTask ? nMsgEditTask : nMsgEditPack, pOpened->m_nId);
         } else if (nSelected == 0 && nMode == modePressed) {
             const qint64 tOrigin = GetScrollOrigin();
             if (g_settings.bDrawConnect[nType] && (nType == 2 || nType == 14))

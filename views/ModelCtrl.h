@@ -232,6 +232,8 @@ private:
 
     SLineTrack m_lineTrack;
     SRectTrack m_rectTrack;
+    // The marks DrawSelection last asked to be painted.
+    QList<QRect> m_listMarksDrawn;
     CEditCopyPtr<CShape> m_pEditShape;
     bool m_bLineShown = false;
     bool m_bRectShown = false;

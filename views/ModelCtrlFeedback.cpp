@@ -347,10 +347,15 @@ void CModelCtrl::InvalidateSelection()
 void CModelCtrl::DrawSelection()
 {
     // The marks are painted with the chart (its selection layer); repainting their areas
-    // draws them now.
+    // draws them now. Where the marks of shapes taken out of the selection stood is
+    // painted again too.
+    const QList<QRect> listMarks = GetSelectionRects();
+    for (const QRect& rect : m_listMarksDrawn)
+        update(rect);
+    m_listMarksDrawn = listMarks;
     if (!g_settings.bDrawSelectBorder)
         return;
-    for (const QRect& rect : GetSelectionRects())
+    for (const QRect& rect : listMarks)
         update(rect);
 }
 

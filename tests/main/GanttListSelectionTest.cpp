@@ -23,7 +23,9 @@
 #include <QCursor>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolButton>
 
 #include <algorithm>
@@ -136,12 +138,35 @@ bool HasTask(const COpenGanttFixture& g, qint64 nId)
 {
     return g.Base()->m_pMainPack->GetTaskById(nId) != nullptr;
 }
+
+// The areas a widget repaints, gathered from its paint events.
+class CPaintedArea : public QObject
+{
+public:
+    explicit CPaintedArea(QWidget* pWidget) : m_pWidget(pWidget) { pWidget->installEventFilter(this); }
+    ~CPaintedArea() override { m_pWidget->removeEventFilter(this); }
+    CPaintedArea(const CPaintedArea&) = delete;
+    CPaintedArea& operator=(const CPaintedArea&) = delete;
+    QRegion m_region;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pWidget && pEvent->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent*>(pEvent)->region();
+        return false;
+    }
+
+private:
+    QWidget* m_pWidget;
+};
 } // namespace
 
 class CGanttListSelectionTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CGanttListSelectionTest);
     CPPUNIT_TEST(testShiftAndCtrlClicksSelectRows);
+    CPPUNIT_TEST(testTakenOutElementLosesItsMarkInTheChart);
     CPPUNIT_TEST(testPlainClickEndsTheSelectionOfSeveral);
     CPPUNIT_TEST(testGeneratedClicksAgainstAPlainListModel);
     CPPUNIT_TEST(testDeleteOnRowsSelectedInTheList);
@@ -206,6 +231,45 @@ public:
         ClickRow(g, rows.size() > 5 ? rows[5] : e, Qt::ControlModifier | Qt::ShiftModifier);
         CPPUNIT_ASSERT(SelectedIds(g).contains(IdOfRow(g, b)));
         CPPUNIT_ASSERT(SelectedIds(g).contains(IdOfRow(g, e)));
+    }
+
+    // An element taken out of a selection of two with Ctrl+click, in the list or on its bar,
+    // loses its mark in the chart at once: the chart paints the mark's area again.
+    void testTakenOutElementLosesItsMarkInTheChart()
+    {
+        for (const bool bOnBar : {false, true}) {
+            const char* pszCase = bOnBar ? "Ctrl+click on the bar" : "Ctrl+click in the list";
+            COpenGanttFixture g;
+            const QList<int> rows = TaskRows(g);
+            CPPUNIT_ASSERT(rows.size() >= 3);
+            auto* pChart = dynamic_cast<CModelCtrl*>(g.Window()->GetChartCtrl());
+            CPPUNIT_ASSERT(pChart);
+            CTask* pSecond = g.Window()->GetGanttList()->GetTaskOfRow(rows[2]);
+            ClickRow(g, rows[0], Qt::NoModifier);
+            ClickRow(g, rows[2], Qt::ControlModifier);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, 2, int(SelectedIds(g).size()));
+            // The second element's mark, alone in the selection for the measure.
+            const QList<qint64> both = SelectedIds(g);
+            g.Base()->m_pSelectShapes->RemoveAll();
+            g.Base()->m_pSelectShapes->AddTail(pSecond);
+            const QList<QRect> marks = pChart->GetSelectionRects();
+            g.Base()->m_pSelectShapes->RemoveAll();
+            for (const qint64 nId : both)
+                g.Base()->m_pSelectShapes->AddTail(g.Base()->m_pMainPack->GetShapeById(nId));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, 1, int(marks.size()));
+            const QRect mark = marks.first();
+            g.Settle();
+
+            CPaintedArea painted(pChart);
+            if (bOnBar) {
+                QTest::mouseClick(pChart, Qt::LeftButton, Qt::ControlModifier, BarPoint(pChart, *pSecond));
+                g.Settle();
+            } else {
+                ClickRow(g, rows[2], Qt::ControlModifier);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, Text({IdOfRow(g, rows[0])}), Text(SelectedIds(g)));
+            CPPUNIT_ASSERT_MESSAGE(pszCase, painted.m_region.contains(mark));
+        }
     }
 
     // After a selection of several rows a plain click selects the clicked row alone, also
