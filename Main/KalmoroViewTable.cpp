@@ -134,18 +134,32 @@ QList<int> StructureTypesOf(int nViewType, int nStructure, int nCombination)
 
 void CKalmoroView::RegisterTableCommands()
 {
-    // An option command: the record of the raw view type changed in one bracket.
-    const auto option = [this](unsigned nId, const char16_t* pszName, std::function<void(CControlConfig&)> change) {
+    // An option command: the record of the raw view type changed in one bracket. A change
+    // that leaves the record as it was (the figure or values shown already) takes no step.
+    const auto option = [this](unsigned nId, const char16_t* pszName, std::function<bool(CControlConfig&)> change) {
         OnCommand(nId, [this, pszName, change] {
             theLogger.Log(4000, u"< %s", pszName);
             CBase* pBase = GetBase();
             if (!pBase || !m_pDocument || !m_pDocument->BeginCommand(nCommandKindTable))
                 return;
-            if (CControlConfig* pLayout = pBase->GetControlConfig(false))
-                change(*pLayout);
-            m_pDocument->EndCommand(nCommandKindTable, false);
+            CControlConfig* pLayout = pBase->GetControlConfig(false);
+            if (pLayout && change(*pLayout))
+                m_pDocument->EndCommand(nCommandKindTable, false);
+            else
+                m_pDocument->EndCommandUnchanged(nCommandKindTable);
             theLogger.Log(5000, u" >%s", pszName);
         });
+    };
+    // Sets a field of the record; true when it changed.
+    const auto set = [](int& nField, int nValue) {
+        if (nField == nValue)
+            return false;
+        nField = nValue;
+        return true;
+    };
+    const auto toggle = [](int& nField) {
+        nField = nField ? 0 : 1;
+        return true;
     };
     // An update handler: enabled by the effective view type, ticked by the record.
     const auto update = [this](unsigned nId, const char16_t* pszName, int nLevel,
@@ -172,14 +186,17 @@ void CKalmoroView::RegisterTableCommands()
     for (const SResourceView& entry : s_resourceViews) {
         const int nValue = entry.nValue;
         const unsigned nId = entry.nId;
-        option(nId, entry.pszHandler, [nValue](CControlConfig& layout) { layout.m_nResourceView = nValue; });
+        option(nId, entry.pszHandler,
+               [nValue, set](CControlConfig& layout) { return set(layout.m_nResourceView, nValue); });
         update(
             nId, entry.pszUpdate, 8000, [nId](int t, const CControlConfig&) { return IsResourceViewEnabled(nId, t); },
             [nValue](int, const CControlConfig& layout) { return layout.m_nResourceView == nValue; });
     }
 
     option(11380, u"CKalmoroView::OnTableGroupItem",
-           [this](CControlConfig& layout) { layout.m_bGroupItem = GetBase()->IsGroupingActive() ? 0 : 1; });
+           [this, set](CControlConfig& layout) {
+               return set(layout.m_bGroupItem, GetBase()->IsGroupingActive() ? 0 : 1);
+           });
     update(
         11380, u"CKalmoroView::OnUpdateTableGroupItem", 8000,
         [](int t, const CControlConfig& layout) {
@@ -189,45 +206,49 @@ void CKalmoroView::RegisterTableCommands()
             return layout.m_bGroupItem && IsGroupingView(t) && layout.IsGroupingAllowed(t, StructureTypesOf);
         });
     option(11381, u"CKalmoroView::OnTableGroupTask",
-           [](CControlConfig& layout) { layout.m_bGroupTask = layout.m_bGroupTask ? 0 : 1; });
+           [toggle](CControlConfig& layout) { return toggle(layout.m_bGroupTask); });
     update(
         11381, u"CKalmoroView::OnUpdateTableGroupTask", 8000,
         [](int t, const CControlConfig& layout) { return IsGroupingView(t) && !layout.m_bShowItemTaskValue; },
         [](int, const CControlConfig& layout) { return layout.m_bGroupTask != 0; });
     option(11385, u"CKalmoroView::OnTableShowItemTaskChart",
-           [](CControlConfig& layout) { layout.m_bShowItemTaskChart = layout.m_bShowItemTaskChart ? 0 : 1; });
+           [toggle](CControlConfig& layout) { return toggle(layout.m_bShowItemTaskChart); });
     update(
         11385, u"CKalmoroView::OnUpdateTableShowItemTaskChart", 8000, [](int, const CControlConfig&) { return true; },
         [](int, const CControlConfig& layout) { return layout.m_bShowItemTaskChart != 0; });
-    option(11386, u"CKalmoroView::OnTableShowItemTaskValue", [](CControlConfig& layout) {
-        layout.m_bShowItemTaskValue = layout.m_bShowItemTaskValue ? 0 : 1;
+    option(11386, u"CKalmoroView::OnTableShowItemTaskValue", [toggle](CControlConfig& layout) {
+        toggle(layout.m_bShowItemTaskValue);
         if (layout.m_bShowItemTaskValue)
             layout.m_bGroupTask = 0;
+        return true;
     });
     update(
         11386, u"CKalmoroView::OnUpdateTableShowItemTaskValue", 8000, [](int, const CControlConfig&) { return true; },
         [](int, const CControlConfig& layout) { return layout.m_bShowItemTaskValue != 0; });
     option(11387, u"CKalmoroView::OnTableShowItemCapacity",
-           [](CControlConfig& layout) { layout.m_bShowItemCapacity = layout.m_bShowItemCapacity ? 0 : 1; });
+           [toggle](CControlConfig& layout) { return toggle(layout.m_bShowItemCapacity); });
     update(
         11387, u"CKalmoroView::OnUpdateTableShowItemCapacity", 8000,
         [](int t, const CControlConfig&) { return t == 12 || t == 13; },
         [](int, const CControlConfig& layout) { return layout.m_bShowItemCapacity != 0; });
-    option(11388, u"CKalmoroView::OnTableShowSumm", [this](CControlConfig& layout) {
-        layout.m_bShowSumm = layout.m_bShowSumm ? 0 : 1;
+    option(11388, u"CKalmoroView::OnTableShowSumm", [this, toggle](CControlConfig& layout) {
+        toggle(layout.m_bShowSumm);
         if (m_pBaseWnd)
             m_pBaseWnd->CreateLowerPane();
+        return true;
     });
     update(
         11388, u"CKalmoroView::OnUpdateTableShowSumm", 8000,
         [](int t, const CControlConfig&) { return IsGroupingView(t); },
         [](int, const CControlConfig& layout) { return layout.m_bShowSumm != 0; });
-    option(11377, u"CKalmoroView::OnAnalysisViewAbsolute", [](CControlConfig& layout) { layout.m_nAnalysisView = 0; });
+    option(11377, u"CKalmoroView::OnAnalysisViewAbsolute",
+           [set](CControlConfig& layout) { return set(layout.m_nAnalysisView, 0); });
     update(
         11377, u"CKalmoroView::OnUpdateAnalysisViewAbsolute", 8000,
         [](int t, const CControlConfig&) { return t == 16 || t == 17; },
         [](int, const CControlConfig& layout) { return layout.m_nAnalysisView == 0; });
-    option(11378, u"CKalmoroView::OnAnalysisViewDiff", [](CControlConfig& layout) { layout.m_nAnalysisView = 1; });
+    option(11378, u"CKalmoroView::OnAnalysisViewDiff",
+           [set](CControlConfig& layout) { return set(layout.m_nAnalysisView, 1); });
     update(
         11378, u"CKalmoroView::OnUpdateAnalysisViewDiff", 8000,
         [](int t, const CControlConfig&) { return t == 16 || t == 17; },

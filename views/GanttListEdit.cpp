@@ -12,6 +12,7 @@
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/TraceScope.h"
@@ -26,7 +27,6 @@
 
 namespace
 {
-constexpr qint64 nSecondsPerDay = 86400;
 constexpr qint64 nPaymentDelayUnit = 28800;
 
 // Seconds cut to a whole number, then rounded to whole minutes (30 seconds round up).
@@ -38,14 +38,15 @@ qint64 Minutes(double dSeconds)
 }
 
 // The new time of a date column: the whole date and time, the date with the old time of
-// day, or the week with the old offset into the week. 0 when the text names no time.
+// day (also before 1970), or the week with the old offset into the week. 0 when the text
+// names no time.
 qint64 DateOfColumn(int nKind, const QString& strText, qint64 timeOld)
 {
     if (nKind == 0)
         return MakeDateTime(strText);
     if (nKind == 1) {
         const qint64 timeDate = MakeDate(strText);
-        return timeDate ? timeDate + timeOld % nSecondsPerDay : 0;
+        return timeDate ? timeDate + FloorMod(timeOld, SECONDS_PER_DAY) : 0;
     }
     const qint64 timeWeek = ParseWeekText(strText);
     return timeWeek ? timeWeek + (timeOld - GetWeekStart(timeOld)) : 0;

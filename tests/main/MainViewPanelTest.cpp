@@ -12,6 +12,7 @@
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/WeekNumber.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/LogCapture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -36,15 +37,15 @@ constexpr qint64 nDaySeconds = 86400;
 
 // A new project of n unlinked tasks of two days each in the Gantt view of a shown frame,
 // with the columns the tests edit shown; the undo history empty. It starts on Monday
-// 2 March 2026, not today: tasks put on a weekend have no working time between their
-// dates, and a start typed a week later could fall on a holiday.
+// 2 March 2026 unless another Monday is given, not today: tasks put on a weekend have no
+// working time between their dates, and a start typed a week later could fall on a holiday.
 struct SCellProject {
     CMainFixture fx;
     CKalmoroDoc* pDoc = nullptr;
 
-    explicit SCellProject(int nTasks)
+    explicit SCellProject(int nTasks, qint64 timeMonday = MakeModelTime(2026, 3, 2))
     {
-        pDoc = fx.OpenNewOnMonday();
+        pDoc = fx.OpenNewOn(timeMonday);
         CPack* pRoot = Root();
         const qint64 tStart = pRoot->GetStartTime();
         for (int n = 0; n < nTasks; ++n)
@@ -177,6 +178,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
     CPPUNIT_TEST(testBarTextRefusalEndsWithoutExitLine);
     CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
+    CPPUNIT_TEST(testDateCellsKeepTheOldTimeOfDay);
     CPPUNIT_TEST(testPackEditsUseProjectOrSubprojectKind);
     CPPUNIT_TEST(testTrustedSchedulingAsksForColumn);
     CPPUNIT_TEST(testUseTasksOkAppliesCopiesThenTimeSheets);
@@ -491,6 +493,43 @@ public:
         CPPUNIT_ASSERT_EQUAL(nDuration, pTask->GetDuration());
         CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
         CPPUNIT_ASSERT(pTask->m_timeFinish > pTask->m_timeStart);
+    }
+
+    // A date typed into a date cell keeps the old start's or finish's time of day and a week
+    // keeps the offset into the week, for a task of a project before 1970 as well (its
+    // times are negative). The picker takes years from 1971 on.
+    void testDateCellsKeepTheOldTimeOfDay()
+    {
+        const struct {
+            qint64 timeMonday;
+            int nColumn;
+            qint64 timeTyped;
+            qint64 timeStart;
+            qint64 timeFinish;
+        } cases[] = {
+            {MakeModelTime(1969, 12, 29), C::COLUMN_START_DATE, MakeModelTime(1971, 1, 5),
+             MakeModelTime(1971, 1, 5, 8), MakeModelTime(1971, 1, 6, 17)},
+            {MakeModelTime(1969, 12, 29), C::COLUMN_FINISH_DATE, MakeModelTime(1971, 1, 8),
+             MakeModelTime(1969, 12, 29, 8), MakeModelTime(1971, 1, 8, 17)},
+            {MakeModelTime(1969, 12, 29), C::COLUMN_START_WEEK, MakeModelTime(1971, 1, 11),
+             MakeModelTime(1971, 1, 11, 8), MakeModelTime(1971, 1, 12, 17)},
+            {MakeModelTime(2026, 3, 2), C::COLUMN_START_DATE, MakeModelTime(2026, 3, 10),
+             MakeModelTime(2026, 3, 10, 8), MakeModelTime(2026, 3, 11, 17)},
+            {MakeModelTime(2026, 3, 2), C::COLUMN_FINISH_DATE, MakeModelTime(2026, 3, 13),
+             MakeModelTime(2026, 3, 2, 8), MakeModelTime(2026, 3, 13, 17)},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1, c.timeMonday);
+            const qint64 nId = p.TaskId(0);
+            const bool bWeek = c.nColumn == C::COLUMN_START_WEEK;
+            const QString strTyped = bWeek ? FormatWeek(c.timeTyped) : FormatDate(c.timeTyped);
+            p.EditText(nId, c.nColumn, strTyped);
+            const CTask* pTask = p.Root()->GetTaskById(nId);
+            const std::string strCase = FormatDate(c.timeMonday).toStdString() + " column " +
+                                        std::to_string(c.nColumn) + " " + strTyped.toStdString();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, FormatDateTime(c.timeStart), FormatDateTime(pTask->m_timeStart));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, FormatDateTime(c.timeFinish), FormatDateTime(pTask->m_timeFinish));
+        }
     }
 
     // The panel's OK for the root pack is "Change project", for a subproject "Change

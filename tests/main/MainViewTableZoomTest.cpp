@@ -137,6 +137,7 @@ class CMainViewTableZoomTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFigureEnableTable);
     CPPUNIT_TEST(testFavouriteWritesOwnRecord);
     CPPUNIT_TEST(testTaskValuesTurnGroupingOff);
+    CPPUNIT_TEST(testChoiceShownAlreadyTakesNoStep);
     CPPUNIT_TEST(testSortCommands);
     CPPUNIT_TEST(testExportKeepsHistoryAndFlags);
     CPPUNIT_TEST(testReviewPromptNeverOnThisPlatform);
@@ -373,6 +374,33 @@ public:
         CPPUNIT_ASSERT(p.pDoc->IsModified());
     }
 
+    // Choosing the figure or the values a view shows already changes nothing: no undo step,
+    // the change mark as it was. Another choice is one step.
+    void testChoiceShownAlreadyTakesNoStep()
+    {
+        const struct {
+            int nView;
+            unsigned nId;
+            int nResourceView;
+            int nAnalysisView;
+            qsizetype nSteps;
+        } cases[] = {
+            {6, 11372, 0, 0, 0}, {6, 11373, 1, 0, 0},  {4, 11376, 6, 0, 0}, {12, 11375, 3, 0, 0},
+            {17, 11378, 0, 1, 0}, {16, 11377, 0, 0, 0}, {6, 11373, 0, 0, 1}, {17, 11378, 0, 0, 1},
+        };
+        for (const auto& c : cases) {
+            SProject p;
+            p.SetView(c.nView);
+            p.Record(c.nView).m_nResourceView = c.nResourceView;
+            p.Record(c.nView).m_nAnalysisView = c.nAnalysisView;
+            const std::string strCase = "view " + std::to_string(c.nView) + " command " + std::to_string(c.nId);
+            CPPUNIT_ASSERT_MESSAGE(strCase, p.Run(c.nId));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSteps, p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSteps != 0, p.pDoc->IsModified());
+            CPPUNIT_ASSERT_MESSAGE(strCase, p.Ticked(c.nId));
+        }
+    }
+
     void testSortCommands()
     {
         SProject p;
@@ -442,8 +470,9 @@ public:
     }
 
     // Random option and sort commands in random view types against a plain model of the
-    // records; every command that the view enables is one undo step, one that it greys runs
-    // not at all; undoing all gives every record's first options again.
+    // records; every command that the view enables and that changes its record is one undo
+    // step, one that it greys runs not at all; undoing all gives every record's first options
+    // again.
     void testGeneratedOptionSequences()
     {
         SProject p;
@@ -462,11 +491,9 @@ public:
                 expected[v] = OptionsOf(p.Record(v));
             SOptions& mine = expected[nView];
             unsigned nId;
-            bool bSortAgain = false;
             if (random.bounded(2) == 0) {
                 const auto& s = s_sort[random.bounded(int(std::size(s_sort)))];
                 nId = unsigned(s[0]);
-                bSortAgain = mine.sort[s[1]] == s[2];
                 mine.sort[s[1]] = s[2];
             } else {
                 nId = options[random.bounded(int(std::size(options)))];
@@ -519,10 +546,12 @@ public:
             const bool bEnabled = p.Enabled(nId) != 0;
             if (!bEnabled)
                 mine = OptionsOf(p.Record(nView));
+            const bool bUnchanged = mine == OptionsOf(p.Record(nView));
             const qsizetype nUndo = p.UndoCount();
             p.Run(nId);
-            // A sort by the criterion the list has already changes nothing and takes no step.
-            const bool bStep = bEnabled && !bSortAgain;
+            // A sort by the criterion the list has already, or the figure or values shown
+            // already, changes nothing and takes no step.
+            const bool bStep = bEnabled && !bUnchanged;
             if (bStep)
                 ++nSteps;
             CPPUNIT_ASSERT_EQUAL(nUndo + (bStep ? 1 : 0), p.UndoCount());
