@@ -23,6 +23,8 @@
 #include "Main/ViewEditKeyFilter.h"
 #include "Main/ViewRebuild.h"
 #include "Main/ViewWindowFactory.h"
+#include "controls/RibbonBackstageView.h"
+#include "controls/RibbonBar.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/CmdUI.h"
@@ -200,13 +202,20 @@ void CKalmoroView::InstallUndoCommands()
     });
     // The keys of the window: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z. An open cell editor keeps
     // them for its own text; the clipboard keys it keeps only while the element commands
-    // cannot run (CViewEditKeyFilter).
+    // cannot run (CViewEditKeyFilter). Over the backstage or the start page a key runs its
+    // command as their items do: the backstage closes first, except for the help key, which
+    // leaves it open as the start page's help list does.
     auto addKey = [this](unsigned nId, const QList<QKeySequence>& keys) {
         auto* pAction = new QAction(this);
         pAction->setShortcuts(keys);
         pAction->setShortcutContext(Qt::WindowShortcut);
         connect(pAction, &QAction::triggered, this, [this, nId] {
-            if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()); pFrame && pFrame->GetCommandRouter())
+            CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window());
+            CRibbonBar* pRibbon = pFrame ? pFrame->GetRibbonBar() : nullptr;
+            CRibbonBackstageView* pBackstage = pRibbon ? pRibbon->GetBackstageView() : nullptr;
+            if (pBackstage && pBackstage->IsOpen() && nId != CKalmoroAppCommands::nIdFirstHelpAddress)
+                pBackstage->Close();
+            if (pFrame && pFrame->GetCommandRouter())
                 pFrame->GetCommandRouter()->Execute(nId);
             else
                 OnCmdMsg(nId, 0, nullptr, false);

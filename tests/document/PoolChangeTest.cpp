@@ -37,6 +37,7 @@ class CPoolChangeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIdenticalPoolPasses);
     CPPUNIT_TEST(testDuplicateCodesRefuse);
     CPPUNIT_TEST(testWorkingPeriodReported);
+    CPPUNIT_TEST(testWorkingPeriodDetailsAreLines);
     CPPUNIT_TEST(testSaveNeedsConfirmThenDropsReferences);
     CPPUNIT_TEST_SUITE_END();
 
@@ -109,6 +110,47 @@ public:
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"Hart") && strText.contains(u"10.07.24") &&
                                                           strText.contains(u"01.07.24"));
         CPPUNIT_ASSERT(report.strMissingResources.isEmpty() && report.strMissingCalendars.isEmpty());
+    }
+
+    // Each date of an employee outside the new working period stands on a line of its own
+    // under the employee, indented by three tabs: entry and first use, exit and last use.
+    void testWorkingPeriodDetailsAreLines()
+    {
+        const struct {
+            const char* pszName;
+            QDate dateEntry; // null: none
+            QDate dateExit;
+            int nDetails;
+        } cases[] = {{"entry after the first use", QDate(2024, 7, 10), QDate(), 2},
+                     {"exit before the last use", QDate(), QDate(2024, 7, 2), 2},
+                     {"both", QDate(2024, 7, 10), QDate(2024, 7, 2), 4}};
+        for (const auto& c : cases) {
+            CResourceReference copy;
+            copy.CopyFrom(g_reference);
+            const CXmlNode person = copy.GetNodeResource(2, nEmployeeCy).GetParentNode();
+            if (c.dateEntry.isValid())
+                CResourceReference::SetNodeWorkStartDate(person, c.dateEntry.startOfDay(Qt::UTC).toSecsSinceEpoch());
+            if (c.dateExit.isValid())
+                CResourceReference::SetNodeWorkFinishDate(person, c.dateExit.startOfDay(Qt::UTC).toSecsSinceEpoch());
+            copy.BuildCaches();
+            SResourcePoolChangeReport report;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, CheckResourcePoolChanges(&m_pFixture->doc, &copy, &report));
+            const QStringList lines = report.strEmployeePeriods.split(u'\n');
+            const std::string strText = c.pszName + (": " + report.strEmployeePeriods.toStdString());
+            // heading, employee, the details, the empty line after the employee, and the end
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText, qsizetype(2 + c.nDetails + 2), lines.size());
+            CPPUNIT_ASSERT_MESSAGE(strText, lines[1].startsWith(QStringLiteral("\t\t")) && lines[1].contains(u"Hart"));
+            for (int i = 2; i < 2 + c.nDetails; ++i) {
+                CPPUNIT_ASSERT_MESSAGE(strText, lines[i].startsWith(QStringLiteral("\t\t\t")));
+                CPPUNIT_ASSERT_MESSAGE(strText, !lines[i].mid(3).contains(u'\t') && !lines[i].mid(3).isEmpty());
+            }
+            CPPUNIT_ASSERT_MESSAGE(strText, lines[2 + c.nDetails].isEmpty() && lines.last().isEmpty());
+            if (c.dateEntry.isValid())
+                CPPUNIT_ASSERT_MESSAGE(strText, lines[2].contains(u"10.07.24") && lines[3].contains(u"01.07.24"));
+            if (c.dateExit.isValid())
+                CPPUNIT_ASSERT_MESSAGE(strText, lines[c.nDetails].contains(u"02.07.24") &&
+                                                    lines[c.nDetails + 1].contains(u"03.07.24"));
+        }
     }
 
     // A unit that deletes a team the project uses: the save asks for confirmation; confirmed,

@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNewFromTemplateShowsTheTemplateDialog);
     CPPUNIT_TEST(testRecentFilesOpen);
     CPPUNIT_TEST(testFileKeysAndQuickSave);
+    CPPUNIT_TEST(testKeysOverTheStartPage);
     CPPUNIT_TEST(testFileDialogsStartBesideTheProject);
     CPPUNIT_TEST(testOpenKeepsTheMaximisedWindow);
     CPPUNIT_TEST(testOpenDialogLeavesLockRecordsOut);
@@ -1073,6 +1075,50 @@ public:
                 break;
             }
             }
+            app.Doc()->SetModifiedFlag(false);
+        }
+    }
+
+    // A key pressed over the start page runs its command as the page's items do: Ctrl+O
+    // closes the start screen and opens the chosen project in the window; F1 opens the help
+    // and leaves the start screen in front, as the page's help list does.
+    void testKeysOverTheStartPage()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        const struct {
+            const char* pszName;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool bStartPageAfter;
+            bool bOpensFirst;
+        } cases[] = {{"Ctrl+O", Qt::Key_O, Qt::ControlModifier, false, true},
+                     {"F1", Qt::Key_F1, Qt::NoModifier, true, false}};
+        for (const auto& c : cases) {
+            // A start without a file: the frame's backstage gets its start page.
+            const QScopedValueRollback<bool> freshStart(g_bFreshStart, true);
+            CAppFixture app;
+            CDocumentJournal journal;
+            CRecordingMainFrame desktop(journal);
+            CMainFrame* pFrame = ShowActive(app);
+            CRibbonBackstageView* pBackstage = pFrame->GetRibbonBar()->GetBackstageView();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBackstage->HasStartPage());
+            pBackstage->ShowStartPage();
+            QApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBackstage->IsOpen());
+            if (c.bOpensFirst)
+                CUnattendedAnswers::PushPath(strFirst);
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+            QApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bStartPageAfter, pBackstage->IsOpen());
+            if (c.bOpensFirst)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
+            else
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, QStringList{QStringLiteral("shell open ") + LoadResourceString(24795)} ==
+                                                      journal.From());
+            pBackstage->Close();
             app.Doc()->SetModifiedFlag(false);
         }
     }
