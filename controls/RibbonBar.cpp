@@ -646,6 +646,9 @@ void CRibbonBar::ShowElementToolTip(CRibbonElement* pElement, const QPoint& poin
         return;
     const QImage picture = GetToolTipPicture(pElement->GetId());
     QString strTitle = pElement->GetToolTipText();
+    // A command without a caption is named by its command string, as in the customisation lists.
+    if (strTitle.isEmpty() && pElement->GetId() != 0)
+        strTitle = GetCommandText(pElement->GetId());
     if (!pElement->GetKeys().isEmpty() && m_pKeyTips->IsShown())
         strTitle += QStringLiteral(" (%1)").arg(pElement->GetKeys());
     m_pToolTip->SetContent(strTitle, pElement->GetDescription(), picture, GetToolTipWidth(!picture.isNull()));
