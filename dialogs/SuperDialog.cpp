@@ -1717,6 +1717,15 @@ bool TakesDeleteItself(const QWidget* pFocus)
 // The main view's message that deletes the selected elements (the Delete key in a pane).
 constexpr int nMsgDeleteGroup = 1034;
 
+// An open cell editor of a list: Escape there is the list's own key and only closes the editor.
+bool IsInOpenCellEditor(const QWidget* pFocus)
+{
+    for (const QWidget* pWidget = pFocus; pWidget; pWidget = pWidget->parentWidget())
+        if (const auto* pList = dynamic_cast<const CVelmoraxListCtrlExt*>(pWidget))
+            return pList->GetEditingColumn() != nullptr;
+    return false;
+}
+
 bool IsModifierKey(const QKeyEvent* pKey)
 {
     const int nKey = pKey->key();
@@ -1786,6 +1795,8 @@ bool CSuperDialog::RouteKey(QKeyEvent* pKey)
         return true;
     }
     if (pKey->key() == Qt::Key_Escape) {
+        if (IsInOpenCellEditor(QApplication::focusWidget()))
+            return false;
         if (m_typeSuperDialog != 5)
             PostToMainView(nMsgDialogInfo);
         else if (g_settings.Editor.bDialogHideOnEscape)

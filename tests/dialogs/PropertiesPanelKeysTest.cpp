@@ -2,6 +2,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/UserFieldPage.h"
 #include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
@@ -165,6 +166,7 @@ class CPropertiesPanelKeysTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWheelScrollsTheViewUnlessInAList);
     CPPUNIT_TEST(testCtrlTabSwitchesPages);
     CPPUNIT_TEST(testEscapeShowsTheInformation);
+    CPPUNIT_TEST(testEscapeInACellEditorOnlyClosesTheEditor);
     CPPUNIT_TEST(testAltGivesTheFrameTheFocus);
     CPPUNIT_TEST(testArrowKeysInTheNameMoveTheSelection);
     CPPUNIT_TEST_SUITE_END();
@@ -348,6 +350,47 @@ public:
         QTest::keyClick(pPortfolio, Qt::Key_Escape);
         p.Settle();
         CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
+    }
+
+    // Escape in an open cell editor of a page's list is the list's key: it throws the typed
+    // text away and the panel keeps the task with what was typed elsewhere. Escape again, in
+    // the list without an editor, drops the working copy.
+    void testEscapeInACellEditorOnlyClosesTheEditor()
+    {
+        CPanelProject p(1);
+        p.Task(0)->m_strUserField.Set(0, QStringLiteral("old"));
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(0));
+        FocusEdit(p, S::IDC_NAME)->setText(QStringLiteral("Kept"));
+        const int nPage = p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetUserFieldPage());
+        p.Panel()->SetActivePage(nPage);
+        p.Settle();
+        auto* pList = p.Control<CVelmoraxListCtrlExt>(CUserFieldPage::IDC_LIST);
+        CPPUNIT_ASSERT(pList != nullptr);
+        const QRect rect = pList->GetEditCellRect(0, pList->GetDisplayIndex(2));
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rect.center() - pList->viewport()->geometry().topLeft());
+        p.Settle();
+        const CVelmoraxListCtrlExt::CColumn* pColumn = pList->GetEditingColumn();
+        auto* pEditor = pColumn ? qobject_cast<QLineEdit*>(pColumn->GetEditorWnd()) : nullptr;
+        CPPUNIT_ASSERT_MESSAGE("the click opened the cell's editor", pEditor != nullptr);
+        pEditor->setFocus();
+        p.Settle();
+        QTest::keyClicks(pEditor, QStringLiteral("typed"));
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+        p.Settle();
+        CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
+        CPPUNIT_ASSERT_EQUAL(nPage, p.Panel()->GetActiveIndex());
+        CPPUNIT_ASSERT(pList->GetEditingColumn() == nullptr);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("old"), pList->GetItemString(0, 2));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Kept"), p.Control<QLineEdit>(S::IDC_NAME)->text());
+        pList->setFocus();
+        p.Settle();
+        QTest::keyClick(pList, Qt::Key_Escape);
+        p.Settle();
+        CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("old"), p.Task(0)->m_strUserField[0]);
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
     }
 
     // Alt pressed alone moves the focus out of the panel to the main view.
