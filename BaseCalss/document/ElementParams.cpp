@@ -81,6 +81,8 @@ bool SerialParams(const CSerial& serial, int nType, quint64& wParam, quint64& lP
     if (!IsPackable(serial.m_pStart->m_nId) || !IsPackable(serial.m_pFinish->m_nId))
         return false;
     wParam = quint64(serial.m_pStart->m_nId);
+    if (serial.m_nTypeLink >= 0 && quint64(serial.m_nTypeLink) + 1 < nTypeBits)
+        wParam += quint64(serial.m_nTypeLink + 1) << nOwnTypeShift;
     lParam = quint64(serial.m_pFinish->m_nId) * nTypeBits + quint64(nType);
     return true;
 }
@@ -92,13 +94,22 @@ CSerial* FindSerial(const CPack* pRoot, quint64 wParam, quint64 lParam, int* pnT
     if (lParam & nTicketBit)
         return FindTicketSerial(pRoot, wParam);
     const quint64 nFinishId = lParam / nTypeBits;
-    const CTask* pStart = TaskOf(pRoot, wParam);
+    const CTask* pStart = TaskOf(pRoot, wParam & ((quint64(1) << nOwnTypeShift) - 1));
     if (!pStart)
         return nullptr;
-    for (CSerial* pSerial : pStart->m_serialsNext)
-        if (pSerial->m_pFinish && quint64(pSerial->m_pFinish->m_nId) == nFinishId)
+    // Two tasks may be joined by links of different types: the link's own type tells them
+    // apart; without it the first link between them is meant.
+    const int nOwnType = int(wParam >> nOwnTypeShift) - 1;
+    CSerial* pFirst = nullptr;
+    for (CSerial* pSerial : pStart->m_serialsNext) {
+        if (!pSerial->m_pFinish || quint64(pSerial->m_pFinish->m_nId) != nFinishId)
+            continue;
+        if (nOwnType < 0 || pSerial->m_nTypeLink == nOwnType)
             return pSerial;
-    return nullptr;
+        if (!pFirst)
+            pFirst = pSerial;
+    }
+    return pFirst;
 }
 
 bool GroupParams(const CIncompatibl& group, quint64& wParam, quint64& lParam)

@@ -4,8 +4,9 @@
 // never by their addresses: a message handled after an undo or a deletion finds the element
 // again in the live project, or finds nothing.
 //
-//   delete link (1037), change link type (1030): wParam the start task's id, lParam the
-//   finish task's id * 8 + the type (the link's own for 1037, the new one for 1030);
+//   delete link (1037), change link type (1030): wParam the start task's id + (the link's own
+//   type + 1) << 58, lParam the finish task's id * 8 + the type (the link's own for 1037, the
+//   new one for 1030);
 //   delete group (1035): wParam the id of one of its tasks, lParam nGroupTag.
 //
 // A link between projects is not in its tasks' lists: it is named by a ticket (wParam) that
@@ -26,6 +27,8 @@ namespace ElementParams
 constexpr quint64 nTypeBits = 8;
 constexpr quint64 nGroupTag = 1;
 constexpr quint64 nTicketBit = quint64(1) << 62;
+// Task ids stay below 1 << 58; the bits above hold the link's own type + 1 in wParam.
+constexpr int nOwnTypeShift = 58;
 
 // False when the link cannot be named (a link with a missing end and no UUIDs).
 bool SerialParams(const CSerial& serial, int nType, quint64& wParam, quint64& lParam);

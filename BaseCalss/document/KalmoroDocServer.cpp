@@ -64,8 +64,12 @@ bool CKalmoroDoc::AddDBLinks(bool bReport)
         pSerial->m_pFinish = pFinish;
         const qint64 nGap = CSerial::GetFinishAnchor(pFinish, pSerial->m_nTypeLink) -
                             CSerial::GetStartAnchor(pStart, pSerial->m_nTypeLink);
-        if (!pSerial->m_nStoredFlag && pSerial->GetDelayTime() > nGap)
+        // The gap is a span of plain time: a working-time or relative delay cut to it is held
+        // as a plain delay, so that it asks for no more than the gap.
+        if (!pSerial->m_nStoredFlag && pSerial->GetDelayTime() > nGap) {
+            pSerial->m_nTypeDelay = typeDelayAbsolute;
             pSerial->m_nDelayTime = nGap;
+        }
         pMain->AddSerial(pSerial);
     }
     return true;

@@ -58,6 +58,7 @@ class CServerLinksTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CServerLinksTest);
     CPPUNIT_TEST(testAddDBLinks);
+    CPPUNIT_TEST(testUnconfirmedDelayOfEveryKindIsCutToTheGap);
     CPPUNIT_TEST(testCycleSkipped);
     CPPUNIT_TEST(testRollBackRebuildsAttachedCopies);
     CPPUNIT_TEST(testAddDBDocuments);
@@ -88,6 +89,54 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(qsizetype(3), fx.doc.m_aDBLinks.GetSize());
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+    }
+
+    // A runs 1 Jul 08:00 - 2 Jul 17:00, B 4 Jul 08:00 - 5 Jul 17:00: an
+    // unconfirmed link asks for no more than the gap between its anchors, whether its delay
+    // counts plain time, the predecessor's working time or a share of its duration; a
+    // confirmed one keeps what it asks for.
+    void testUnconfirmedDelayOfEveryKindIsCutToTheGap()
+    {
+        const struct {
+            int nTypeLink;
+            int nTypeDelay;
+            qint64 nDelay;
+            double dRelative;
+            bool bConfirmed;
+            qint64 nExpected; // -1: the record's own delay
+        } cases[] = {
+            {0, typeDelayAbsolute, 10 * nDay, 0.0, false, 39 * nHour},
+            {2, typeDelayAbsolute, 10 * nDay, 0.0, false, 3 * nDay},
+            {3, typeDelayAbsolute, 10 * nDay, 0.0, false, 3 * nDay},
+            {4, typeDelayAbsolute, 10 * nDay, 0.0, false, 4 * nDay + 9 * nHour},
+            {3, typeDelayAbsolute, nDay, 0.0, false, nDay},
+            {0, typeDelayCalendar, 40 * nHour, 0.0, false, 39 * nHour},
+            {2, typeDelayCalendar, 40 * nHour, 0.0, false, 3 * nDay},
+            {0, typeDelayRelative, 0, 3.0, false, 39 * nHour},
+            {2, typeDelayRelative, 0, 4.0, false, 3 * nDay},
+            {0, typeDelayCalendar, 40 * nHour, 0.0, true, -1},
+            {2, typeDelayRelative, 0, 4.0, true, -1},
+        };
+        for (const auto& c : cases) {
+            const std::string strName = "link type " + std::to_string(c.nTypeLink) + ", delay type " +
+                                        std::to_string(c.nTypeDelay) + (c.bConfirmed ? ", confirmed" : "");
+            CDocumentFixture fx;
+            CTask* pA = fx.model.AddTask(fx.Main(), 11, July2024(1) + 8 * nHour, 16 * nHour);
+            CTask* pB = fx.model.AddTask(fx.Main(), 12, July2024(4) + 8 * nHour, 16 * nHour);
+            CSerial* pRecord = AddRecord(fx, pA, pB->m_strUUID, c.nDelay, c.bConfirmed);
+            pRecord->m_nTypeLink = c.nTypeLink;
+            pRecord->m_nTypeDelay = c.nTypeDelay;
+            pRecord->m_dDelayRelative = c.dRelative;
+            CSerial asked;
+            asked.Copy(*pRecord);
+            asked.m_pStart = pA;
+            asked.m_pFinish = pB;
+            CPPUNIT_ASSERT(fx.doc.AddDBLinks(false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qsizetype(1), fx.Main()->m_sortSerials.GetCount());
+            const CSerial* pLink = fx.Main()->m_sortSerials.GetHead();
+            const qint64 nExpected = c.nExpected == -1 ? asked.GetDelayTime() : c.nExpected;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, nExpected, pLink->GetDelayTime());
+        }
     }
 
     void testCycleSkipped()

@@ -13,6 +13,8 @@
 
 #include <QPoint>
 
+#include <algorithm>
+
 namespace
 {
 // Records the link-delete requests posted to the view and lets them through.
@@ -82,6 +84,7 @@ class CMainViewMenuTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDeleteAllSuccessorsIsOneUndoStep);
     CPPUNIT_TEST(testEntryDeletesItsOwnLinkInOneStep);
     CPPUNIT_TEST(testUpdateRules);
+    CPPUNIT_TEST(testParallelLinksAreToldApart);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -157,6 +160,65 @@ public:
         project.pDoc->OnEditUndo();
         CPPUNIT_ASSERT(before == CDocumentFileFixture::ProjectBytes(project.pDoc->m_pBase->m_pMainPack, false));
         CPPUNIT_ASSERT(!project.pDoc->m_pBase->m_pCommandHistory->CanUndo());
+    }
+
+    // A and B are joined by a finish-start and a finish-finish link, B and C by a start-start
+    // and a finish-finish link. Each entry and each command on the link of the press acts on
+    // its own link, not on the first link between the same two tasks.
+    void testParallelLinksAreToldApart()
+    {
+        struct SCase {
+            const char* pszName;
+            int nSelected;    // 0 A, 1 B, 2 C
+            unsigned nId;
+            int nHitLink;     // index into the links for the commands on the link of the press
+            QList<int> listAB; // link types left between A and B, in ascending order
+            QList<int> listBC;
+        };
+        static const SCase cases[] = {
+            {"first predecessor entry", 1, 15000, -1, {3}, {2, 3}},
+            {"second predecessor entry", 1, 15001, -1, {0}, {2, 3}},
+            {"second successor entry", 1, 15051, -1, {0, 3}, {2}},
+            {"delete the pressed link", 0, 10532, 1, {0}, {2, 3}},
+            {"pressed link to start-start", 0, 10535, 1, {0, 2}, {2, 3}},
+            {"pressed link to finish-start", 0, 10533, 3, {0, 3}, {0, 2}},
+        };
+        for (const SCase& c : cases) {
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNewOnMonday();
+            CPack* pRoot = pDoc->m_pBase->m_pMainPack;
+            const qint64 tStart = pRoot->GetStartTime();
+            CTask* arrTasks[3];
+            for (int i = 0; i < 3; ++i)
+                arrTasks[i] = pRoot->NewTask(pRoot, 1 + i, QPoint(), tStart + 2 * i * nDay, tStart + (2 * i + 1) * nDay,
+                                             nDay, false, 0);
+            CSerial* arrLinks[] = {new CSerial(arrTasks[0], arrTasks[1], typeConnectSerial0FS),
+                                   new CSerial(arrTasks[0], arrTasks[1], typeConnectSerial3FF),
+                                   new CSerial(arrTasks[1], arrTasks[2], typeConnectSerial2SS),
+                                   new CSerial(arrTasks[1], arrTasks[2], typeConnectSerial3FF)};
+            for (CSerial* pLink : arrLinks)
+                pRoot->m_serials.AddTail(pLink);
+            pRoot->RebuildTime(3, true);
+            pDoc->m_pBase->m_pCommandHistory->ClearUndo();
+            pDoc->m_pBase->m_pSelectShapes->RemoveAll();
+            pDoc->m_pBase->m_pSelectShapes->AddTail(arrTasks[c.nSelected]);
+            if (c.nHitLink >= 0)
+                pDoc->m_pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial] =
+                    qint64(reinterpret_cast<quintptr>(arrLinks[c.nHitLink]));
+            fx.RetakePanel();
+            SendWindowMessage(fx.View(), WM_COMMAND, quintptr(c.nId));
+            QCoreApplication::sendPostedEvents(fx.View());
+            const auto typesBetween = [](const CTask* pFrom, const CTask* pTo) {
+                QList<int> list;
+                for (const CSerial* pSerial : pTo->m_serialsPrevious)
+                    if (pSerial->m_pStart == pFrom)
+                        list.append(pSerial->m_nTypeLink);
+                std::sort(list.begin(), list.end());
+                return list;
+            };
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, typesBetween(arrTasks[0], arrTasks[1]) == c.listAB);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, typesBetween(arrTasks[1], arrTasks[2]) == c.listBC);
+        }
     }
 
     // The entries' states through the view's update handlers, with the hub selected alone,
