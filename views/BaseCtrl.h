@@ -49,6 +49,9 @@ public:
     static constexpr unsigned nAutoScrollTimer = 0x7FF0;
     static constexpr int nAutoScrollIntervalMs = 30;
     static constexpr int nToolIdPane = 1;
+    // The minimum size of the rectangle tracker around a selection mark: twice its handle
+    // size, the in-place border width (4 pixels).
+    static constexpr int nTrackerMinimum = 8;
 
     explicit CBaseCtrl(int nTypeCtrl, QWidget* pParent = nullptr);
     ~CBaseCtrl() override;

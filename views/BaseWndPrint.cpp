@@ -286,7 +286,19 @@ void CBaseWnd::PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight)
         };
         if (nRoom > 0) {
             if (bList && nListWidth > 0) {
-                DrawPaneAt(dc, GetLowerLeftCtrl(), QPoint(x0, yLower), QSize(nListWidth, nRoom), QPoint(0, nDone));
+                // Sized to the list and the lower pane, and cut across the list pages as the
+                // caption cell is.
+                if (CBaseCtrl* pLowerLeft = GetLowerLeftCtrl()) {
+                    const CPaneSizeScope sizeScope(*pLowerLeft);
+                    const int nPaneWidth = bListPage ? in.nListWidth : nListWidth;
+                    pLowerLeft->m_nWidth = nPaneWidth;
+                    pLowerLeft->m_nHeight = in.nLowerHeight;
+                    const int nSaved = dc.SaveDC();
+                    dc.IntersectClipRect(QRect(x0, yLower, nListWidth, nRoom));
+                    DrawPaneAt(dc, pLowerLeft, QPoint(x0 - nListOriginX, yLower), QSize(nPaneWidth, nRoom),
+                               QPoint(0, nDone));
+                    dc.RestoreDC(nSaved);
+                }
                 closePane(x0, nListWidth);
             }
             if (grid.HasChart(c) && nChartWidth > 0) {

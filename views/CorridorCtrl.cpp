@@ -24,9 +24,6 @@
 
 namespace
 {
-// The minimum size of the framework's rectangle tracker.
-constexpr int nTrackerMinimum = 14;
-
 bool InRect(const RECT& rect, const QPoint& point)
 {
     return rect.left <= point.x() && point.x() < rect.right && rect.top <= point.y() && point.y() < rect.bottom;

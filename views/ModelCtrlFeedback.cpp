@@ -47,16 +47,13 @@ bool DrawsConnect(int nType)
     return nType >= 0 && nType < CSettings::nViewTypes && g_settings.bDrawConnect[nType];
 }
 
-// The rectangle tracker's minimum size: twice the in-place border width (4 pixels).
-constexpr int nTrackerMinimum = 8;
-
 // Widened one pixel at a time on both sides to the tracker's minimum, inflated by 3 and one
 // pixel wider and taller, as the selection mark is painted.
 QRect SelectionMarkRect(QRect rect, bool bKeepHorizontal)
 {
-    while (!bKeepHorizontal && rect.width() < nTrackerMinimum)
+    while (!bKeepHorizontal && rect.width() < CBaseCtrl::nTrackerMinimum)
         rect.adjust(-1, 0, 1, 0);
-    while (rect.height() < nTrackerMinimum)
+    while (rect.height() < CBaseCtrl::nTrackerMinimum)
         rect.adjust(0, -1, 0, 1);
     return rect.adjusted(-3, -3, 4, 4);
 }

@@ -346,6 +346,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBordersCountFromThePrintableArea);
     CPPUNIT_TEST(testLowerPanesCloseTheirEdges);
     CPPUNIT_TEST(testSecondGanttListPrintsNoLowerPane);
+    CPPUNIT_TEST(testLowerRulerIsCutAcrossTheListPages);
     CPPUNIT_TEST(testPdfDialogProposesProjectName);
     CPPUNIT_TEST(testListHeaderLinesFollowThePageColumn);
     CPPUNIT_TEST(testListEdgeLineLeavesTheCaptionCell);
@@ -943,6 +944,94 @@ public:
         CPPUNIT_ASSERT(bLoadLine);
     }
 
+
+    // The ruler of the lower pane is printed as the list above it is: cut across the list's
+    // page columns, its legend on the first, its values at the list's right edge on the page
+    // column where the list ends; a page that repeats the first list columns shows the
+    // values at its right edge and no legend.
+    void testLowerRulerIsCutAcrossTheListPages()
+    {
+        const QSize size(1000, 700);
+        const struct {
+            const char* pszName;
+            int nListWidth;
+            int nRetryColumns; // 0: no columns repeated
+            // Per page column: legend shown, values shown.
+            bool arrLegend[2];
+            bool arrValues[2];
+        } cases[] = {
+            {"list over two page columns", 1500, 0, {true, false}, {false, true}},
+            {"first two columns repeated", 600, 2, {true, false}, {true, true}},
+        };
+        for (const auto& c : cases) {
+            CPrintFixture f;
+            f.ShowLowerPane(11);
+            f.Base()->GetControlConfig(false)->m_nWidthLeft = c.nListWidth;
+            g_settings.Print.bRetryTable = c.nRetryColumns > 0;
+            g_settings.Print.nRetryTableColumn = c.nRetryColumns;
+            f.Preview();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nRetryColumns > 0, g_settings.Print.bRetryTable != 0);
+            CBaseWnd* pWnd = f.Window();
+            pWnd->m_nPrintPagesX = 3;
+            pWnd->m_nPrintPagesY = 1;
+            pWnd->m_dPrintFraction[4] = pWnd->m_dPrintFraction[5] = 0;
+            CBaseCtrl* pRuler = pWnd->GetLowerLeftCtrl();
+            CPPUNIT_ASSERT(pRuler);
+            // The ruler's own texts, drawn whole at the list width: values and legend.
+            QSet<QString> values;
+            QSet<QString> legend;
+            {
+                const int nWidth = pRuler->m_nWidth;
+                const int nHeight = pRuler->m_nHeight;
+                pRuler->m_nWidth = c.nListWidth;
+                pRuler->m_nHeight = 150;
+                QPicture picture;
+                {
+                    QPainter painter(&picture);
+                    CDC dc(&painter, true);
+                    pRuler->Draw(dc, QPoint(), QRect(0, 0, c.nListWidth, 150));
+                }
+                pRuler->m_nWidth = nWidth;
+                pRuler->m_nHeight = nHeight;
+                static const QRegularExpression reValue(QStringLiteral("^[0-9][0-9 ,.]*[0-9] "));
+                for (const auto& text : CPrintFixture::Capture(picture).m_texts)
+                    (reValue.match(text.strText).hasMatch() ? values : legend).insert(text.strText);
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !values.isEmpty() && !legend.isEmpty());
+            for (int nColumn = 1; nColumn <= 2; ++nColumn) {
+                const std::string strWhat = std::string(c.pszName) + ", page column " + std::to_string(nColumn);
+                QPicture picture;
+                {
+                    QPainter painter(&picture);
+                    CDC dc(&painter, true);
+                    CPrintInfo info;
+                    info.m_nCurPage = unsigned(nColumn);
+                    info.m_rectDraw = QRect(QPoint(20, 20), size);
+                    pWnd->PrintPage(dc, &info, qMax(1, f.Config()->GetRowHeight(f.Base()->GetControl())));
+                }
+                // The list part of this page column ends here.
+                const int nListEnd =
+                    20 + (c.nRetryColumns == 0 ? std::min(size.width(), c.nListWidth - (nColumn - 1) * size.width())
+                                               : (nColumn == 1 ? c.nListWidth : pWnd->GetColumnsWidth(c.nRetryColumns)));
+                bool bLegend = false;
+                bool bValues = false;
+                for (const auto& text : CPrintFixture::Capture(picture).m_texts) {
+                    // What the page's clip cuts away is not printed.
+                    if (!text.rectClip.isEmpty() &&
+                        (text.dMiddle < text.rectClip.left() || text.dMiddle > text.rectClip.right()))
+                        continue;
+                    bLegend = bLegend || legend.contains(text.strText);
+                    if (values.contains(text.strText)) {
+                        bValues = true;
+                        CPPUNIT_ASSERT_MESSAGE(strWhat + ": a value at the list's right edge",
+                                               text.dMiddle < nListEnd && text.dMiddle > nListEnd - 150);
+                    }
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat + ": legend", c.arrLegend[nColumn - 1], bLegend);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat + ": values", c.arrValues[nColumn - 1], bValues);
+            }
+        }
+    }
 
     // A list wider than a page: on every page column of the list the column header carries
     // its black line between the columns wherever the rows below it carry their grey one.
