@@ -55,6 +55,15 @@ constexpr SPictureCase s_pictureCases[] = {{11146, 15227}, {11152, 15228}, {1114
                                            {11140, 15231}, {11143, 15232}, {10600, 15233}, {10602, 15234},
                                            {10547, 15235}, {10531, 15236}};
 
+// The fixture's frame shown at the given width, its events handled; its ribbon.
+CRibbonBar* ShowFrame(CMainFixture& fx, int nWidth)
+{
+    fx.Frame()->resize(nWidth, 900);
+    fx.Frame()->show();
+    QCoreApplication::processEvents();
+    return fx.Frame()->GetRibbonBar();
+}
+
 CRibbonCategory* Category(CMainFrame* pFrame, unsigned nCaption)
 {
     CRibbonBar* pBar = pFrame->GetRibbonBar();
@@ -160,6 +169,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLowerPaneAndChartStates);
     CPPUNIT_TEST(testBackstageItemsByTraceLevel);
     CPPUNIT_TEST(testQuickAccessDefaultsAndHiddenElements);
+    CPPUNIT_TEST(testEveryCustomisableCommandHasAName);
     CPPUNIT_TEST(testReportMenus);
     CPPUNIT_TEST(testRandomReportFoldersAgainstPlainCount);
     CPPUNIT_TEST(testTemplateTextsAsInitialisationFiles);
@@ -482,10 +492,7 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
-        fx.Frame()->resize(3000, 900);
-        fx.Frame()->show();
-        QCoreApplication::processEvents();
-        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        CRibbonBar* pBar = ShowFrame(fx, 3000);
         for (const SPictureCase& c : s_pictureCases) {
             const std::string name = std::to_string(c.nId);
             CRibbonElement* pElement = pBar->FindByID(c.nId);
@@ -735,6 +742,57 @@ public:
             CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), std::find(hidden.begin(), hidden.end(), nId) != hidden.end());
         CPPUNIT_ASSERT_EQUAL(33, pBar->GetCategory(0)->GetHiddenCount());
         CPPUNIT_ASSERT_EQUAL(6, pBar->GetCategory(1)->GetHiddenCount());
+    }
+
+    void testEveryCustomisableCommandHasAName()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CRibbonBar* pBar = ShowFrame(fx, 3000);
+        // The customisation lists name every command they offer, the hidden ones without a
+        // caption of their own included; a bare command number names nothing.
+        QStringList listUnnamed;
+        for (unsigned nId : pBar->GetAllCommandIds()) {
+            const QString strName = pBar->GetCommandText(nId);
+            if (strName.isEmpty() || strName == QString::number(nId))
+                listUnnamed.append(QString::number(nId));
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string(), listUnnamed.join(u' ').toStdString());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Expand Subproject"), pBar->GetCommandText(10630));
+
+        // Tooltips of elements without a caption: a hidden command put on the Quick Access
+        // Toolbar shows its command's name; the material view's grouping check box, whose
+        // command is named after another view's caption, shows no tip at all.
+        CRibbonQuickAccessToolBar* pQuickAccess = pBar->GetQuickAccessToolBar();
+        CPPUNIT_ASSERT(pQuickAccess->Add(10630));
+        CRibbonCategory* pMaterials = pBar->FindContextCategory(28007);
+        CPPUNIT_ASSERT(pMaterials);
+        fx.Frame()->ShowViewContextCategory(28007);
+        pBar->SetActiveCategory(pMaterials);
+        QCoreApplication::processEvents();
+        CRibbonElement* pGroupItem = pMaterials->GetPanel(pMaterials->GetPanelCount() - 1)->GetElement(1);
+        CPPUNIT_ASSERT_EQUAL(11380u, pGroupItem->GetId());
+        CPPUNIT_ASSERT(pGroupItem->GetText().isEmpty());
+        const struct {
+            const char* pszWhat;
+            QWidget* pWidget;
+            QString strTitle; // empty: no tip
+        } cases[] = {
+            {"toolbar button", pQuickAccess->GetButton(10630), QStringLiteral("Expand Subproject")},
+            {"material grouping", pGroupItem->GetPanelWidget(), QString()},
+        };
+        for (const auto& c : cases) {
+            CPPUNIT_ASSERT_MESSAGE(c.pszWhat, c.pWidget && c.pWidget->isVisible());
+            QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), c.pWidget->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(c.pWidget, &event);
+            CRibbonToolTip* pTip = pBar->GetToolTip();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszWhat, !c.strTitle.isEmpty(), pTip->isVisible());
+            if (!c.strTitle.isEmpty())
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszWhat, c.strTitle, pTip->GetTitle());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(c.pWidget, &leave);
+        }
+        fx.Frame()->hide();
     }
 
     void testReportMenus()
@@ -1173,10 +1231,7 @@ public:
         fx.OpenNew();
         // The tabs' tips sit under the tabs: the window is shown, wide enough that no panel
         // collapses.
-        fx.Frame()->resize(3000, 900);
-        fx.Frame()->show();
-        QCoreApplication::processEvents();
-        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        CRibbonBar* pBar = ShowFrame(fx, 3000);
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(30004), pBar->FindByID(11142)->GetKeys());
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(30171), pBar->FindByID(10075)->GetKeys());
         const struct {
@@ -1223,10 +1278,7 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
-        fx.Frame()->resize(3000, 900);
-        fx.Frame()->show();
-        QCoreApplication::processEvents();
-        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        CRibbonBar* pBar = ShowFrame(fx, 3000);
         const QString strViewKeys = LoadResourceString(30220).toUpper();
         CPPUNIT_ASSERT(!strViewKeys.isEmpty());
         const struct {
@@ -1267,10 +1319,7 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
-        fx.Frame()->resize(1600, 900);
-        fx.Frame()->show();
-        QCoreApplication::processEvents();
-        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        CRibbonBar* pBar = ShowFrame(fx, 1600);
         CRibbonCategory* pStart = Category(fx.Frame(), 28400);
         CPPUNIT_ASSERT(pStart);
         pBar->SetActiveCategory(pStart);
