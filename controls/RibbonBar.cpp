@@ -62,6 +62,15 @@ void CollectIds(CRibbonElement* pElement, std::vector<unsigned>& listIds)
     for (int i = 0; i < pElement->GetSubItemCount(); ++i)
         CollectIds(pElement->GetSubItem(i), listIds);
 }
+
+// The name in a command's string "prompt\ntooltip": the tooltip part, else the prompt; empty
+// when the resource module has no string for the command.
+QString CommandStringName(unsigned nId)
+{
+    const QString strString = nId != 0 ? LoadResourceString(nId) : QString();
+    const QString strTip = strString.section(u'\n', 1, 1);
+    return strTip.isEmpty() ? strString.section(u'\n', 0, 0) : strTip;
+}
 } // namespace
 
 // The category tabs; context categories get their colour as a strip over the tab and a tint.
@@ -646,9 +655,14 @@ void CRibbonBar::ShowElementToolTip(CRibbonElement* pElement, const QPoint& poin
         return;
     const QImage picture = GetToolTipPicture(pElement->GetId());
     QString strTitle = pElement->GetToolTipText();
-    // A command without a caption is named by its command string, as in the customisation lists.
-    if (strTitle.isEmpty() && pElement->GetId() != 0)
-        strTitle = GetCommandText(pElement->GetId());
+    // A command without a caption is named by its command string, as in the customisation
+    // lists; a tip with nothing to show is not shown.
+    if (strTitle.isEmpty())
+        strTitle = CommandStringName(pElement->GetId());
+    if (strTitle.isEmpty() && pElement->GetDescription().isEmpty() && picture.isNull()) {
+        m_pToolTip->hide();
+        return;
+    }
     if (!pElement->GetKeys().isEmpty() && m_pKeyTips->IsShown())
         strTitle += QStringLiteral(" (%1)").arg(pElement->GetKeys());
     m_pToolTip->SetContent(strTitle, pElement->GetDescription(), picture, GetToolTipWidth(!picture.isNull()));
@@ -975,12 +989,6 @@ QString CRibbonBar::GetCommandText(unsigned nId) const
         if (!strText.isEmpty())
             return strText;
     }
-    // A command string is "prompt\ntooltip": the tooltip names the command best.
-    const QString strString = LoadResourceString(nId);
-    const QString strTip = strString.section(u'\n', 1, 1);
-    if (!strTip.isEmpty())
-        return strTip;
-    if (!strString.isEmpty())
-        return strString.section(u'\n', 0, 0);
-    return QString::number(nId);
+    const QString strName = CommandStringName(nId);
+    return strName.isEmpty() ? QString::number(nId) : strName;
 }

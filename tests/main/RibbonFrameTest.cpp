@@ -748,7 +748,7 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
-        CRibbonBar* pBar = ShowFrame(fx, 1600);
+        CRibbonBar* pBar = ShowFrame(fx, 3000);
         // The customisation lists name every command they offer, the hidden ones without a
         // caption of their own included; a bare command number names nothing.
         QStringList listUnnamed;
@@ -760,17 +760,38 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string(), listUnnamed.join(u' ').toStdString());
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("Expand Subproject"), pBar->GetCommandText(10630));
 
-        // Put on the Quick Access Toolbar, such a command shows that name as its tooltip.
+        // Tooltips of elements without a caption: a hidden command put on the Quick Access
+        // Toolbar shows its command's name; the material view's grouping check box, whose
+        // command is named after another view's caption, shows no tip at all.
         CRibbonQuickAccessToolBar* pQuickAccess = pBar->GetQuickAccessToolBar();
         CPPUNIT_ASSERT(pQuickAccess->Add(10630));
-        QToolButton* pButton = pQuickAccess->GetButton(10630);
-        CPPUNIT_ASSERT(pButton);
-        QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), pButton->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(pButton, &event);
-        CPPUNIT_ASSERT(pBar->GetToolTip()->isVisible());
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Expand Subproject"), pBar->GetToolTip()->GetTitle());
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(pButton, &leave);
+        CRibbonCategory* pMaterials = pBar->FindContextCategory(28007);
+        CPPUNIT_ASSERT(pMaterials);
+        fx.Frame()->ShowViewContextCategory(28007);
+        pBar->SetActiveCategory(pMaterials);
+        QCoreApplication::processEvents();
+        CRibbonElement* pGroupItem = pMaterials->GetPanel(pMaterials->GetPanelCount() - 1)->GetElement(1);
+        CPPUNIT_ASSERT_EQUAL(11380u, pGroupItem->GetId());
+        CPPUNIT_ASSERT(pGroupItem->GetText().isEmpty());
+        const struct {
+            const char* pszWhat;
+            QWidget* pWidget;
+            QString strTitle; // empty: no tip
+        } cases[] = {
+            {"toolbar button", pQuickAccess->GetButton(10630), QStringLiteral("Expand Subproject")},
+            {"material grouping", pGroupItem->GetPanelWidget(), QString()},
+        };
+        for (const auto& c : cases) {
+            CPPUNIT_ASSERT_MESSAGE(c.pszWhat, c.pWidget && c.pWidget->isVisible());
+            QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), c.pWidget->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(c.pWidget, &event);
+            CRibbonToolTip* pTip = pBar->GetToolTip();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszWhat, !c.strTitle.isEmpty(), pTip->isVisible());
+            if (!c.strTitle.isEmpty())
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszWhat, c.strTitle, pTip->GetTitle());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(c.pWidget, &leave);
+        }
         fx.Frame()->hide();
     }
 
