@@ -68,6 +68,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkOkEmptiesTheUndoHistory);
     CPPUNIT_TEST(testLinksPageSortsNumbersByValue);
     CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
+    CPPUNIT_TEST(testLinksPageOfATaskWithoutLinksIsEmpty);
     CPPUNIT_TEST(testLinksPageShowsItsTitlesWhole);
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
@@ -357,6 +358,36 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
         CPPUNIT_ASSERT(p.Panel()->m_pTask == p.Task(3));
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+    }
+
+    // Going from a task with a predecessor, a successor and a group to one without any
+    // leaves the three lists without rows: no row of the task before stays behind, shown
+    // or selected.
+    void testLinksPageOfATaskWithoutLinksIsEmpty()
+    {
+        CPanelProject p(4);
+        AddLink(p.Root(), p.Task(0), p.Task(1), 0);
+        AddLink(p.Root(), p.Task(1), p.Task(2), 0);
+        ShowLinksPage(p, {1, 2});
+        auto* pPage = dynamic_cast<CTaskLinksPage*>(p.Panel()->GetActivePage());
+        CPPUNIT_ASSERT(pPage != nullptr);
+        QList<CVelmoraxListCtrlExt*> lists;
+        for (const int nId : {CTaskLinksPage::IDC_PREVIOUS, CTaskLinksPage::IDC_NEXT, CTaskLinksPage::IDC_INCOMPATIBLE}) {
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(nId);
+            CPPUNIT_ASSERT(pList != nullptr);
+            CPPUNIT_ASSERT_EQUAL(1, pList->GetItemCount());
+            pList->SetSelectedItem(0);
+            lists.append(pList);
+        }
+        p.Panel()->GoToShape(p.Task(3)->m_nId);
+        p.Settle();
+        CPPUNIT_ASSERT(p.Panel()->m_pTask == p.Task(3));
+        CPPUNIT_ASSERT(p.Panel()->GetActivePage() == pPage);
+        for (CVelmoraxListCtrlExt* pList : lists) {
+            CPPUNIT_ASSERT_EQUAL(0, pList->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL(0, pList->GetItemCount());
+            CPPUNIT_ASSERT_EQUAL(-1, pList->GetSelectedItem());
+        }
     }
 
     // A "%" in the project's text of field 3 makes it computed: grey and locked on a task,
