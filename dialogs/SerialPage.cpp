@@ -267,21 +267,28 @@ void CSerialPage::OnSelectTypeDelay()
     const qint64 nDelay = pSerial->GetDelayTime();
     pSerial->m_nTypeDelay = int(GetSelectedData(Item<QComboBox>(IDC_TYPE_DELAY)));
     CTask* pStart = pSerial->m_pStart;
-    const QSignalBlocker block(pEdit);
+    QString strShown;
     if (pSerial->m_nTypeDelay == 0) {
-        pEdit->setText(DoubleToText(RoundDouble(double(nDelay) / double(GetCalendarUnit()), 2)));
+        strShown = DoubleToText(RoundDouble(double(nDelay) / double(GetCalendarUnit()), 2));
     } else if (pStart) {
         const bool bFromStart = pSerial->m_nTypeLink == 2 || pSerial->m_nTypeLink == 4;
         const qint64 tAnchor = bFromStart ? pStart->m_timeStart : pStart->m_timeFinish;
         if (pSerial->m_nTypeDelay == 1) {
             const qint64 nWork = nDelay >= 0 ? pStart->GetWorkDuration(tAnchor, tAnchor + nDelay)
                                              : -pStart->GetWorkDuration(tAnchor + nDelay, tAnchor);
-            pEdit->setText(DoubleToText(RoundDouble(double(nWork) / double(GetWorkingUnit()), 2)));
+            strShown = DoubleToText(RoundDouble(double(nWork) / double(GetWorkingUnit()), 2));
         } else if (pStart->GetDuration() != 0) {
             const qint64 nRelative = pSerial->GetDelayTime();
             const qint64 nWork = pStart->GetWorkDuration(tAnchor, tAnchor + nRelative);
-            pEdit->setText(DoubleToText(double(nWork) / double(pStart->GetDuration()) * 100.0));
+            strShown = DoubleToText(double(nWork) / double(pStart->GetDuration()) * 100.0);
         }
+    }
+    // The converted text is the delay from now on, in the new type's unit: the copy takes
+    // it as it takes typed text, so that switching back converts this delay, not the old one.
+    if (!strShown.isNull()) {
+        const QSignalBlocker block(pEdit);
+        pEdit->setText(strShown);
+        WriteDelay(false);
     }
     UpdateMertic();
 }

@@ -46,6 +46,7 @@ void Clear(CVelmoraxListCtrlExt* pList)
         return;
     pList->EndEdit(false);
     pList->DeleteAllItems();
+    pList->SetItemCountEx(0);
 }
 } // namespace
 

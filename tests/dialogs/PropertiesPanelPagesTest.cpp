@@ -63,10 +63,12 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkDelayIsStoredInSeconds);
     CPPUNIT_TEST(testLinkDelayOutsideTheTimeRangeIsRefused);
     CPPUNIT_TEST(testLinkPageEnableRules);
+    CPPUNIT_TEST(testDelayTypeSwitchedAndBackKeepsTheDelay);
     CPPUNIT_TEST(testLinkCancelChangesNothing);
     CPPUNIT_TEST(testLinkOkEmptiesTheUndoHistory);
     CPPUNIT_TEST(testLinksPageSortsNumbersByValue);
     CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
+    CPPUNIT_TEST(testLinksPageOfATaskWithoutLinksIsEmpty);
     CPPUNIT_TEST(testLinksPageShowsItsTitlesWhole);
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
@@ -165,6 +167,46 @@ public:
         pLink->m_strStartUuid.clear();
         pLink->m_strFinishUuid.clear();
         p.pDoc->DialogInfo(0);
+    }
+
+    // Switching the delay type shows the delay in the new type's unit, and that is the delay
+    // from then on: switching back shows the first value again, and OK stores it. Hour unit;
+    // the predecessor works Monday and Tuesday, 8 hours a day, so the 72 calendar hours from its
+    // finish to Friday evening are 24 working hours.
+    void testDelayTypeSwitchedAndBackKeepsTheDelay()
+    {
+        const struct {
+            int nType;
+            const char* pszTyped;
+            int nOther;
+            const char* pszOther;
+            qint64 nOtherSeconds;
+        } cases[] = {
+            {0, "72", 1, "24", 24 * 3600},
+            {1, "24", 0, "72", 72 * 3600},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(2);
+            p.Config().m_nStepTime = 900;
+            p.Config().m_nScalePosDuration = 1;
+            CSerial* pLink = AddLink(p.Root(), p.Task(0), p.Task(1));
+            pLink->m_nTypeDelay = c.nType;
+            p.fx.RetakePanel();
+            p.pDoc->DialogSerial(pLink);
+            p.Type(CSerialPage::IDC_DELAY, QString::fromLatin1(c.pszTyped));
+            const qint64 nTyped = p.Panel()->m_serial.m_nDelayTime;
+            const std::string strCase = c.pszTyped;
+            p.Select(CSerialPage::IDC_TYPE_DELAY, c.nOther);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QString::fromLatin1(c.pszOther),
+                                         p.Control<QLineEdit>(CSerialPage::IDC_DELAY)->text());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nOtherSeconds, p.Panel()->m_serial.m_nDelayTime);
+            p.Select(CSerialPage::IDC_TYPE_DELAY, c.nType);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QString::fromLatin1(c.pszTyped),
+                                         p.Control<QLineEdit>(CSerialPage::IDC_DELAY)->text());
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nType, FirstLink(p.Root())->m_nTypeDelay);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nTyped, FirstLink(p.Root())->m_nDelayTime);
+        }
     }
 
     // Cancel on the link page: bytes and undo list as they were; a relative delay of 0 is
@@ -316,6 +358,36 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
         CPPUNIT_ASSERT(p.Panel()->m_pTask == p.Task(3));
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+    }
+
+    // Going from a task with a predecessor, a successor and a group to one without any
+    // leaves the three lists without rows: no row of the task before stays behind, shown
+    // or selected.
+    void testLinksPageOfATaskWithoutLinksIsEmpty()
+    {
+        CPanelProject p(4);
+        AddLink(p.Root(), p.Task(0), p.Task(1), 0);
+        AddLink(p.Root(), p.Task(1), p.Task(2), 0);
+        ShowLinksPage(p, {1, 2});
+        auto* pPage = dynamic_cast<CTaskLinksPage*>(p.Panel()->GetActivePage());
+        CPPUNIT_ASSERT(pPage != nullptr);
+        QList<CVelmoraxListCtrlExt*> lists;
+        for (const int nId : {CTaskLinksPage::IDC_PREVIOUS, CTaskLinksPage::IDC_NEXT, CTaskLinksPage::IDC_INCOMPATIBLE}) {
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(nId);
+            CPPUNIT_ASSERT(pList != nullptr);
+            CPPUNIT_ASSERT_EQUAL(1, pList->GetItemCount());
+            pList->SetSelectedItem(0);
+            lists.append(pList);
+        }
+        p.Panel()->GoToShape(p.Task(3)->m_nId);
+        p.Settle();
+        CPPUNIT_ASSERT(p.Panel()->m_pTask == p.Task(3));
+        CPPUNIT_ASSERT(p.Panel()->GetActivePage() == pPage);
+        for (CVelmoraxListCtrlExt* pList : lists) {
+            CPPUNIT_ASSERT_EQUAL(0, pList->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL(0, pList->GetItemCount());
+            CPPUNIT_ASSERT_EQUAL(-1, pList->GetSelectedItem());
+        }
     }
 
     // A "%" in the project's text of field 3 makes it computed: grey and locked on a task,
