@@ -660,14 +660,15 @@ void CGanttListCtrl::GetCellColors(COLORREF& colourBack, COLORREF& colourText, b
         colourBack = bVirtual ? g_settings.colorrefBGConflict : g_settings.colorrefBGWarning;
         return;
     }
-    if (nColumn == COLUMN_EMPLOYEE_COST) {
-        if (pTask && pTask->GetEmployeeBalance(nullptr, 0) < 0 && !pTask->IsResourceTypeEmpty(typeResourceEmployee))
-            colourBack = g_settings.colorrefBGWarning;
+    // A cost cell without the warning is coloured as any other cell (a pack row, two lines).
+    if (nColumn == COLUMN_EMPLOYEE_COST && pTask && pTask->GetEmployeeBalance(nullptr, 0) < 0 &&
+        !pTask->IsResourceTypeEmpty(typeResourceEmployee)) {
+        colourBack = g_settings.colorrefBGWarning;
         return;
     }
-    if (nColumn == COLUMN_MACHINE_COST) {
-        if (pTask && pTask->GetMachineBalance(nullptr) < 0 && !pTask->IsResourceTypeEmpty(typeResourceMachine))
-            colourBack = g_settings.colorrefBGWarning;
+    if (nColumn == COLUMN_MACHINE_COST && pTask && pTask->GetMachineBalance(nullptr) < 0 &&
+        !pTask->IsResourceTypeEmpty(typeResourceMachine)) {
+        colourBack = g_settings.colorrefBGWarning;
         return;
     }
     if (nColumn == COLUMN_LABOUR_INTENSITY_COMPENSATOR && strText.contains(QLatin1Char('-'))) {

@@ -132,6 +132,7 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRightClickSetsContextAndOpensMenu);
     CPPUNIT_TEST(testUserFieldCellsOfSharedRowsStayClosed);
     CPPUNIT_TEST(testBalanceColumnsColourByTheirOwnKind);
+    CPPUNIT_TEST(testCostCellsWithoutWarningTakeTheRowColours);
     CPPUNIT_TEST(testReserveColumnsSayCalendarDays);
     CPPUNIT_TEST_SUITE_END();
 
@@ -985,6 +986,55 @@ public:
                                          background(C::COLUMN_EMPLOYEE_BALANCE));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bMachineConflict ? conflict : warning,
                                          background(C::COLUMN_MACHINE_BALANCE));
+        }
+    }
+    // A cost cell of a row without the warning is coloured as the row's other cells: pack
+    // rows in the pack colour (darker when selected), two differing lines in the
+    // difference colour.
+    void testCostCellsWithoutWarningTakeTheRowColours()
+    {
+        const COLORREF white = RGB(255, 255, 255);
+        static const struct {
+            const char* name;
+            int nKind;
+            qint64 nId;
+            int nColumn;
+            const char* text; // written into the cell first, when given
+            bool bSelected;
+            int nExpected; // 0 unchanged, 1 pack colour, 2 darker pack colour, 3 difference colour
+        } cases[] = {
+            {"pack row, employee cost", 2, 10, C::COLUMN_EMPLOYEE_COST, nullptr, false, 1},
+            {"pack row, machine cost", 2, 10, C::COLUMN_MACHINE_COST, nullptr, false, 1},
+            {"selected pack row, employee cost", 2, 10, C::COLUMN_EMPLOYEE_COST, nullptr, true, 2},
+            {"pack row, extra cost", 2, 10, C::COLUMN_EXTRA_COST, nullptr, false, 1},
+            {"task row, employee cost", 2, 11, C::COLUMN_EMPLOYEE_COST, nullptr, false, 0},
+            {"variance, employee cost 10 and 12", 17, 11, C::COLUMN_EMPLOYEE_COST, "10\n12", false, 3},
+            {"variance, machine cost 10 and 12", 17, 11, C::COLUMN_MACHINE_COST, "10\n12", false, 3},
+            {"variance, machine cost 10 and 10", 17, 11, C::COLUMN_MACHINE_COST, "10\n10", false, 0},
+        };
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            if (c.nKind == 17)
+                fx.model.AddBaselineCopy();
+            fx.Create(c.nKind);
+            CMultiEditListCtrlExt& list = fx.List();
+            const int nRow = int(fx.model.Root()->GetShapeById(c.nId)->m_nRow);
+            if (c.text)
+                list.SetItemString(nRow, c.nColumn, QString::fromLatin1(c.text));
+            list.SetSelectedItem(c.bSelected ? nRow : -1);
+            const auto background = [&](int nColumn) {
+                COLORREF colourBack = white;
+                COLORREF colourText = 0;
+                fx.pList->GetCellColors(colourBack, colourText, false, nRow, nColumn);
+                return colourBack;
+            };
+            // The selected pack row's name cell has the darker pack colour.
+            const COLORREF selectedPack = background(C::COLUMN_NAME);
+            if (c.nExpected == 2)
+                CPPUNIT_ASSERT_MESSAGE(c.name, selectedPack != g_settings.colorrefBGProject && selectedPack != white);
+            const COLORREF expected[] = {white, g_settings.colorrefBGProject, selectedPack,
+                                         g_settings.colorrefDifferenz};
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, expected[c.nExpected], background(c.nColumn));
         }
     }
 };
