@@ -67,6 +67,7 @@ bool CGanttChartShapes::CollectFromIndex(CPack* pFilterPack, bool bRebuild)
     m_packs.clear();
     m_tasks.clear();
     m_hiddenMilestones.clear();
+    m_milestonesBelow.clear();
     m_serials.clear();
     const CGanttChartRowIndex& index = CGanttChartRowIndex::Get(pFilterPack, bRebuild);
     m_nUsedRows = index.GetUsedRowCount();
@@ -92,6 +93,17 @@ bool CGanttChartShapes::CollectFromIndex(CPack* pFilterPack, bool bRebuild)
             if (pShape->m_timeStart == pShape->m_timeFinish)
                 m_hiddenMilestones.push_back({static_cast<CTask*>(pShape), pEntry->nRow});
             break;
+        }
+    }
+    if (KeepsMilestonesBelow() && m_nLastRow < std::numeric_limits<int>::max()) {
+        index.GetEntries(m_nLastRow + 1, std::numeric_limits<int>::max(), entries);
+        for (const CGanttChartRowIndex::SEntry* pEntry : entries) {
+            CShape* pShape = pEntry->pShape;
+            if (pEntry->kind == CGanttChartRowIndex::EKind::pack || pShape->m_timeStart != pShape->m_timeFinish)
+                continue;
+            if (GetDisplayRow(pShape) != pEntry->nRow)
+                return false;
+            m_milestonesBelow.push_back({static_cast<CTask*>(pShape), pEntry->nRow});
         }
     }
     std::vector<const CGanttChartRowIndex::SLink*> links;
@@ -266,9 +278,15 @@ void CGanttChartShapes::CountRow(int nRow)
     }
 }
 
+bool CGanttChartShapes::KeepsMilestonesBelow() const
+{
+    return g_settings.bDrawMilestoneInCalendar && (m_nViewType == 2 || m_nViewType == 3 || m_nViewType == 14);
+}
+
 void CGanttChartShapes::CollectShapes(CPack* pFilterPack)
 {
     const bool bNetwork = m_nViewType == 0 || m_nViewType == 1;
+    const bool bBelow = KeepsMilestonesBelow();
     const bool bUuids = m_nViewType == 16 || m_nViewType == 17;
     // Depth first in the order of the model's collectors: a pack's own tasks and its direct
     // sub-packs, then each sub-pack's subtree.
@@ -284,10 +302,14 @@ void CGanttChartShapes::CollectShapes(CPack* pFilterPack)
                     m_shownUuids.insert(pTask->m_strUUID);
                 if (IsShapeVisible(pTask))
                     m_tasks.push_back(pTask);
+                else if (bBelow && pTask->m_nRow > m_nLastRow && pTask->m_timeStart == pTask->m_timeFinish)
+                    m_milestonesBelow.push_back({pTask, pTask->m_nRow});
             } else if (pTask->m_timeStart == pTask->m_timeFinish) {
                 const int nRow = GetDisplayRow(pTask);
                 if (IsRowView(m_nViewType) ? IsRowVisible(nRow) : IsShapeVisible(pTask))
                     m_hiddenMilestones.push_back({pTask, nRow});
+                else if (bBelow && nRow > m_nLastRow)
+                    m_milestonesBelow.push_back({pTask, nRow});
             }
         }
         if (bShown) {
