@@ -109,6 +109,10 @@ private:
     void CountRow(int nRow);
     // Whether the milestones below the visible rows are kept (their lines are drawn).
     bool KeepsMilestonesBelow() const;
+    // Whether the task is a milestone whose time lies in the clip's time range.
+    bool IsMilestoneInClipTime(const CTask* pTask) const;
+    // Of the milestones below the visible rows with one time, keeps the last.
+    void KeepLastMilestoneOfEachTime();
     // Whether the route of a link whose rows meet the clip can reach the clip's time range
     // (yStart, yFinish: the anchors of its ends).
     bool IsRouteInTimeRange(const CSerial* pSerial, int yStart, int yFinish) const;
