@@ -326,12 +326,16 @@ void CGanttChartLayers::DrawMilestoneLines()
     const RECT rect = ToRect(m_rectShapes);
     for (const CTask* pTask : m_shapes.GetTasks())
         pTask->DrawMilestoneLine(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
-    // A milestone in a closed pack borrows its nearest listed ancestor's row for the call.
-    for (const CGanttChartShapes::SHiddenMilestone& hidden : m_shapes.GetHiddenMilestones()) {
-        const qint32 nOwnRow = hidden.pTask->m_nRow;
-        hidden.pTask->m_nRow = hidden.nRow;
-        hidden.pTask->DrawMilestoneLine(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
-        hidden.pTask->m_nRow = nOwnRow;
+    // A milestone in a closed pack borrows its nearest listed ancestor's row for the call;
+    // then those below the visible rows, whose lines run up through the clip.
+    for (const auto* pList : {&m_shapes.GetHiddenMilestones(), &m_shapes.GetMilestonesBelow()}) {
+        for (const CGanttChartShapes::SHiddenMilestone& hidden : *pList) {
+            const qint32 nOwnRow = hidden.pTask->m_nRow;
+            if (nOwnRow < 0)
+                hidden.pTask->m_nRow = hidden.nRow;
+            hidden.pTask->DrawMilestoneLine(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+            hidden.pTask->m_nRow = nOwnRow;
+        }
     }
 }
 

@@ -146,7 +146,21 @@ CGanttChartRowIndex::CGanttChartRowIndex(CPack* pFilterPack)
     SortByRow(
         m_entries, [](const SEntry& e) { return e.nRow; },
         [](const SEntry& a, const SEntry& b) { return a.nRow != b.nRow ? a.nRow < b.nRow : a.nOrder < b.nOrder; });
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const CShape* pShape = m_entries[i].pShape;
+        if (m_entries[i].kind != EKind::pack && pShape->m_timeStart == pShape->m_timeFinish)
+            m_milestones.push_back(i);
+    }
     AddLinks(pFilterPack);
+}
+
+void CGanttChartRowIndex::GetMilestonesFrom(int nFirstRow, std::vector<const SEntry*>& result) const
+{
+    result.clear();
+    auto it = std::lower_bound(m_milestones.begin(), m_milestones.end(), nFirstRow,
+                               [this](size_t i, int nRow) { return m_entries[i].nRow < nRow; });
+    for (; it != m_milestones.end(); ++it)
+        result.push_back(&m_entries[*it]);
 }
 
 void CGanttChartRowIndex::AddLinks(CPack* pFilterPack)

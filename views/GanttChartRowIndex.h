@@ -61,6 +61,9 @@ public:
     void GetLinks(int nFirstRow, int nLastRow, std::vector<const SLink*>& result) const;
     // Distinct rows over the packs and tasks of the shown packs (as CountRow gives).
     int GetUsedRowCount() const { return m_nUsedRows; }
+    // The task entries (shown or in closed packs) that were milestones when the index was
+    // built, from the first at or below nFirstRow on, by row; the caller checks the times.
+    void GetMilestonesFrom(int nFirstRow, std::vector<const SEntry*>& result) const;
 
 private:
     static constexpr size_t nBlock = 64;
@@ -68,6 +71,7 @@ private:
     void AddLinks(CPack* pFilterPack);
 
     std::vector<SEntry> m_entries; // by row, then order
+    std::vector<size_t> m_milestones; // the milestones' places in m_entries
     std::vector<SLink> m_links;    // by first row
     std::vector<int> m_blockLastRow; // the largest last row of each block of nBlock links
     int m_nUsedRows = 0;

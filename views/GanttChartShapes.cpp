@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
 #include <limits>
 
 namespace
@@ -56,6 +57,7 @@ CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QR
             if (!CollectFromIndex(pFilterPack, false))
                 CollectFromIndex(pFilterPack, true);
             CollectIncompatibls(pFilterPack);
+            KeepLastMilestoneOfEachTime();
             return;
         }
     }
@@ -67,6 +69,7 @@ bool CGanttChartShapes::CollectFromIndex(CPack* pFilterPack, bool bRebuild)
     m_packs.clear();
     m_tasks.clear();
     m_hiddenMilestones.clear();
+    m_milestonesBelow.clear();
     m_serials.clear();
     const CGanttChartRowIndex& index = CGanttChartRowIndex::Get(pFilterPack, bRebuild);
     m_nUsedRows = index.GetUsedRowCount();
@@ -92,6 +95,16 @@ bool CGanttChartShapes::CollectFromIndex(CPack* pFilterPack, bool bRebuild)
             if (pShape->m_timeStart == pShape->m_timeFinish)
                 m_hiddenMilestones.push_back({static_cast<CTask*>(pShape), pEntry->nRow});
             break;
+        }
+    }
+    if (KeepsMilestonesBelow() && m_nLastRow < std::numeric_limits<int>::max()) {
+        index.GetMilestonesFrom(m_nLastRow + 1, entries);
+        for (const CGanttChartRowIndex::SEntry* pEntry : entries) {
+            CTask* pTask = static_cast<CTask*>(pEntry->pShape);
+            if (GetDisplayRow(pTask) != pEntry->nRow)
+                return false;
+            if (IsMilestoneInClipTime(pTask))
+                m_milestonesBelow.push_back({pTask, pEntry->nRow});
         }
     }
     std::vector<const CGanttChartRowIndex::SLink*> links;
@@ -136,6 +149,24 @@ void CGanttChartShapes::Collect(CPack* pFilterPack)
     CollectIncompatibls(pFilterPack);
     if (IsBaselineView(m_nViewType))
         CollectBaseline(pFilterPack);
+    KeepLastMilestoneOfEachTime();
+}
+
+void CGanttChartShapes::KeepLastMilestoneOfEachTime()
+{
+    // Below the clip every line of one time covers the same pixels: the last drawn shows.
+    if (m_milestonesBelow.size() < 2)
+        return;
+    std::unordered_map<qint64, size_t> last;
+    for (size_t i = 0; i < m_milestonesBelow.size(); ++i)
+        last[m_milestonesBelow[i].pTask->m_timeStart] = i;
+    std::vector<SHiddenMilestone> kept;
+    kept.reserve(last.size());
+    for (size_t i = 0; i < m_milestonesBelow.size(); ++i) {
+        if (last[m_milestonesBelow[i].pTask->m_timeStart] == i)
+            kept.push_back(m_milestonesBelow[i]);
+    }
+    m_milestonesBelow.swap(kept);
 }
 
 int CGanttChartShapes::GetFirstRowOffset(int nViewType)
@@ -266,9 +297,23 @@ void CGanttChartShapes::CountRow(int nRow)
     }
 }
 
+bool CGanttChartShapes::KeepsMilestonesBelow() const
+{
+    return g_settings.bDrawMilestoneInCalendar && (m_nViewType == 2 || m_nViewType == 3 || m_nViewType == 14);
+}
+
+bool CGanttChartShapes::IsMilestoneInClipTime(const CTask* pTask) const
+{
+    if (pTask->m_timeStart != pTask->m_timeFinish)
+        return false;
+    const qint64 t = pTask->m_timeStart - m_tOrigin;
+    return t >= qint64(m_rectModel.left()) - 1 && t <= qint64(m_rectModel.right()) + 1;
+}
+
 void CGanttChartShapes::CollectShapes(CPack* pFilterPack)
 {
     const bool bNetwork = m_nViewType == 0 || m_nViewType == 1;
+    const bool bBelow = KeepsMilestonesBelow();
     const bool bUuids = m_nViewType == 16 || m_nViewType == 17;
     // Depth first in the order of the model's collectors: a pack's own tasks and its direct
     // sub-packs, then each sub-pack's subtree.
@@ -284,10 +329,14 @@ void CGanttChartShapes::CollectShapes(CPack* pFilterPack)
                     m_shownUuids.insert(pTask->m_strUUID);
                 if (IsShapeVisible(pTask))
                     m_tasks.push_back(pTask);
+                else if (bBelow && pTask->m_nRow > m_nLastRow && IsMilestoneInClipTime(pTask))
+                    m_milestonesBelow.push_back({pTask, pTask->m_nRow});
             } else if (pTask->m_timeStart == pTask->m_timeFinish) {
                 const int nRow = GetDisplayRow(pTask);
                 if (IsRowView(m_nViewType) ? IsRowVisible(nRow) : IsShapeVisible(pTask))
                     m_hiddenMilestones.push_back({pTask, nRow});
+                else if (bBelow && nRow > m_nLastRow && IsMilestoneInClipTime(pTask))
+                    m_milestonesBelow.push_back({pTask, nRow});
             }
         }
         if (bShown) {

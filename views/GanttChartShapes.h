@@ -81,6 +81,10 @@ public:
     const std::vector<CSerial*>& GetSerials() const { return m_serials; }
     const std::vector<CIncompatibl*>& GetIncompatibls() const { return m_incompatibls; }
     const std::vector<SHiddenMilestone>& GetHiddenMilestones() const { return m_hiddenMilestones; }
+    // With the milestone lines shown (view types 2, 3 and 14): the milestones, shown or in
+    // closed packs, whose display rows lie below the visible ones; their lines run up
+    // through the clip.
+    const std::vector<SHiddenMilestone>& GetMilestonesBelow() const { return m_milestonesBelow; }
     // The baseline (view types 3, 16, 17): packs and tasks of the main pack's baseline.
     const std::vector<CPack*>& GetPlanPacks() const { return m_planPacks; }
     const std::vector<CTask*>& GetPlanTasks() const { return m_planTasks; }
@@ -103,6 +107,12 @@ private:
     void CollectIncompatibls(CPack* pFilterPack);
     void CollectBaseline(CPack* pFilterPack);
     void CountRow(int nRow);
+    // Whether the milestones below the visible rows are kept (their lines are drawn).
+    bool KeepsMilestonesBelow() const;
+    // Whether the task is a milestone whose time lies in the clip's time range.
+    bool IsMilestoneInClipTime(const CTask* pTask) const;
+    // Of the milestones below the visible rows with one time, keeps the last.
+    void KeepLastMilestoneOfEachTime();
     // Whether the route of a link whose rows meet the clip can reach the clip's time range
     // (yStart, yFinish: the anchors of its ends).
     bool IsRouteInTimeRange(const CSerial* pSerial, int yStart, int yFinish) const;
@@ -126,6 +136,7 @@ private:
     std::vector<CSerial*> m_serials;
     std::vector<CIncompatibl*> m_incompatibls;
     std::vector<SHiddenMilestone> m_hiddenMilestones;
+    std::vector<SHiddenMilestone> m_milestonesBelow;
     std::vector<CPack*> m_planPacks;
     std::vector<CTask*> m_planTasks;
     std::vector<CTask*> m_removedPlanTasks;

@@ -181,9 +181,9 @@ void CShape::DrawMilestoneLine(CDC& dc, QPoint pointScroll, const RECT& rectClip
     const int nRow = shape.GetVisibleRow();
     if (nRow < 0 || !IsInClipTime(shape.m_timeStart, shape.m_timeFinish, tOrigin, rectClip))
         return;
+    // The line runs from the clip's top down to the diamond, so it crosses the clip wherever
+    // the milestone's row lies below it.
     const CChartGeometry geometry(shape.GetConfig(), nViewType, tOrigin, pointScroll);
-    if (!geometry.IsRowInClip(nRow, rectClip))
-        return;
     const bool bVariance = IsVarianceView(nViewType);
     const QRect rect = ShapeRect(shape, geometry, bVariance ? 2 : 0, false);
     const int x = (rect.left() + rect.left() + rect.width()) / 2;

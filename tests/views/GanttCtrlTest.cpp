@@ -112,6 +112,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPixelsWrittenIntoTheWindowAsEager);
     CPPUNIT_TEST(testVarianceExtentReachesBaselineBars);
     CPPUNIT_TEST(testScrollExtentMargin);
+    CPPUNIT_TEST(testMilestoneLinesCrossAClipAboveTheirRows);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1379,6 +1380,59 @@ public:
     // A baseline bar ending after the live project: the variance views scroll (and print) as
     // far as it, for a single project and for each project of a portfolio; the other views
     // and a sub-pack stay at the live finish.
+    // A milestone's line runs from the top of the chart down to its diamond: a paint of a
+    // band above the milestone's row (a partial repaint, or the milestone scrolled below the
+    // pane) draws the part of the line in that band, for a shown milestone and for one in a
+    // closed pack at its ancestor's row.
+    void testMilestoneLinesCrossAClipAboveTheirRows()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(false);
+        const QSize size(1600, 420);
+        for (int nType : {2, 3}) {
+            CGanttChartFixture fx;
+            fx.BuildSmallProject();
+            fx.Base()->m_typeControl = nType;
+            CGanttCtrl pane(nType);
+            pane.SetBase(fx.Base());
+            pane.resize(size);
+            const auto render = [&](const QRect& clip) {
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setClipRect(clip);
+                CDC dc(&painter);
+                pane.Draw(dc, QPoint(), clip);
+                return image;
+            };
+            const int h = fx.Main()->GetConfig()->GetRowHeight(nType);
+            const int nLowest = qMin(fx.Task(43)->m_nRow, fx.Pack(30)->m_nRow);
+            CPPUNIT_ASSERT(nLowest >= 3 && fx.Task(32)->m_nRow < 0);
+            const QRect band(0, h, size.width(), 2 * h);
+            const QImage without = render(QRect(QPoint(), size));
+            g_settings.bDrawMilestoneInCalendar = true;
+            const QImage whole = render(QRect(QPoint(), size));
+            const QImage part = render(band);
+            g_settings.bDrawMilestoneInCalendar = false;
+            // The lines' pixels in the band (where the chart differs from the one without
+            // them) are painted by the paint of the band alone.
+            int nLinePixels = 0;
+            int nMissing = 0;
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    if (whole.pixel(x, y) == without.pixel(x, y))
+                        continue;
+                    ++nLinePixels;
+                    nMissing += part.pixel(x, y) != whole.pixel(x, y);
+                }
+            }
+            const std::string strType = "view type " + std::to_string(nType);
+            // Both lines cross the band, one pixel wide each.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strType, 2 * band.height(), nLinePixels);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strType, 0, nMissing);
+        }
+    }
+
     void testVarianceExtentReachesBaselineBars()
     {
         const qint64 nLater = 20 * CGanttChartFixture::nDay;
