@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace
 {
 QDateTime ToDateTime(qint64 t)
@@ -120,8 +122,10 @@ void CVelmoraxDateTimeCtrl::SetTime(qint64 t)
         break;
     }
     SetFormatText(bEmpty ? GetEmptyFormatText() : GetFormatText());
+    // A value outside the range widens it, so that showing a value never changes it.
     if (m_nMode != modeTime)
-        SetRange(ToDateTime(nRangeFirst), ToDateTime(nRangeLast));
+        SetRange(ToDateTime(bEmpty ? nRangeFirst : std::min(t, nRangeFirst)),
+                 ToDateTime(bEmpty ? nRangeLast : std::max(t, nRangeLast)));
     SetDateTime(ToDateTime(t));
 }
 

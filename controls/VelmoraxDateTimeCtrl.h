@@ -33,7 +33,8 @@ public:
     // Sets a format; the empty format switches to the empty state. Tells the parent.
     void SetFormatText(const QString& strFormat);
     // Shows a model time, normalised by mode (whole days, seconds of the day, the week's
-    // Monday); 0 shows the empty state except in time mode.
+    // Monday); 0 shows the empty state except in time mode. Dates are kept within 1971-3000,
+    // a range widened to take in a value that lies outside it.
     void SetTime(qint64 t);
     // The shown value as model time (seconds 0), whether empty or not.
     qint64 GetTime() const;

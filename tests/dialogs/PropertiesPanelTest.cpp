@@ -1,6 +1,7 @@
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/UserFieldPage.h"
+#include "foundation/CivilTime.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
@@ -26,6 +27,7 @@ class CPropertiesPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDurationUnitLabelNamesItsHoursOnce);
     CPPUNIT_TEST(testPaymentDelayIsRoundedUpToTheStep);
     CPPUNIT_TEST(testOkIsOneStepAndCancelChangesNothing);
+    CPPUNIT_TEST(testShowingATaskChangesNothing);
     CPPUNIT_TEST(testBadInputIsRefused);
     CPPUNIT_TEST(testPageIndexWithoutRebuild);
     CPPUNIT_TEST(testKindAboveRangeShowsNothing);
@@ -145,6 +147,43 @@ public:
         CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
         CPPUNIT_ASSERT(p.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+    }
+
+    // Showing a task is no change, also for a task before the pickers' first year: the date
+    // fields show the task's own days, leaving the panel asks nothing and OK keeps the dates.
+    void testShowingATaskChangesNothing()
+    {
+        const struct {
+            const char* pszName;
+            qint64 tStart;
+            qint64 tFinish;
+        } cases[] = {
+            {"1969", MakeModelTime(1969, 12, 29, 8), MakeModelTime(1969, 12, 30, 17)},
+            {"first day of 1971", MakeModelTime(1971, 1, 1, 8), MakeModelTime(1971, 1, 4, 17)},
+            {"2026", MakeModelTime(2026, 3, 2, 8), MakeModelTime(2026, 3, 3, 17)},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(2);
+            CTask* pTask = p.Task(0);
+            pTask->m_timeStart = c.tStart;
+            pTask->m_timeFinish = c.tFinish;
+            const QByteArray before = p.Bytes();
+            CRecordingMessageBoxPresenter boxes;
+            p.pDoc->DialogTask(pTask);
+            const auto shown = [&p](int nId) { return p.Control<CVelmoraxDateTimeCtrl>(nId)->GetTime(); };
+            const qint64 nDay = CPanelProject::nDaySeconds;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, FloorDiv(c.tStart, nDay) * nDay, shown(G::IDC_START_DATE));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, FloorDiv(c.tFinish, nDay) * nDay, shown(G::IDC_FINISH_DATE));
+            // What a click on another row asks first.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0u, p.pDoc->PromptSaveChange());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString(), MessageIds(boxes));
+            p.pDoc->DialogTask(pTask);
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tStart, pTask->m_timeStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tFinish, pTask->m_timeFinish);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, p.UndoCount());
+        }
     }
 
     // Refused input: the message, the page stays, nothing changes, no undo step.
