@@ -153,16 +153,7 @@ void GenerateUnlevelled(CModelFixture& fx, unsigned nSeed)
             !tasks.back()->HasNoDelayLink()) {
             fx.AddLink(tasks.back(), pTask, typeConnectSerial1FSW);
         } else {
-            for (int nLinks = tasks.empty() ? 0 : pick(3); nLinks > 0; --nLinks) {
-                static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                            typeConnectSerial4SF};
-                CTask* pEarlier = tasks[size_t(pick(int(tasks.size())))];
-                bool bTwice = false;
-                for (const CSerial* pSerial : pTask->m_serialsPrevious)
-                    bTwice = bTwice || pSerial->m_pStart == pEarlier;
-                if (!bTwice)
-                    SetRandomLinkDelay(fx.AddLink(pEarlier, pTask, types[pick(4)]), pick);
-            }
+            AddRandomLinks(fx, tasks, pTask, pick);
         }
         tasks.push_back(pTask);
     }

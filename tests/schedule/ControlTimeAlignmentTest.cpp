@@ -52,18 +52,7 @@ std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random)
             pTask->SetPercent(double(1 + pick(19)) / 20.0);
             break;
         }
-        for (int nLinks = tasks.empty() ? 0 : pick(3); nLinks > 0; --nLinks) {
-            static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                        typeConnectSerial4SF};
-            CTask* pEarlier = tasks[size_t(pick(int(tasks.size())))];
-            bool bTwice = false;
-            for (const CSerial* pSerial : pTask->m_serialsPrevious)
-                bTwice = bTwice || pSerial->m_pStart == pEarlier;
-            if (bTwice)
-                continue;
-            CSerial* pLink = fx.AddLink(pEarlier, pTask, types[pick(4)]);
-            SetRandomLinkDelay(pLink, pick);
-        }
+        AddRandomLinks(fx, tasks, pTask, pick);
         tasks.push_back(pTask);
     }
     pRoot->UpdateTimeFromChildren();
