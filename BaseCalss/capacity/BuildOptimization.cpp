@@ -150,8 +150,14 @@ qint64 SequentialFinish(CPack* pPack, qint64 timeStatus)
         places.emplace_back(pTask, pTask->m_timeStart, pTask->m_timeFinish);
     const qint64 timeFinish = BuildFinishTime(pPack, timeStatus);
     for (const auto& [pTask, timeStart, timeTaskFinish] : places) {
-        if (pTask->m_timeStart != timeStart || pTask->m_timeFinish != timeTaskFinish)
-            pTask->ChangeStartTime(timeStart);
+        if (pTask->m_timeStart == timeStart && pTask->m_timeFinish == timeTaskFinish)
+            continue;
+        // The move back lays the record out again; the dates are then the ones kept, also a
+        // start in non-working time (a fixed task's, as entered), which the move would take on
+        // to the next working time.
+        pTask->ChangeStartTime(timeStart);
+        pTask->m_timeStart = timeStart;
+        pTask->m_timeFinish = timeTaskFinish;
     }
     return timeFinish;
 }

@@ -309,8 +309,21 @@ std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
 
     for (int nType = 0; nType < g_nPoolKindCount; ++nType) {
         QHash<int, int>& mapRemap = arrRemaps[static_cast<size_t>(nType)];
-        for (const CXmlNode& group :
-             root.SelectNodes(g_strRootNames[nType].toString() + u'/' + g_strGroupNames[nType].toString())) {
+        const CXmlNodeList groups =
+            root.SelectNodes(g_strRootNames[nType].toString() + u'/' + g_strGroupNames[nType].toString());
+        // By id, the group whose record a lookup of the id finds (the first in document order):
+        // a project's references to the id mean that record, and follow it alone when it is
+        // renumbered; a record of another group with the same id is renumbered without them.
+        QHash<int, int> mapOwner;
+        for (int nGroup = 0; nGroup < groups.GetLength(); ++nGroup) {
+            for (const CXmlNode& item : GroupItems(groups.GetItem(nGroup), g_strItemNames[nType])) {
+                const int nId = GetAttributIntXML(item, u"id", 0);
+                if (!mapOwner.contains(nId))
+                    mapOwner.insert(nId, nGroup);
+            }
+        }
+        for (int nGroup = 0; nGroup < groups.GetLength(); ++nGroup) {
+            const CXmlNode group = groups.GetItem(nGroup);
             std::vector<CXmlNode> items = GroupItems(group, g_strItemNames[nType]);
             if (items.empty())
                 continue;
@@ -340,7 +353,7 @@ std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
                 UpdateAttributIntXML(group, u"max_id", nNewId);
                 SetAttributIntXML(item, u"id", nNewId);
                 ++mapCount[nNewId];
-                if (bOutside)
+                if (bOutside && mapOwner.value(nId) == nGroup)
                     mapRemap.insert(nId, nNewId);
                 group.AppendChild(item);
             }

@@ -54,13 +54,27 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
 // the tasks kept where they stand.
 // pSaved, when given, keeps each task's resource record before the task's first move.
 // pKeys, when given (by task), holds whether each task has time sheets, read since the last
-// change to any task's assignments.
+// change to any task's assignments. Returns how many tasks it moved; pMoved, when given,
+// gets their indexes.
 class CSavedTasks;
-void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved = nullptr,
-                const std::vector<SFloatWalkTaskKey>* pKeys = nullptr);
+size_t AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
+                  std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved = nullptr,
+                  const std::vector<SFloatWalkTaskKey>* pKeys = nullptr, std::vector<size_t>* pMoved = nullptr);
+// The alignment's move of one task (index i), behind the control time or, with bAhead, ahead
+// of it; whether the task's dates changed. pSaved, when given, keeps its record before.
+bool AlignTask(CTask* pTask, size_t i, qint64 timeControl, bool bAhead, bool bTimeSheet, CSavedTasks* pSaved);
 // Whether a begun successor, where the tasks stand, lies before what the link asks.
 bool IsLinkViolated(const CSerial* pSerial);
+// A second round of the alignment (ControlTime) with the tasks where its forward pass left
+// them (passed, by task): false where it takes out a link; else its moves are made and the
+// tasks it moved are in again (by index; none: the round changes nothing). Only a task that
+// stands elsewhere than where the first round looked at it can move: one that round moved
+// (alignedMoved, by index) or the pass moved (aligned and passed differ); and only a link at
+// a task standing elsewhere than in the first round's check can be violated now. Those tasks
+// are put at their passed dates first; saved keeps every task moved here as it was.
+bool AlignAgain(const std::vector<CTask*>& tasks, qint64 timeControl, const std::vector<size_t>& alignedMoved,
+                const SFloatWalkStage& aligned, const SFloatWalkStage& passed,
+                const std::vector<SFloatWalkTaskKey>& keys, CSavedTasks& saved, std::vector<size_t>& again);
 // Whether reported and elapsed percent differ by more than the alignment's 0.01: 26 % done
 // at 25 % elapsed differs by 0.01, though the binary fractions give a hair more.
 bool IsOffTrack(double dDifference)
@@ -436,6 +450,15 @@ void ReadStage(const std::vector<CTask*>& tasks, SFloatWalkStage& stage)
         stage.start[i] = tasks[i]->m_timeStart;
         stage.finish[i] = tasks[i]->m_timeFinish;
     }
+}
+
+// Whether every task stands where the stage has it.
+bool IsAtStage(const std::vector<CTask*>& tasks, const SFloatWalkStage& stage)
+{
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (tasks[i]->m_timeStart != stage.start[i] || tasks[i]->m_timeFinish != stage.finish[i])
+            return false;
+    return true;
 }
 
 // Lists of keys kept on this thread from one walk to the next, so that a large tree's keys
@@ -1507,7 +1530,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
     // The time sheets as the inputs read them just now: no move books any.
-    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links, &saved, &inputs.keys);
+    std::vector<size_t> alignedMoved;
+    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links, &saved, &inputs.keys, &alignedMoved);
     // The links the moves leave violated are taken out for the passes, as the full walk takes
     // them out: the same ones as last time, or the passes' networks would differ.
     std::vector<CSerial*> violated;
@@ -1590,6 +1614,34 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         memory.m_zero = aligned;
     }
     memory.m_aligned = std::move(aligned);
+    // The full walk aligns again after its forward pass (ControlTime) until a round takes out
+    // no link and its pass gives back the plan before it: a walk that needs more is owed in
+    // full. A round that moves tasks is passed again from where it leaves them, over the
+    // units those moves and the first pass's reach, and must give the first pass's plan.
+    std::vector<size_t> again;
+    bool bSettled = AlignAgain(tasks, timeStatus, alignedMoved, memory.m_aligned, memory.m_zero, inputs.keys, saved, again);
+    // Where the alignment's pass was left out, a second round's pass would not be.
+    if (bSettled && !again.empty() && !memory.m_bAlignmentPass)
+        bSettled = false;
+    if (bSettled && !again.empty()) {
+        SFloatWalkStage entry = memory.m_zero;
+        for (const size_t i : again) {
+            entry.start[i] = tasks[i]->m_timeStart;
+            entry.finish[i] = tasks[i]->m_timeFinish;
+        }
+        for (size_t i = 0; i < nTasks; ++i)
+            seeds[i] = entry.start[i] != memory.m_aligned.start[i] || entry.finish[i] != memory.m_aligned.finish[i];
+        SFloatWalkStage passedAgain = memory.m_zero;
+        std::vector<char> againChanged, againRedone;
+        RedoStage(forward, memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, passedAgain, noEarly,
+                  againChanged, againRedone, nUnits, &saved);
+        bSettled = std::find(againChanged.begin(), againChanged.end(), 1) == againChanged.end();
+    }
+    if (!bSettled) {
+        saved.Restore(tasks);
+        attach();
+        return false;
+    }
     // The early plan in mode 2 from the status date: a task placed anew starts from its
     // limits alone, wherever it stood; the others start where the last stage left them.
     for (size_t i = 0; i < nTasks; ++i)
@@ -2251,91 +2303,125 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
     AlignTasks(listTasks, timeControl, bErasedInWalk, bPlacedErased, kept, links);
-    for (CSerial* pSerial : links) {
-        if (!IsLinkViolated(pSerial))
-            continue;
-        if (pSerials) {
-            pSerial->Detach();
-            pSerials->AddTail(pSerial);
-        } else {
-            DeleteSerial(pSerial);
+    // Takes out the links that a begun successor violates; whether there were any.
+    const auto takeOutViolated = [pSerials](const std::vector<CSerial*>& into) {
+        bool bTaken = false;
+        for (CSerial* pSerial : into) {
+            if (!IsLinkViolated(pSerial))
+                continue;
+            bTaken = true;
+            if (pSerials) {
+                pSerial->Detach();
+                pSerials->AddTail(pSerial);
+            } else {
+                DeleteSerial(pSerial);
+            }
         }
-    }
-    if (pAligned) {
+        return bTaken;
+    };
+    takeOutViolated(links);
+    const auto readAligned = [pAligned, &listTasks] {
+        if (!pAligned)
+            return;
         pAligned->start.resize(listTasks.size());
         pAligned->finish.resize(listTasks.size());
         for (size_t i = 0; i < listTasks.size(); ++i) {
             pAligned->start[i] = listTasks[i]->m_timeStart;
             pAligned->finish[i] = listTasks[i]->m_timeFinish;
         }
-    }
+    };
+    readAligned();
 
-    if (!pNetwork) {
-        PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
-        return true;
-    }
     // A kept network restarts in the first walk of the pass that runs on it next (this one's
     // or the caller's); the check below reads no state but the tasks and their side.
-    pNetwork->emplace(pRoot, pRoot, true, true);
-    CPassNetwork& net = *pNetwork->value();
-    if (!net.IsRestartPending())
-        net.KeepForRestart();
-    const auto isErased = [&] {
-        if (!bErasedInWalk)
-            return IsAlignmentPassErased(net, pRoot->m_timeStart);
-        if (!bPlacedErased)
-            return false;
-        for (const CTask* pTask : kept)
-            if (!IsKeptTaskErased(pTask, pRoot->m_timeStart))
-                return false;
-        return true;
+    const auto leaseNetwork = [&]() -> CPassNetwork& {
+        pNetwork->reset();
+        pNetwork->emplace(pRoot, pRoot, true, true);
+        CPassNetwork& net = *pNetwork->value();
+        if (!net.IsRestartPending())
+            net.KeepForRestart();
+        return net;
     };
-    if (bSkipErased && isErased()) {
-        if (pReport)
-            ++pReport->m_nAlignmentPassesLeftOut;
-        return false;
+    bool bPassed = true;
+    if (!pNetwork) {
+        PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
+    } else {
+        CPassNetwork& net = leaseNetwork();
+        const auto isErased = [&] {
+            if (!bErasedInWalk)
+                return IsAlignmentPassErased(net, pRoot->m_timeStart);
+            if (!bPlacedErased)
+                return false;
+            for (const CTask* pTask : kept)
+                if (!IsKeptTaskErased(pTask, pRoot->m_timeStart))
+                    return false;
+            return true;
+        };
+        if (bSkipErased && isErased()) {
+            if (pReport)
+                ++pReport->m_nAlignmentPassesLeftOut;
+            bPassed = false;
+        } else {
+            PassForward(net, 0, pRoot->m_timeStart, pReport, bWeights);
+        }
     }
-    PassForward(net, 0, pRoot->m_timeStart, pReport, bWeights);
-    return true;
+
+    // The forward pass may have moved an unbegun predecessor later and pushed a begun task
+    // past the control time through a link that held before: align again, with the links
+    // checked where the tasks stand now, until nothing moves. A round that takes out no link
+    // and whose pass gives back the plan before it ends it (a task its frame holds off the
+    // control time moves there and back); so does any round after the first one again that
+    // takes out no link: the next one would give the same plan, and what then lies off the
+    // control time is there by its frame.
+    SFloatWalkStage before;
+    for (bool bFirst = true;; bFirst = false) {
+        ReadStage(listTasks, before);
+        bool bUnused = true;
+        std::vector<const CTask*> none;
+        links.clear();
+        const size_t nMoved = AlignTasks(listTasks, timeControl, false, bUnused, none, links);
+        const bool bTaken = takeOutViolated(links);
+        if (nMoved == 0 && !bTaken)
+            break;
+        readAligned();
+        if (pNetwork)
+            PassForward(leaseNetwork(), 0, pRoot->m_timeStart, pReport, bWeights);
+        else
+            PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
+        bPassed = true;
+        if (!bTaken && (!bFirst || IsAtStage(listTasks, before)))
+            break;
+    }
+    return bPassed;
 }
 
-void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved,
-                const std::vector<SFloatWalkTaskKey>* pKeys)
+size_t AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
+                  std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved,
+                  const std::vector<SFloatWalkTaskKey>* pKeys, std::vector<size_t>* pMoved)
 {
-    const auto save = [pSaved](size_t i, const CTask* pTask) {
-        if (pSaved)
-            pSaved->SaveRecord(i, pTask);
+    size_t nMoved = 0;
+    const auto count = [&nMoved, pMoved](size_t i, bool bMoved) {
+        if (!bMoved)
+            return;
+        ++nMoved;
+        if (pMoved)
+            pMoved->push_back(i);
     };
     // Behind the control time: what should have begun by then starts at it.
     for (size_t i = 0; i < listTasks.size(); ++i) {
         CTask* pTask = listTasks[i];
-        if (pTask->m_dPercent == 1.0 || (pKeys ? (*pKeys)[i].m_bTimeSheet : pTask->HasEmployeeTimeSheet()))
+        if (pTask->m_dPercent == 1.0)
             continue;
-        if (pTask->GetProgressTime() >= timeControl)
-            continue;
-        if (pTask->m_dPercent == 0.0) {
-            save(i, pTask);
-            pTask->ChangeStartTime(timeControl);
-        } else if (IsOffTrack(pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent)) {
-            save(i, pTask);
-            pTask->MoveProgressToTime(timeControl);
-        }
+        const bool bTimeSheet = pKeys ? (*pKeys)[i].m_bTimeSheet : pTask->HasEmployeeTimeSheet();
+        count(i, AlignTask(pTask, i, timeControl, false, bTimeSheet, pSaved));
     }
     // Ahead of the control time: reported progress beyond it comes back to it. A task's move
     // changes no other task, so the same walk gathers the links into it that a begun
     // successor already violates (a task's incoming links all end at it).
     for (size_t i = 0; i < listTasks.size(); ++i) {
         CTask* pTask = listTasks[i];
-        if (pTask->m_dPercent != 0.0 && !pTask->HasEmployeeTimeSheet() && pTask->GetProgressTime() > timeControl) {
-            if (pTask->m_dPercent == 1.0) {
-                save(i, pTask);
-                pTask->ChangeFinishTime(timeControl);
-            } else if (IsOffTrack(pTask->m_dPercent - pTask->GetPercentAtTime(timeControl))) {
-                save(i, pTask);
-                pTask->MoveProgressToTime(timeControl);
-            }
-        }
+        if (pTask->m_dPercent != 0.0)
+            count(i, AlignTask(pTask, i, timeControl, true, pTask->HasEmployeeTimeSheet(), pSaved));
         if (pTask->m_dPercent > 0.0)
             for (CSerial* pSerial : pTask->m_serialsPrevious)
                 links.push_back(pSerial);
@@ -2346,6 +2432,78 @@ void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool b
         else if (bPlacedErased && !IsPlacedTaskErased(pTask))
             bPlacedErased = false;
     }
+    if (pMoved) {
+        std::sort(pMoved->begin(), pMoved->end());
+        pMoved->erase(std::unique(pMoved->begin(), pMoved->end()), pMoved->end());
+    }
+    return nMoved;
+}
+
+bool AlignTask(CTask* pTask, size_t i, qint64 timeControl, bool bAhead, bool bTimeSheet, CSavedTasks* pSaved)
+{
+    if (pTask->m_dPercent == (bAhead ? 0.0 : 1.0) || bTimeSheet)
+        return false;
+    const qint64 timeProgress = pTask->GetProgressTime();
+    if (bAhead ? timeProgress <= timeControl : timeProgress >= timeControl)
+        return false;
+    // Not begun behind, complete ahead: the start or the finish goes to the control time;
+    // a begun task is shifted where its progress is off by more than the tolerance.
+    const bool bEnd = pTask->m_dPercent == (bAhead ? 1.0 : 0.0);
+    if (!bEnd && !IsOffTrack(bAhead ? pTask->m_dPercent - pTask->GetPercentAtTime(timeControl)
+                                    : pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent))
+        return false;
+    const qint64 timeStart = pTask->m_timeStart;
+    const qint64 timeFinish = pTask->m_timeFinish;
+    if (pSaved)
+        pSaved->SaveRecord(i, pTask);
+    if (!bEnd)
+        pTask->MoveProgressToTime(timeControl);
+    else if (bAhead)
+        pTask->ChangeFinishTime(timeControl);
+    else
+        pTask->ChangeStartTime(timeControl);
+    return pTask->m_timeStart != timeStart || pTask->m_timeFinish != timeFinish;
+}
+
+bool AlignAgain(const std::vector<CTask*>& tasks, qint64 timeControl, const std::vector<size_t>& alignedMoved,
+                const SFloatWalkStage& aligned, const SFloatWalkStage& passed,
+                const std::vector<SFloatWalkTaskKey>& keys, CSavedTasks& saved, std::vector<size_t>& again)
+{
+    again.clear();
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (aligned.start[i] != passed.start[i] || aligned.finish[i] != passed.finish[i])
+            asked.push_back(i);
+    for (const size_t i : asked) {
+        saved.SaveRecord(i, tasks[i]);
+        tasks[i]->m_timeStart = passed.start[i];
+        tasks[i]->m_timeFinish = passed.finish[i];
+    }
+    const size_t nPassMoved = asked.size();
+    asked.insert(asked.end(), alignedMoved.begin(), alignedMoved.end());
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    // As the round moves them: behind the control time, then ahead of it.
+    for (const bool bAhead : {false, true})
+        for (const size_t i : asked)
+            if (AlignTask(tasks[i], i, timeControl, bAhead, keys[i].m_bTimeSheet, &saved))
+                again.push_back(i);
+    if (nPassMoved == 0 && again.empty())
+        return true;
+    for (const size_t i : asked) {
+        const CTask* pTask = tasks[i];
+        if (pTask->m_timeStart == aligned.start[i] && pTask->m_timeFinish == aligned.finish[i])
+            continue;
+        for (const CSerial* pSerial : pTask->m_serialsPrevious)
+            if (IsLinkViolated(pSerial))
+                return false;
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            if (IsLinkViolated(pSerial))
+                return false;
+    }
+    std::sort(again.begin(), again.end());
+    again.erase(std::unique(again.begin(), again.end()), again.end());
+    return true;
 }
 
 bool IsLinkViolated(const CSerial* pSerial)

@@ -11,16 +11,19 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/schedule/RandomLinkDelay.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -113,6 +116,51 @@ double PlaceAroundBusyDay(CTask* pA, int nBusyDay, const CResourceFilter& filter
     return load.EvaluatePlacement(pA, At(1, 8), At(5, 17), &filter);
 }
 
+// A generated project with nothing to level: no task asks for personnel (some use a machine,
+// which is never levelled). Tasks of 4 to 40 hours over the first two weeks of July in the
+// root and a sub-pack, some fixed, begun or complete; links of every type with delays of
+// every kind, and no-delay links between neighbours; the status date in the first three days.
+void GenerateUnlevelled(CModelFixture& fx, unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    FrameProject(fx, At(26, 17));
+    CPack* pRoot = fx.Root();
+    pRoot->m_bFixTime = qint8(pick(2));
+    pRoot->m_timeStatus = At(1 + pick(3), 8 + pick(9));
+    CPack* packs[] = {pRoot, fx.AddPack(pRoot, 2)};
+    std::vector<CTask*> tasks;
+    const int nTasks = 4 + pick(14);
+    for (int n = 0; n < nTasks; ++n) {
+        const qint64 nDuration = qint64(4 + pick(37)) * nHour;
+        CTask* pTask = fx.AddTask(packs[pick(2)], 11 + n, At(1 + pick(10), 8 + pick(9)), nDuration);
+        switch (pick(8)) {
+        case 0:
+            pTask->m_bFixTime = 1;
+            break;
+        case 1:
+            pTask->SetPercent(0.5);
+            break;
+        case 2:
+            pTask->SetPercent(1.0);
+            break;
+        default:
+            break;
+        }
+        if (pick(3) == 0)
+            AddTestAssignment(pTask, typeResourceMachine, 101, nDuration);
+        if (!tasks.empty() && pick(5) == 0 && !pTask->m_bFixTime && !tasks.back()->m_bFixTime &&
+            !tasks.back()->HasNoDelayLink()) {
+            fx.AddLink(tasks.back(), pTask, typeConnectSerial1FSW);
+        } else {
+            AddRandomLinks(fx, tasks, pTask, pick);
+        }
+        tasks.push_back(pTask);
+    }
+    pRoot->UpdateTimeFromChildren();
+    pRoot->m_timeStart = At(1, 8);
+}
+
 ELevelResult LevelEmployees(CModelFixture& fx, std::initializer_list<int> employees,
                             CProgressPosition* pProgress = nullptr)
 {
@@ -144,6 +192,7 @@ class CLevellingTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNoFloatHoldsEveryTask);
     CPPUNIT_TEST(testRefusedExtensionLevelsNothing);
     CPPUNIT_TEST(testRandomProjectsInvariants);
+    CPPUNIT_TEST(testNothingToLevelMovesNoDate);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -609,6 +658,36 @@ public:
                 CPPUNIT_ASSERT_MESSAGE("second levelling moves nothing", results[nCopy] == Dates(fx.Root()));
             }
             CPPUNIT_ASSERT_MESSAGE("repeatable", results[0] == results[1]);
+        }
+    }
+
+    // Generated projects with nothing to level (GenerateUnlevelled, an empty list of
+    // resources, as the levelling command makes it for them): levelling leaves every task
+    // where its own alignment with the status date and its first forward pass put it, as those
+    // two passes alone do on a copy of the project; whatever its horizon's pass moves goes back.
+    void testNothingToLevelMovesNoDate()
+    {
+        for (unsigned nSeed = 1; nSeed <= 300; ++nSeed) {
+            CModelFixture fxLevelled;
+            CModelFixture fxPassed;
+            GenerateUnlevelled(fxLevelled, nSeed);
+            GenerateUnlevelled(fxPassed, nSeed);
+            CRecordingMessageBoxPresenter boxes(IDYES);
+            CPack* pPassed = fxPassed.Root();
+            pPassed->ClearBuildMarks();
+            BuildControlTime(pPassed, pPassed->m_timeStatus, nullptr);
+            BuildLeftTime(pPassed, 1, pPassed->m_timeStatus);
+            CResourcePrioritys none;
+            CPPUNIT_ASSERT(BuildOptimization(nullptr, fxLevelled.Root(), none, fxLevelled.Root()->m_timeStatus) ==
+                           ELevelResult::levelDone);
+            const auto levelled = Dates(fxLevelled.Root());
+            const auto passed = Dates(pPassed);
+            CPPUNIT_ASSERT_EQUAL(passed.size(), levelled.size());
+            for (const auto& [nId, dates] : passed) {
+                const std::string strTask = "seed " + std::to_string(nSeed) + ", task " + std::to_string(nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " start", dates.first, levelled.at(nId).first);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", dates.second, levelled.at(nId).second);
+            }
         }
     }
 };

@@ -5,6 +5,12 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace
 {
 QString Fixture(const char* pszName)
@@ -47,6 +53,7 @@ class CPoolUpgradeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUpgradeIsStable);
     CPPUNIT_TEST(testRepairIds);
     CPPUNIT_TEST(testRepairIdsBehindStaleMaxId);
+    CPPUNIT_TEST(testRepairIdsOverGeneratedGroups);
     CPPUNIT_TEST(testCompleteNewItems);
     CPPUNIT_TEST_SUITE_END();
 
@@ -196,6 +203,100 @@ public:
         CPPUNIT_ASSERT_EQUAL(
             3, again.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group/team").GetLength());
         CPPUNIT_ASSERT_EQUAL(std::string("11003"), Attribute(again, "teams/team_group", "max_id"));
+    }
+
+    // Generated pools of three team groups (ids 11000, 12000, 13000, each max_id a few above
+    // its id) whose records take ids in their range, below every range, above their max_id, in
+    // another group's range, and twice. After the repair no group holds an id twice, every id
+    // lies in its group's range under its max_id, no record is lost, and a reference to an id
+    // (renumbered through the remaps, as the project's are) finds a record of the group whose
+    // record it found before (the first in document order) that had the id: which of several
+    // records of a group sharing an id it follows is that group's own matter, but a record of
+    // another group it never takes.
+    void testRepairIdsOverGeneratedGroups()
+    {
+        for (unsigned nSeed = 1; nSeed <= 400; ++nSeed) {
+            std::mt19937 random(nSeed);
+            const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+            const int groupIds[] = {11000, 12000, 13000};
+            int maxIds[3];
+            for (int& nMax : maxIds)
+                nMax = 0;
+            QString strXml = QStringLiteral("<kalmoro_reference version=\"5\"><teams max_id=\"13000\" step=\"1000\">");
+            std::multiset<std::string> codesBefore;
+            std::set<int> ids;
+            int nRecord = 0;
+            for (int g = 0; g < 3; ++g) {
+                maxIds[g] = groupIds[g] + 1 + pick(5);
+                strXml += FormatText(u"<team_group id=\"%d\" max_id=\"%d\">", groupIds[g], maxIds[g]);
+                for (int n = 1 + pick(6); n > 0; --n) {
+                    int nId = 0;
+                    switch (pick(6)) {
+                    case 0:
+                        nId = 500 + pick(3);
+                        break;
+                    case 1:
+                        nId = maxIds[g] + 1 + pick(3);
+                        break;
+                    case 2:
+                        nId = groupIds[(g + 1 + pick(2)) % 3] + 1 + pick(3);
+                        break;
+                    default:
+                        nId = groupIds[g] + 1 + pick(maxIds[g] - groupIds[g]);
+                        break;
+                    }
+                    const std::string strCode = "c" + std::to_string(++nRecord);
+                    codesBefore.insert(strCode);
+                    ids.insert(nId);
+                    strXml += FormatText(u"<team id=\"%d\" code=\"%s\"/>", nId, QString::fromStdString(strCode));
+                }
+                strXml += QStringLiteral("</team_group>");
+            }
+            strXml += QStringLiteral("</teams></kalmoro_reference>");
+            const std::string strSeed = "seed " + std::to_string(nSeed) + ": " + strXml.toStdString();
+            CResourceReference reference;
+            CPPUNIT_ASSERT(reference.m_pXmlDocument.LoadXml(strXml));
+            // As a pool file is loaded: completed, repaired, then looked up.
+            reference.Upgrade();
+
+            // The record each id finds before the repair, and the one it is to find after.
+            reference.BuildCaches();
+            std::map<int, std::set<std::string>> wanted;
+            for (const int nId : ids) {
+                const CXmlNode found = reference.GetNodeResource(typeResourceTeam, nId);
+                CPPUNIT_ASSERT(!found.IsNull());
+                for (const CXmlNode& team : found.GetParentNode().SelectNodes(u"team"))
+                    if (CResourceReference::GetNodeId(team) == nId)
+                        wanted[nId].insert(CResourceReference::GetNodeCode(team).toStdString());
+            }
+
+            const auto remaps = reference.RepairIds();
+            reference.BuildCaches();
+            std::multiset<std::string> codesAfter;
+            for (const CXmlNode& group : reference.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group")) {
+                const int nGroupId = GetAttributIntXML(group, u"id", 0);
+                const int nMaxId = GetAttributIntXML(group, u"max_id", 0);
+                std::set<int> held;
+                for (const CXmlNode& team : group.SelectNodes(u"team")) {
+                    const int nId = CResourceReference::GetNodeId(team);
+                    codesAfter.insert(CResourceReference::GetNodeCode(team).toStdString());
+                    CPPUNIT_ASSERT_MESSAGE(strSeed + ": " + std::to_string(nId) + " once in its group",
+                                           held.insert(nId).second);
+                    CPPUNIT_ASSERT_MESSAGE(strSeed + ": " + std::to_string(nId) + " in its group's range",
+                                           nId > nGroupId && nId <= nMaxId);
+                }
+            }
+            CPPUNIT_ASSERT_MESSAGE(strSeed + ": every record kept", codesBefore == codesAfter);
+            for (const auto& [nId, codes] : wanted) {
+                const int nNewId = remaps[typeResourceTeam].value(nId, nId);
+                const CXmlNode found = reference.GetNodeResource(typeResourceTeam, nNewId);
+                const std::string strFound =
+                    found.IsNull() ? std::string("<none>") : CResourceReference::GetNodeCode(found).toStdString();
+                CPPUNIT_ASSERT_MESSAGE(strSeed + ": a reference to " + std::to_string(nId) + " (now " +
+                                           std::to_string(nNewId) + ") finds " + strFound,
+                                       codes.count(strFound) == 1);
+            }
+        }
     }
 
     void testRepairIdsBehindStaleMaxId()

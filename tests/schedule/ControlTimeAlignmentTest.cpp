@@ -2,10 +2,13 @@
 // complete and unbegun tasks in two packs, control times on and off the working hours): after
 // it every link left holds where the tasks stand, what should have begun by the control time
 // starts no earlier, a complete task ends no later, and a second alignment with the same
-// control time moves no task and drops no link.
+// control time moves no task and drops no link. The reserve pass's early plan over the same
+// networks keeps what the alignment gives, in full and over the float walk's memory alike.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/DateTimeText.h"
@@ -49,23 +52,7 @@ std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random)
             pTask->SetPercent(double(1 + pick(19)) / 20.0);
             break;
         }
-        for (int nLinks = tasks.empty() ? 0 : pick(3); nLinks > 0; --nLinks) {
-            static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                        typeConnectSerial4SF};
-            CTask* pEarlier = tasks[size_t(pick(int(tasks.size())))];
-            // A begun task follows begun ones only: an unbegun predecessor that the closing
-            // forward pass moves later could push it past the control time through a link
-            // that held when the alignment looked at it.
-            if (pTask->m_dPercent > 0.0 && pEarlier->m_dPercent == 0.0)
-                continue;
-            bool bTwice = false;
-            for (const CSerial* pSerial : pTask->m_serialsPrevious)
-                bTwice = bTwice || pSerial->m_pStart == pEarlier;
-            if (bTwice)
-                continue;
-            CSerial* pLink = fx.AddLink(pEarlier, pTask, types[pick(4)]);
-            SetRandomLinkDelay(pLink, pick);
-        }
+        AddRandomLinks(fx, tasks, pTask, pick);
         tasks.push_back(pTask);
     }
     pRoot->UpdateTimeFromChildren();
@@ -102,6 +89,8 @@ class CControlTimeAlignmentTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CControlTimeAlignmentTest);
     CPPUNIT_TEST(testAlignedNetworkHoldsAndStays);
+    CPPUNIT_TEST(testReserveEarlyPlanKeepsTheAlignment);
+    CPPUNIT_TEST(testWalkWithMemoryAlignsAgainAsInFull);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -140,6 +129,143 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask, Text(dates[i].first), Text(tasks[i]->m_timeStart));
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask, Text(dates[i].second), Text(tasks[i]->m_timeFinish));
             }
+        }
+    }
+
+    // The reserve pass from a status date aligns with it before its early plan: there no
+    // complete task ends after the status date and no unbegun one starts before it. The float
+    // walk gives the same early plan, and with memory the dates of a walk in full, also after
+    // an unbegun task was moved later, which may push a begun or complete one through a link
+    // that held before.
+    void testReserveEarlyPlanKeepsTheAlignment()
+    {
+        qint64 nIncremental = 0;
+        for (unsigned nSeed = 1; nSeed <= 400; ++nSeed) {
+            std::mt19937 random(nSeed);
+            CModelFixture fx;
+            Generate(fx, random);
+            // The walks give the dates in the order of the tree's tasks.
+            std::vector<CTask*> tasks;
+            PassTreeTasks(fx.Root(), tasks);
+            const qint64 timeStatus = July2024(3 + int(random() % 16)) + qint64(random() % 24) * nHour;
+            const std::string strSeed = "seed " + std::to_string(nSeed) + ", status date " + Text(timeStatus);
+            const auto noMarks = [](const std::vector<CTask*>&, const std::vector<SReserveDates>&) {};
+            SFloatWalkMemory memory;
+
+            for (int nWalk = 0; nWalk < 2; ++nWalk) {
+                const std::string strWalk = strSeed + (nWalk == 0 ? "" : ", after the move");
+                std::vector<SReserveDates> reserve, full, walked;
+                PassReserveDates(fx.Root(), timeStatus, tasks, reserve, nullptr);
+                SFloatWalkMemory fresh;
+                PassReserveWithMarks(fx.Root(), timeStatus, full, noMarks, nullptr, &fresh);
+                PassReserveWithMarks(fx.Root(), timeStatus, walked, noMarks, nullptr, &memory);
+                CPPUNIT_ASSERT_EQUAL(tasks.size(), reserve.size());
+                CPPUNIT_ASSERT_EQUAL(tasks.size(), full.size());
+                CPPUNIT_ASSERT_EQUAL(tasks.size(), walked.size());
+                for (size_t i = 0; i < tasks.size(); ++i) {
+                    const CTask* pTask = tasks[i];
+                    const std::string strTask = strWalk + ", task " + std::to_string(pTask->m_nId);
+                    if (pTask->m_dPercent == 0.0)
+                        CPPUNIT_ASSERT_MESSAGE(strTask + " starts at the status date or later",
+                                               reserve[i].m_timeEarlyStart >= timeStatus);
+                    if (pTask->m_dPercent == 1.0)
+                        CPPUNIT_ASSERT_MESSAGE(strTask + " finishes by the status date",
+                                               reserve[i].m_timeEarlyFinish <= timeStatus);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early start of the walk", Text(reserve[i].m_timeEarlyStart),
+                                                 Text(full[i].m_timeEarlyStart));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early finish of the walk",
+                                                 Text(reserve[i].m_timeEarlyFinish), Text(full[i].m_timeEarlyFinish));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early start with memory", Text(full[i].m_timeEarlyStart),
+                                                 Text(walked[i].m_timeEarlyStart));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early finish with memory",
+                                                 Text(full[i].m_timeEarlyFinish), Text(walked[i].m_timeEarlyFinish));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": late start with memory", Text(full[i].m_timeLateStart),
+                                                 Text(walked[i].m_timeLateStart));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": late finish with memory", Text(full[i].m_timeLateFinish),
+                                                 Text(walked[i].m_timeLateFinish));
+                }
+                // An unbegun task that has successors starts a day or two later.
+                std::vector<CTask*> unbegun;
+                for (CTask* pTask : tasks)
+                    if (pTask->m_dPercent == 0.0 && !pTask->m_serialsNext.IsEmpty())
+                        unbegun.push_back(pTask);
+                if (unbegun.empty())
+                    break;
+                CTask* pMoved = unbegun[random() % unbegun.size()];
+                pMoved->ChangeStartTime(pMoved->m_timeStart + qint64(1 + random() % 2) * 86400);
+            }
+            nIncremental += memory.m_nIncremental;
+        }
+        CPPUNIT_ASSERT_MESSAGE("some walks were made in part", nIncremental > 0);
+    }
+
+    // Status date Wednesday 3 July 08:00. Q (8 h, not begun) is due from Monday and starts at
+    // the status date; P (8 h, not begun, Wednesday) follows it and B (32 h from Monday, half
+    // done, on its report) must not finish before P starts (start_finish); D (80 h) ends the
+    // project. Q then takes longer. At 16 h the early plan puts P on Friday, after B's
+    // finish on Thursday 17:00: the link goes and B stays on its report, and the walk with
+    // memory, which finds that only after its own forward pass, walks in full. At 12 h P
+    // starts Thursday 13:00, the link holds, and the walk is made in part. With C too (32 h,
+    // complete, Tuesday to Friday), which the alignment ends at the status date and the
+    // project's start pushes back, on each round alike, the walk is still made in part.
+    void testWalkWithMemoryAlignsAgainAsInFull()
+    {
+        struct SCase {
+            const char* pszName;
+            qint64 nHoursQ;
+            bool bComplete;
+            bool bInPart;
+        };
+        static const SCase cases[] = {
+            {"Q of 16 h pushes P past B's finish", 16, false, false},
+            {"Q of 12 h leaves the link holding", 12, false, true},
+            {"the same with a complete task held by the project's start", 12, true, true},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            pRoot->m_timeStart = July2024(1) + 8 * nHour;
+            pRoot->m_timeStatus = July2024(3) + 8 * nHour;
+            CTask* pQ = fx.AddTask(pRoot, 10, July2024(1) + 8 * nHour, 8 * nHour);
+            CTask* pP = fx.AddTask(pRoot, 11, July2024(3) + 8 * nHour, 8 * nHour);
+            CTask* pB = fx.AddTask(pRoot, 12, July2024(1) + 8 * nHour, 32 * nHour);
+            pB->SetPercent(0.5);
+            fx.AddTask(pRoot, 13, July2024(3) + 8 * nHour, 80 * nHour);
+            if (c.bComplete)
+                fx.AddTask(pRoot, 14, July2024(2) + 8 * nHour, 32 * nHour)->SetPercent(1.0);
+            fx.AddLink(pQ, pP);
+            fx.AddLink(pP, pB, typeConnectSerial4SF);
+            pRoot->UpdateTimeFromChildren();
+            std::vector<CTask*> tasks;
+            PassTreeTasks(pRoot, tasks);
+            const auto noMarks = [](const std::vector<CTask*>&, const std::vector<SReserveDates>&) {};
+            SFloatWalkMemory memory;
+            std::vector<SReserveDates> walked, full;
+            PassReserveWithMarks(pRoot, pRoot->m_timeStatus, walked, noMarks, nullptr, &memory);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(1), memory.m_nFull);
+
+            pQ->SetDuration(c.nHoursQ * nHour);
+            PassReserveWithMarks(pRoot, pRoot->m_timeStatus, walked, noMarks, nullptr, &memory);
+            SFloatWalkMemory fresh;
+            PassReserveWithMarks(pRoot, pRoot->m_timeStatus, full, noMarks, nullptr, &fresh);
+            const std::string strCase = c.pszName;
+            CPPUNIT_ASSERT_EQUAL(tasks.size(), full.size());
+            CPPUNIT_ASSERT_EQUAL(tasks.size(), walked.size());
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                const std::string strTask = strCase + ", task " + std::to_string(tasks[i]->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early start", Text(full[i].m_timeEarlyStart),
+                                             Text(walked[i].m_timeEarlyStart));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": early finish", Text(full[i].m_timeEarlyFinish),
+                                             Text(walked[i].m_timeEarlyFinish));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": late start", Text(full[i].m_timeLateStart),
+                                             Text(walked[i].m_timeLateStart));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + ": late finish", Text(full[i].m_timeLateFinish),
+                                             Text(walked[i].m_timeLateFinish));
+                if (tasks[i] == pB)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " stays on its report", Text(pB->m_timeStart),
+                                                 Text(full[i].m_timeEarlyStart));
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": walks in part", qint64(c.bInPart ? 1 : 0), memory.m_nIncremental);
         }
     }
 };

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,11 +84,13 @@ struct SDates {
 
 // The plans of the reserve pass, taken by running the passes themselves: early (control
 // time, forward in mode 2 from the status date) and late (backward in mode 2; a task the
-// passes leave where it is may finish as late as its successors allow). The plan is put
-// back afterwards.
+// passes leave where it is may finish as late as its successors allow), and the links the
+// control time took out for them (a begun or complete successor would lie before what the
+// link asks), by the ids of their ends. The plan and the links are put back afterwards.
 struct SPlans {
     std::vector<SDates> early;
     std::vector<SDates> late;
+    std::vector<std::pair<qint64, qint64>> dropped;
 };
 
 SPlans RunPlans(CPack* pRoot, const std::vector<CTask*>& tasks)
@@ -125,6 +128,7 @@ SPlans RunPlans(CPack* pRoot, const std::vector<CTask*>& tasks)
         tasks[i]->m_timeFinish = kept[i].timeFinish;
     }
     for (CSerial* pSerial : detached) {
+        plans.dropped.emplace_back(pSerial->m_pStart->m_nId, pSerial->m_pFinish->m_nId);
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
     }
@@ -257,16 +261,26 @@ std::vector<CTask*> TreeTasks(CPack* pRoot)
 }
 
 // What a delay shows in the early plan of the reserve: the project's finish and the dates
-// of the tasks the passes do not re-place but push (fixed, begun), which are to stay.
-std::vector<qint64> EarlyOutcome(CPack* pRoot, const std::vector<CTask*>& tasks)
+// of the tasks the passes do not re-place but push (fixed, begun), which are to stay, and
+// the links the control time takes out: a delay that would push a begun or complete task
+// off its report takes out the link instead.
+struct SOutcome {
+    std::vector<qint64> dates;
+    std::vector<std::pair<qint64, qint64>> dropped;
+    bool operator==(const SOutcome&) const = default;
+};
+
+SOutcome EarlyOutcome(CPack* pRoot, const std::vector<CTask*>& tasks)
 {
-    const SPlans plans = RunPlans(pRoot, tasks);
-    std::vector<qint64> outcome(1, 0);
+    SPlans plans = RunPlans(pRoot, tasks);
+    SOutcome outcome;
+    outcome.dates.assign(1, 0);
     for (size_t i = 0; i < tasks.size(); ++i) {
-        outcome[0] = std::max(outcome[0], plans.early[i].timeFinish);
+        outcome.dates[0] = std::max(outcome.dates[0], plans.early[i].timeFinish);
         if (tasks[i]->m_dPercent != 0.0 || tasks[i]->m_bFixTime)
-            outcome.push_back(plans.early[i].timeStart);
+            outcome.dates.push_back(plans.early[i].timeStart);
     }
+    outcome.dropped = std::move(plans.dropped);
     return outcome;
 }
 
@@ -485,7 +499,7 @@ public:
 
             // A task the passes re-place, held back a step behind its earliest start by a
             // fixed milestone before it.
-            const std::vector<qint64> outcome = EarlyOutcome(pRoot, tasks);
+            const SOutcome outcome = EarlyOutcome(pRoot, tasks);
             const SPlans plans = RunPlans(pRoot, tasks);
             for (size_t i = 0; i < tasks.size(); ++i) {
                 CTask* pTask = tasks[i];
@@ -513,14 +527,25 @@ public:
                 fx.AddLink(pHold, pTask);
                 std::vector<CTask*> withHold = tasks;
                 withHold.push_back(pHold);
-                std::vector<qint64> held = EarlyOutcome(pRoot, withHold);
-                held.pop_back(); // the milestone's own start
+                SOutcome held = EarlyOutcome(pRoot, withHold);
+                held.dates.pop_back(); // the milestone's own start
                 pRoot->UnregisterShape(pHold);
                 pRoot->m_tasks.RemoveAt(pRoot->m_tasks.Find(pHold));
                 delete pHold;
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " task " + std::to_string(pTask->m_nId) + " float " +
-                                                 std::to_string(nFloat) + ": held back a step, it delays the project",
-                                             nFloat <= 0, held != outcome);
+                const std::string strHeld =
+                    strName + " task " + std::to_string(pTask->m_nId) + " float " + std::to_string(nFloat);
+                // Where the hold makes the control time take out a link into a begun or
+                // complete task (which would then lie before what the link asks), the link
+                // goes instead of that task being pushed off its report: the hold may show
+                // there alone. A task with float still pushes nothing.
+                if (held.dropped != outcome.dropped) {
+                    if (nFloat > 0)
+                        CPPUNIT_ASSERT_MESSAGE(strHeld + ": held back a step, it takes out a link and delays the project",
+                                               held.dates == outcome.dates);
+                    continue;
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strHeld + ": held back a step, it delays the project", nFloat <= 0,
+                                             held != outcome);
             }
         }
         // The generated networks have critical tasks and others.
