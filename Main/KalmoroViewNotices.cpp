@@ -106,11 +106,7 @@ qintptr CKalmoroView::OnModified()
 qintptr CKalmoroView::OnLoadTestCase()
 {
     CTraceScope trace(u"CKalmoroView::OnLoadTestCase");
-    if (!m_pDocument)
-        return 0;
-    if (m_pDocument->m_nProjectId == -1)
-        return m_pDocument->LoadTestCase() ? 1 : 0;
-    return LoadDBTestCase(*m_pDocument) ? 1 : 0;
+    return m_pDocument && ReplayTestCase(*m_pDocument) ? 1 : 0;
 }
 
 qintptr CKalmoroView::OnCheckStructure()

@@ -273,6 +273,14 @@ bool LoadDBTestCase(CKalmoroDoc& doc)
     return bResult;
 }
 
+bool ReplayTestCase(CKalmoroDoc& doc)
+{
+    // A server portfolio has no project id; its test case is still kept on the server.
+    if (doc.m_nProjectId == -1 && doc.m_nPortfolioId == -1)
+        return doc.LoadTestCase();
+    return LoadDBTestCase(doc);
+}
+
 bool CKalmoroDoc::LoadTestCase()
 {
     CTraceScope trace(u"CKalmoroDoc::LoadTestCase");

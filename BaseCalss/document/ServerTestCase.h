@@ -11,3 +11,6 @@ bool OnDBTestCaseSave(CKalmoroDoc& doc);
 // Replays the test case stored with the open server project; in self-test mode a replay
 // that cannot run fails (result 1, the main window closed).
 bool LoadDBTestCase(CKalmoroDoc& doc);
+// Replays the test case of the open document: a server project's or server portfolio's
+// from its attachment, any other document's from its file.
+bool ReplayTestCase(CKalmoroDoc& doc);

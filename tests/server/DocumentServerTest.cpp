@@ -239,6 +239,7 @@ class CDocumentServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioUploadTimeSheetFilters);
     CPPUNIT_TEST(testRandomProjectsRoundTrip);
     CPPUNIT_TEST(testTestCaseKeptWithServerProject);
+    CPPUNIT_TEST(testServerTestCaseReplaysAfterOpening);
     CPPUNIT_TEST(testNewServerDocumentReadsTheClientsRights);
     CPPUNIT_TEST_SUITE_END();
 
@@ -1556,6 +1557,86 @@ private:
     int m_nFolderId = -1;
     bool m_bSavedAdjust = false;
     bool m_bSavedNotes = false;
+
+    // A server project and a server portfolio opened with the replay flag: the view is asked
+    // to replay, and the replay downloads the test case stored with the project or with the
+    // portfolio (a portfolio has no project id) and compares it.
+    void testServerTestCaseReplaysAfterOpening()
+    {
+        const int nSavedResult = g_nTestResult;
+        int nProjectId = -1;
+        {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            AddTestAssignment(fx.Task(13), typeResourceEmployee, nEmployeeAnna, 8 * nHour);
+            AddTestAssignment(fx.Task(12), typeResourceEmployee, nEmployeeBen, 8 * nHour);
+            CRecordingServerDialogs dialogs;
+            dialogs.m_target.nFolderId = m_nFolderId;
+            fx.doc.OnDBSave();
+            nProjectId = fx.doc.m_nProjectId;
+        }
+        CPPUNIT_ASSERT(nProjectId > 0);
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Replayed"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Replayed"), false,
+                                                   QString(), QString::number(nProjectId)));
+        const auto open = [&](CDocumentFixture& fx, bool bPortfolio, int bReplay) {
+            return bPortfolio ? fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Replayed"),
+                                                         {quint32(nProjectId)}, {}, 0, 2, bReplay)
+                              : fx.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Project"), -1, -1, 0,
+                                                       6, 0, 0, bReplay);
+        };
+        const struct {
+            const char* pszName;
+            bool bPortfolio;
+            const char* pszIdName;
+        } cases[] = {
+            {"server project", false, "project_id"},
+            {"server portfolio", true, "portfolio_id"},
+        };
+        // Requests for the test-case attachment that name the project, or the portfolio, in
+        // the query or the form.
+        const auto attachmentRequests = [&](const char* pszMethod, const char* pszName) {
+            int nCount = 0;
+            for (const web::json::value& entry : m_pServer->Log()) {
+                if (entry.at("method").as_string() == pszMethod &&
+                    entry.at("path").as_string().find("/attachments/1") != std::string::npos &&
+                    (entry.at("query").as_string() + CSisStandInProcess::Body(entry)).find(pszName) !=
+                        std::string::npos)
+                    ++nCount;
+            }
+            return nCount;
+        };
+        for (const auto& c : cases) {
+            const std::string strCase = c.pszName;
+            {
+                CDocumentFixture fx;
+                CPPUNIT_ASSERT_MESSAGE(strCase, open(fx, c.bPortfolio, 0));
+                ShowEmployees(fx);
+                fx.Base()->m_typeControl = nEmployeeCapacityView;
+                fx.doc.UpdateResourceInfos(true);
+                m_pServer->ClearLog();
+                fx.doc.OnSaveTestCase();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, attachmentRequests("POST", c.pszIdName));
+            }
+            CDocumentFixture replay;
+            CClosingTestCaseHost host;
+            CPPUNIT_ASSERT_MESSAGE(strCase, open(replay, c.bPortfolio, 1));
+            CPPUNIT_ASSERT_MESSAGE(strCase, replay.journal.m_entries.contains(QStringLiteral("post 1151 0")));
+            ShowEmployees(replay);
+            BuildCapacityOnSwitch(replay);
+            m_pServer->ClearLog();
+            g_bTestMode = true;
+            g_nTestResult = -1;
+            const bool bReplayed = ReplayTestCase(replay.doc);
+            const int nResult = g_nTestResult;
+            g_bTestMode = false;
+            CPPUNIT_ASSERT_MESSAGE(strCase, bReplayed);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, nResult);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, attachmentRequests("GET", c.pszIdName));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, host.m_nClosed);
+        }
+        g_nTestResult = nSavedResult;
+    }
 
     // Saving a test case of a server project: command 11280 stores the archive as the
     // project's attachment (outside a capacity view it refuses and stores nothing); the file
