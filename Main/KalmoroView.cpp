@@ -140,7 +140,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
         CSerial* pSerial = ElementParams::IsSerialIdForm(quint64(lParam))
                                ? ElementParams::FindSerial(pRoot, wParam, quint64(lParam))
-                               : SerialInTree(wParam);
+                               : SerialInTree(wParam, true);
         if (pSerial && m_pDocument)
             m_pDocument->DialogSerial(pSerial);
         return 1;

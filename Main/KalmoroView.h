@@ -431,7 +431,9 @@ private:
     // Insertion modes 2-5 of OnNewShape: a project file or server project into pTarget.
     qintptr InsertProject(int nMode, CPack* pTarget, qint64 nWbsCode, QPoint point, qint64 tStart);
     bool ReadInsertProject(int nMode, CPack* pInsert);
-    CSerial* SerialInTree(quintptr nSerial) const;
+    // A link of the packs' lists by its address; with bServerLinks also one of the links
+    // between two projects that the server holds, kept apart from those lists.
+    CSerial* SerialInTree(quintptr nSerial, bool bServerLinks = false) const;
     class CIncompatibl* GroupInTree(quintptr nGroup) const;
     // The chart context menu's commands (KalmoroViewMenu.cpp).
     void RegisterMenuCommands();

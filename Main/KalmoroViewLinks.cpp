@@ -150,7 +150,7 @@ CShape* CKalmoroView::ShapeInTree(quintptr nShape) const
     return nullptr;
 }
 
-CSerial* CKalmoroView::SerialInTree(quintptr nSerial) const
+CSerial* CKalmoroView::SerialInTree(quintptr nSerial, bool bServerLinks) const
 {
     CBase* pBase = GetBase();
     CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
@@ -159,10 +159,15 @@ CSerial* CKalmoroView::SerialInTree(quintptr nSerial) const
     CPacks packs;
     pRoot->GetAllPacks(packs);
     packs.AddHead(pRoot);
-    for (CPack* pPack : packs)
+    for (CPack* pPack : packs) {
         for (CSerial* pSerial : pPack->m_serials)
             if (reinterpret_cast<quintptr>(pSerial) == nSerial)
                 return pSerial;
+        if (bServerLinks)
+            for (CSerial* pSerial : pPack->m_sortSerials)
+                if (reinterpret_cast<quintptr>(pSerial) == nSerial)
+                    return pSerial;
+    }
     return nullptr;
 }
 

@@ -135,6 +135,7 @@ class CMainViewServerLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkFromTheViewIsStoredOnTheServer);
     CPPUNIT_TEST(testRefusedLinkChangesNothing);
     CPPUNIT_TEST(testLinkEditedInThePanelGoesToTheServer);
+    CPPUNIT_TEST(testServerLinkOpensInThePanel);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -336,6 +337,34 @@ public:
         pLink = f.Link(f.Task(0, "Drawings"), f.Task(1, "Build"));
         CPPUNIT_ASSERT(pLink);
         CPPUNIT_ASSERT_EQUAL(qint64(2 * 3600), pLink->m_nDelayTime);
+    }
+
+    // A link between the two projects shows in the panel as every link does: when it is drawn,
+    // and when the chart names it (a click on its line), though the server holds it outside
+    // the packs' lists.
+    void testServerLinkOpensInThePanel()
+    {
+        SServerPortfolio f;
+        CTask* pStart = f.Task(0, "Drawings");
+        CTask* pFinish = f.Task(1, "Build");
+        SLinkValues values;
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), f.Connect(pStart, pFinish, values));
+        CSerial* pLink = f.Link(f.Task(0, "Drawings"), f.Task(1, "Build"));
+        CPPUNIT_ASSERT(pLink);
+        CPPUNIT_ASSERT(!pLink->IsTaskListLink());
+        const struct {
+            const char* pszCase;
+            bool bClick;
+        } cases[] = {{"drawn", false}, {"clicked", true}};
+        for (const auto& c : cases) {
+            if (c.bClick) {
+                f.p.pDoc->DialogInfo(0);
+                CPPUNIT_ASSERT_MESSAGE(c.pszCase, f.p.Panel()->GetType() != 8);
+                SendWindowMessage(f.p.fx.View(), CKalmoroView::nMsgEditSerial, reinterpret_cast<quintptr>(pLink), 0);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszCase, 8, f.p.Panel()->GetType());
+            CPPUNIT_ASSERT_MESSAGE(c.pszCase, f.p.pDoc->m_pBase->m_pEditSerial == pLink);
+        }
     }
 
 private:
